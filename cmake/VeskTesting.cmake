@@ -1,0 +1,30 @@
+# Every test gets a settings, data and runtime folder of its own inside the
+# build tree, so no test can read or write the real user's configuration.
+set(VESK_TEST_HOME_ROOT "${CMAKE_BINARY_DIR}/test-home")
+
+function(vesk_isolate_test name)
+  set(home "${VESK_TEST_HOME_ROOT}/${name}")
+  file(MAKE_DIRECTORY "${home}/config" "${home}/data" "${home}/runtime")
+  file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen"
+    "HOME=${home}"
+    "XDG_CONFIG_HOME=${home}/config"
+    "XDG_DATA_HOME=${home}/data"
+    "XDG_RUNTIME_DIR=${home}/runtime"
+    "VESK_AUDIO_DRIVER=null")
+endfunction()
+
+# vesk_add_test(NAME name SOURCES a.cpp ... LIBS lib ...)
+# A QtTest or GoogleTest executable registered with CTest in an isolated home.
+function(vesk_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  vesk_isolate_test(${T_NAME})
+endfunction()

@@ -1,0 +1,208 @@
+/*
+ * VeskPhone IAX2 client library: the C interface.
+ *
+ * One process-wide client. Every function may be called from any thread.
+ * Events reach the application through one callback that runs on the
+ * library's processing thread; it receives a copy of the event by value,
+ * so nothing it is given points into library memory after it returns.
+ */
+#ifndef VESK_IAXC_H
+#define VESK_IAXC_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Audio driver selection for iaxc_initialize ------------------------ */
+#define AUDIO_INTERNAL      0   /* the platform audio devices (PortAudio) */
+#define AUDIO_INTERNAL_NULL 100 /* no device: capture silence, discard playback */
+#define AUDIO_INTERNAL_FILE 101 /* WAV files, see iaxc_set_audio_files() */
+
+/* ---- Events ------------------------------------------------------------- */
+#define IAXC_EVENT_TEXT         1
+#define IAXC_EVENT_LEVELS       2
+#define IAXC_EVENT_STATE        3
+#define IAXC_EVENT_NETSTAT      4
+#define IAXC_EVENT_URL          5
+#define IAXC_EVENT_VIDEO        6
+#define IAXC_EVENT_REGISTRATION 7
+
+#define IAXC_EVENT_BUFSIZ 256
+
+/* Call state bits */
+#define IAXC_CALL_STATE_FREE     0
+#define IAXC_CALL_STATE_ACTIVE   (1 << 1)
+#define IAXC_CALL_STATE_OUTGOING (1 << 2)
+#define IAXC_CALL_STATE_RINGING  (1 << 3)
+#define IAXC_CALL_STATE_COMPLETE (1 << 4)
+#define IAXC_CALL_STATE_SELECTED (1 << 5)
+#define IAXC_CALL_STATE_BUSY     (1 << 6)
+#define IAXC_CALL_STATE_TRANSFER (1 << 7)
+
+/* Text event types */
+#define IAXC_TEXT_TYPE_STATUS 1
+#define IAXC_TEXT_TYPE_NOTICE 2
+#define IAXC_TEXT_TYPE_ERROR  3
+#define IAXC_TEXT_TYPE_FATALERROR 4
+#define IAXC_TEXT_TYPE_IAX    5
+
+/* Registration replies */
+#define IAXC_REGISTRATION_REPLY_ACK     18
+#define IAXC_REGISTRATION_REPLY_REJ     30
+#define IAXC_REGISTRATION_REPLY_TIMEOUT 6
+
+/* Audio formats (the IAX2 format bits) */
+#define IAXC_FORMAT_G723_1 (1 << 0)
+#define IAXC_FORMAT_GSM    (1 << 1)
+#define IAXC_FORMAT_ULAW   (1 << 2)
+#define IAXC_FORMAT_ALAW   (1 << 3)
+#define IAXC_FORMAT_G726   (1 << 4)
+#define IAXC_FORMAT_ADPCM  (1 << 5)
+#define IAXC_FORMAT_SLINEAR (1 << 6)
+#define IAXC_FORMAT_LPC10  (1 << 7)
+#define IAXC_FORMAT_G729A  (1 << 8)
+#define IAXC_FORMAT_SPEEX  (1 << 9)
+#define IAXC_FORMAT_ILBC   (1 << 10)
+
+/* Audio filters */
+#define IAXC_FILTER_DENOISE 0x01
+#define IAXC_FILTER_AGC     0x02
+#define IAXC_FILTER_ECHO    0x04
+#define IAXC_FILTER_AAGC    0x08
+#define IAXC_FILTER_CN      0x10
+
+/* Audio device capabilities */
+#define IAXC_AD_INPUT  0x01
+#define IAXC_AD_OUTPUT 0x02
+#define IAXC_AD_RING   0x04
+#define IAXC_AD_INPUT_DEFAULT  0x08
+#define IAXC_AD_OUTPUT_DEFAULT 0x10
+#define IAXC_AD_RING_DEFAULT   0x20
+
+struct iaxc_ev_levels {
+    float input;  /* dB: 0 at full scale, negative below, -99 for silence */
+    float output;
+};
+
+struct iaxc_ev_text {
+    int type;
+    int callNo; /* -1 when the text belongs to no call */
+    char message[IAXC_EVENT_BUFSIZ];
+};
+
+struct iaxc_ev_call_state {
+    int callNo;
+    int state;
+    int format;
+    char remote[IAXC_EVENT_BUFSIZ];
+    char remote_name[IAXC_EVENT_BUFSIZ];
+    char local[IAXC_EVENT_BUFSIZ];
+    char local_context[IAXC_EVENT_BUFSIZ];
+};
+
+struct iaxc_ev_registration {
+    int id;
+    int reply;
+    int msgcount;
+};
+
+typedef struct iaxc_event_struct {
+    int type;
+    union {
+        struct iaxc_ev_levels levels;
+        struct iaxc_ev_text text;
+        struct iaxc_ev_call_state call;
+        struct iaxc_ev_registration reg;
+    } ev;
+} iaxc_event;
+
+typedef int (*iaxc_event_callback_t)(iaxc_event e);
+
+/* A sound to play. The caller owns the record and its samples.
+ * The library reads `data` until the sound has played `repeat` times
+ * (repeat < 0: until stopped), until iaxc_stop_sound(id) returns, or until
+ * iaxc_shutdown() returns, whichever comes first; it never touches the record
+ * or its samples after that. `id` is written by iaxc_play_sound. */
+typedef struct iaxc_sound_struct {
+    short *data;     /* 16-bit signed samples at 8000 per second */
+    long len;        /* number of samples */
+    int malloced;    /* non-zero: the library frees `data` with free() when done */
+    int channel;     /* informational; the ring flag of iaxc_play_sound decides */
+    int repeat;      /* times to play; negative: until stopped */
+    long pos;        /* library use */
+    int id;          /* set by iaxc_play_sound */
+    struct iaxc_sound_struct *next; /* library use */
+} iaxc_sound;
+
+typedef struct iaxc_audio_device_struct {
+    const char *name;  /* valid until the next iaxc_audio_devices_get or iaxc_shutdown */
+    long capabilities; /* IAXC_AD_* bits */
+    int devID;
+} iaxc_audio_device;
+
+/* ---- Lifecycle ---------------------------------------------------------- */
+/* Returns 0 on success, -1 on failure. */
+int iaxc_initialize(int audType, int nCalls);
+void iaxc_shutdown(void);
+void iaxc_set_event_callback(iaxc_event_callback_t func);
+int iaxc_start_processing_thread(void);
+int iaxc_stop_processing_thread(void);
+void iaxc_millisleep(long ms);
+
+/* Local UDP port; call before iaxc_initialize. 0 means 4569, else any free port. */
+void iaxc_set_preferred_source_udp_port(int port);
+/* The UDP port actually bound, or -1 before initialisation. */
+int iaxc_get_bind_port(void);
+
+/* ---- Configuration ------------------------------------------------------ */
+void iaxc_set_callerid(const char *name, const char *number);
+void iaxc_set_formats(int preferred, int allowed);
+void iaxc_set_filters(int filters);
+int iaxc_get_filters(void);
+void iaxc_set_silence_threshold(float thr);
+/* 0: output plays; non-zero: output muted. */
+void iaxc_set_audio_output(int mode);
+
+/* For AUDIO_INTERNAL_FILE: WAV files (mono 16-bit; other rates are resampled).
+ * Any of them may be NULL. Call before iaxc_initialize. */
+void iaxc_set_audio_files(const char *microphone_wav, const char *speaker_wav,
+                          const char *ring_wav);
+
+/* ---- Audio devices ------------------------------------------------------ */
+int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs,
+                           int *input, int *output, int *ring);
+int iaxc_audio_devices_set(int input, int output, int ring);
+
+/* ---- Registration ------------------------------------------------------- */
+/* Returns the registration id (>= 0) or -1. Never blocks on the network. */
+int iaxc_register(const char *user, const char *pass, const char *host);
+int iaxc_unregister(int id);
+
+/* ---- Calls -------------------------------------------------------------- */
+/* dial string: [user[:password]@]host[:port][/number], or a bare number.
+ * Returns the call number or -1. The new call becomes the selected call. */
+int iaxc_call(const char *num);
+void iaxc_answer_call(int callNo);
+void iaxc_reject_call(void);
+void iaxc_reject_call_number(int callNo);
+void iaxc_dump_call(void);
+void iaxc_dump_call_number(int callNo);
+void iaxc_dump_all_calls(void);
+int iaxc_select_call(int callNo);
+int iaxc_selected_call(void);
+int iaxc_quelch(int callNo, int MOH);
+int iaxc_unquelch(int callNo);
+void iaxc_blind_transfer_call(int callNo, const char *number);
+void iaxc_send_dtmf(char digit);
+void iaxc_send_text(const char *text);
+
+/* ---- Sounds ------------------------------------------------------------- */
+/* ring non-zero: the ring device; zero: the speaker. Returns the id or -1. */
+int iaxc_play_sound(iaxc_sound *sound, int ring);
+int iaxc_stop_sound(int id);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
