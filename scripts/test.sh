@@ -22,11 +22,11 @@ if [ "${1:-}" != "--quick" ]; then
   # The threaded library code once more under ThreadSanitizer.
   unset ASAN_OPTIONS LSAN_OPTIONS
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-  "$root/scripts/build.sh" "$root/build/tsan" -DVESK_WERROR=ON -DVESK_TSAN=ON
+  "$root/scripts/build.sh" "$root/build/tsan" -DVESK_WERROR=ON -DVESK_TSAN=ON -DVESK_ONLY_IAX=ON
   (cd "$root/build/tsan" && ctest --output-on-failure -j "$jobs" -L tsan)
 
   # The packet parser under libFuzzer for a bounded time.
-  "$root/scripts/build.sh" "$root/build/fuzz" -DVESK_FUZZ=ON \
+  "$root/scripts/build.sh" "$root/build/fuzz" -DVESK_FUZZ=ON -DVESK_ONLY_IAX=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
   for fuzzer in "$root"/build/fuzz/iax/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue
