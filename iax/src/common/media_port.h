@@ -1,0 +1,86 @@
+// The seam between the signalling client and the media engine.
+//
+// The client owns calls and the network; the media engine owns audio devices,
+// codecs, jitter buffers, filters, levels and sounds. The client drives the
+// data path from its processing thread; configuration calls may come from any
+// thread, so implementations guard their settings themselves.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "iaxc.h"
+
+namespace iax {
+
+// One frame the media engine wants sent for a call. Fixed storage: the audio
+// path never allocates per frame.
+struct OutgoingMedia {
+    enum class Kind { Voice, ComfortNoise };
+    Kind kind = Kind::Voice;
+    std::uint32_t format = 0;      // one IAXC_FORMAT_* bit (Voice)
+    std::uint32_t samples = 0;     // 8 kHz samples this frame covers (the client advances its clock by it)
+    std::uint8_t noiseLevel = 0;   // -dBov (ComfortNoise)
+    std::size_t size = 0;          // bytes used in payload (Voice)
+    std::array<std::uint8_t, 640> payload{};
+};
+
+struct AudioFiles {
+    std::string microphone; // WAV read as the microphone; empty: silence
+    std::string speaker;    // WAV written with what the speaker plays; empty: discarded
+    std::string ring;       // WAV written with what the ring device plays; empty: discarded
+};
+
+class MediaPort {
+public:
+    virtual ~MediaPort() = default;
+
+    // Devices open with the processing thread and close with it.
+    virtual bool start() = 0;
+    virtual void stop() = 0;
+
+    // IAXC_FORMAT_* bits this build can really encode and decode.
+    [[nodiscard]] virtual std::uint32_t supportedFormats() const = 0;
+
+    // Call media lifecycle. A call may carry media before it is answered (early media).
+    virtual void openCall(int callNo, std::uint32_t format) = 0;
+    virtual void setCallFormat(int callNo, std::uint32_t format) = 0;
+    virtual void closeCall(int callNo) = 0;
+    // Only the selected call hears the microphone and reaches the speaker; -1: none.
+    virtual void selectCall(int callNo) = 0;
+    // A quelched call sends nothing of ours.
+    virtual void setCallQuelched(int callNo, bool quelched) = 0;
+
+    // Data path, processing thread only.
+    // timestampMs is the frame's full 32-bit timestamp as the client reconstructed it.
+    virtual void receiveVoice(int callNo, std::uint32_t format, std::uint32_t timestampMs,
+                              std::span<const std::uint8_t> payload) = 0;
+    virtual void receiveComfortNoise(int callNo, std::uint8_t noiseLevel) = 0;
+    // Fills `out` and returns true while the call has a frame ready to send.
+    virtual bool takeOutgoing(int callNo, OutgoingMedia &out) = 0;
+    // Returns true when a LEVELS event is due (several times a second), in dB.
+    virtual bool takeLevels(float &inputDb, float &outputDb) = 0;
+
+    // Configuration, any thread.
+    virtual void setFilters(int filters) = 0;
+    [[nodiscard]] virtual int filters() const = 0;
+    virtual void setSilenceThreshold(float threshold) = 0;
+    virtual void setOutputMuted(bool muted) = 0;
+    virtual int devices(iaxc_audio_device **devs, int *count, int *input, int *output,
+                        int *ring) = 0;
+    virtual int setDevices(int input, int output, int ring) = 0;
+    virtual int playSound(iaxc_sound *sound, bool ring) = 0;
+    virtual int stopSound(int id) = 0;
+};
+
+// audioType is the iaxc_initialize argument (AUDIO_INTERNAL, AUDIO_INTERNAL_NULL,
+// AUDIO_INTERNAL_FILE). The environment variable VESK_AUDIO_DRIVER ("null",
+// "file", "portaudio") overrides AUDIO_INTERNAL, so headless runs of the
+// unchanged application need no sound card.
+std::unique_ptr<MediaPort> makeMediaPort(int audioType, const AudioFiles &files);
+
+} // namespace iax
