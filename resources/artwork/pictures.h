@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+class QPainter;
+
+// The painters behind the catalogue, grouped by the part of the handset.
+namespace artwork::pictures {
+
+// face.cpp
+void handsetFace(QPainter &p);
+void logo(QPainter &p);
+
+// keys.cpp
+void numberKey(QPainter &p, const QString &symbol, const QString &letters);
+
+// controls.cpp
+enum class CallAction { Dial, Drop };
+void callButton(QPainter &p, CallAction action);
+void wideCallButton(QPainter &p, CallAction action, const QString &label);
+enum class SmallAction { Hold, Resume, Credit };
+void smallButton(QPainter &p, SmallAction action);
+enum class Tool { Phonebook, Settings };
+void toolButton(QPainter &p, Tool tool);
+
+// display.cpp
+void windowMinimize(QPainter &p);
+void windowClose(QPainter &p);
+void callRecordArrow(QPainter &p, bool forward);
+void clear(QPainter &p);
+void microphone(QPainter &p);
+void loudspeaker(QPainter &p);
+
+}  // namespace artwork::pictures

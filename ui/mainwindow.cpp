@@ -1,0 +1,168 @@
+#include "mainwindow.h"
+
+#include "dragzone.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+MainWindow::MainWindow(QWidget *parent)
+    // The handset is its own frame: a window manager's title bar and border
+    // would sit around the cut-out picture, so none is asked for.
+    : QMainWindow(parent, Qt::FramelessWindowHint)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setupUi(this);
+    keepCentralFrameAtItsOwnSize();
+    connectButtons();
+    QMetaObject::connectSlotsByName(this);
+}
+
+MainWindow::~MainWindow() = default;
+
+// The form file has no way to say "a child frame that is not the central
+// widget", so the generated code installs it as one. The frame is meant to
+// keep its 260 x 480 and leave the window's last rows to the picture.
+void MainWindow::keepCentralFrameAtItsOwnSize()
+{
+    QWidget *frame = takeCentralWidget();
+    frame->setParent(this);
+    frame->setGeometry(QRect(QPoint(0, 0), frame->minimumSize()));
+    frame->lower();
+    frame->show();
+}
+
+void MainWindow::connectButtons()
+{
+    connect(pushButton_Settings, &QPushButton::clicked, this, &MainWindow::settings);
+    connect(pushButton_Phonebook, &QPushButton::clicked, this, &MainWindow::phonebook);
+    connect(pushButton_Dial, &QPushButton::clicked, this, &MainWindow::dial);
+    connect(pushButton_Drop, &QPushButton::clicked, this, &MainWindow::drop);
+    connect(pushButton_DialAnsDrop, &QPushButton::clicked, this, &MainWindow::dial_Ans_Drop);
+    connect(pushButton_HoldResume, &QPushButton::clicked, this, &MainWindow::hold_Resume);
+    connect(pushButton_Credit, &QPushButton::clicked, this, &MainWindow::credit);
+    connect(pushButton_Number_0, &QPushButton::clicked, this, &MainWindow::digit0Pressed);
+    connect(pushButton_Number_1, &QPushButton::clicked, this, &MainWindow::digit1Pressed);
+    connect(pushButton_Number_2, &QPushButton::clicked, this, &MainWindow::digit2Pressed);
+    connect(pushButton_Number_3, &QPushButton::clicked, this, &MainWindow::digit3Pressed);
+    connect(pushButton_Number_4, &QPushButton::clicked, this, &MainWindow::digit4Pressed);
+    connect(pushButton_Number_5, &QPushButton::clicked, this, &MainWindow::digit5Pressed);
+    connect(pushButton_Number_6, &QPushButton::clicked, this, &MainWindow::digit6Pressed);
+    connect(pushButton_Number_7, &QPushButton::clicked, this, &MainWindow::digit7Pressed);
+    connect(pushButton_Number_8, &QPushButton::clicked, this, &MainWindow::digit8Pressed);
+    connect(pushButton_Number_9, &QPushButton::clicked, this, &MainWindow::digit9Pressed);
+    connect(pushButton_Number_Star, &QPushButton::clicked, this, &MainWindow::digitStarPressed);
+    connect(pushButton_Number_Pound, &QPushButton::clicked, this, &MainWindow::digitPoundPressed);
+    connect(pushButton_Minimize, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(pushButton_Close, &QPushButton::clicked, this, &QWidget::close);
+    connect(pushButton_Backspace, &QPushButton::clicked, this, &MainWindow::pushButton_BackspaceClear);
+    connect(lineEdit_TelNumber, &QLineEdit::textChanged, this, &MainWindow::telNumberChanged);
+    connect(pushButton_CallRecord_Forward, &QPushButton::clicked, this, &MainWindow::scrollCallRecord_Forward);
+    connect(pushButton_CallRecord_Backward, &QPushButton::clicked, this, &MainWindow::scrollCallRecord_Backward);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::stopTheMusic);
+}
+
+QAbstractButton *MainWindow::buttonForKey(int key) const
+{
+    switch (key) {
+    case Qt::Key_0: return pushButton_Number_0;
+    case Qt::Key_1: return pushButton_Number_1;
+    case Qt::Key_2: return pushButton_Number_2;
+    case Qt::Key_3: return pushButton_Number_3;
+    case Qt::Key_4: return pushButton_Number_4;
+    case Qt::Key_5: return pushButton_Number_5;
+    case Qt::Key_6: return pushButton_Number_6;
+    case Qt::Key_7: return pushButton_Number_7;
+    case Qt::Key_8: return pushButton_Number_8;
+    case Qt::Key_9: return pushButton_Number_9;
+    case Qt::Key_Asterisk: return pushButton_Number_Star;
+    case Qt::Key_NumberSign: return pushButton_Number_Pound;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: return pushButton_Backspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return pushButton_DialAnsDrop;
+    case Qt::Key_Left:
+    case Qt::Key_Up: return pushButton_CallRecord_Backward;
+    case Qt::Key_Right:
+    case Qt::Key_Down: return pushButton_CallRecord_Forward;
+    default: return nullptr;
+    }
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    // Any button drags, as on the handset's original platform.
+    dragging = dragzone::contains(event->position().toPoint());
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent *)
+{
+    dragging = false;
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (dragging)
+        move(dragzone::windowTopLeft(event->globalPosition().toPoint()));
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (QAbstractButton *button = buttonForKey(event->key()))
+        button->click();
+    else
+        event->ignore();
+}
+
+// What the buttons and the engine's events do is added with the call
+// display, the dial pad, the call register and the dialogs.
+void MainWindow::digit0Pressed() {}
+void MainWindow::digit1Pressed() {}
+void MainWindow::digit2Pressed() {}
+void MainWindow::digit3Pressed() {}
+void MainWindow::digit4Pressed() {}
+void MainWindow::digit5Pressed() {}
+void MainWindow::digit6Pressed() {}
+void MainWindow::digit7Pressed() {}
+void MainWindow::digit8Pressed() {}
+void MainWindow::digit9Pressed() {}
+void MainWindow::digitPoundPressed() {}
+void MainWindow::digitStarPressed() {}
+void MainWindow::dial() {}
+void MainWindow::drop() {}
+void MainWindow::dial_Ans_Drop() {}
+void MainWindow::hold_Resume() {}
+void MainWindow::credit() {}
+void MainWindow::phonebook() {}
+void MainWindow::telNumberChanged(const QString &) {}
+void MainWindow::pushButton_BackspaceClear() {}
+void MainWindow::scrollCallRecord_Backward() {}
+void MainWindow::scrollCallRecord_Forward() {}
+void MainWindow::settings() {}
+void MainWindow::settingsAccepted() {}
+void MainWindow::settingsRejected() {}
+void MainWindow::phoneBookCalled() {}
+void MainWindow::startTheMusic(bool, bool) {}
+void MainWindow::stopTheMusic() {}
+void MainWindow::fatalError(QString) {}
+void MainWindow::handleIaxWrapperEventRegistered() {}
+void MainWindow::handleIaxWrapperEventUnregistered() {}
+void MainWindow::handleIaxWrapperEventCalling(int, QString) {}
+void MainWindow::handleIaxWrapperEventAnsweredCall(int) {}
+void MainWindow::handleIaxWrapperEventHoldCall(int) {}
+void MainWindow::handleIaxWrapperEventResumedCall(int) {}
+void MainWindow::handleIaxWrapperEventLevels(int, int, int) {}
+void MainWindow::handleIaxWrapperEventFree() {}
+void MainWindow::handleIaxWrapperEventBusy(int) {}
+void MainWindow::handleIaxWrapperEventTransfer(int) {}
+void MainWindow::handleIaxWrapperEventOutgoingRinging(int) {}
+void MainWindow::handleIaxWrapperEventIncomingRinging(int) {}
+void MainWindow::handleIaxWrapperEventComplete(int) {}
+void MainWindow::handleIaxWrapperEventInactive(int) {}
+void MainWindow::handleIaxWrapperEventRegistrationInactive(Account *) {}
+void MainWindow::handleIaxWrapperEventRegistrationConnecting(Account *) {}
+void MainWindow::handleIaxWrapperEventRegistrationRequested(Account *) {}
+void MainWindow::handleIaxWrapperEventRegistrationAccepted(Account *) {}
+void MainWindow::handleIaxWrapperEventRegistrationRejected(Account *) {}
+void MainWindow::handleIaxWrapperEventRegistrationTimeout(Account *) {}
+void MainWindow::updateCallDuration(int, int, int, int) {}

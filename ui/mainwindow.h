@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ui_mainwindow.h"
+
+#include <QMainWindow>
+
+class QAbstractButton;
+class Account;
+class ContactsDialog;
+class IaxWrapper;
+class Prefs;
+class SettingsDialog;
+
+// The handset window: the phone's face, moved by its top, driven by the
+// mouse and the keyboard.
+class MainWindow : public QMainWindow, private Ui::MainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The form's button a key stands for, or null when the key has none.
+    QAbstractButton *buttonForKey(int key) const;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private slots:
+    void digit0Pressed();
+    void digit1Pressed();
+    void digit2Pressed();
+    void digit3Pressed();
+    void digit4Pressed();
+    void digit5Pressed();
+    void digit6Pressed();
+    void digit7Pressed();
+    void digit8Pressed();
+    void digit9Pressed();
+    void digitPoundPressed();
+    void digitStarPressed();
+    void dial();
+    void drop();
+    void dial_Ans_Drop();
+    void hold_Resume();
+    void credit();
+    void phonebook();
+    void telNumberChanged(const QString &text);
+    void pushButton_BackspaceClear();
+    void scrollCallRecord_Backward();
+    void scrollCallRecord_Forward();
+    void settings();
+    void settingsAccepted();
+    void settingsRejected();
+    void phoneBookCalled();
+    void startTheMusic(bool initOK, bool changedSettings);
+    void stopTheMusic();
+
+protected slots:
+    void fatalError(QString errorMsg);
+
+public slots:
+    virtual void handleIaxWrapperEventRegistered();
+    virtual void handleIaxWrapperEventUnregistered();
+    virtual void handleIaxWrapperEventCalling(int callNumber, QString status);
+    virtual void handleIaxWrapperEventAnsweredCall(int callNo);
+    virtual void handleIaxWrapperEventHoldCall(int callNo);
+    virtual void handleIaxWrapperEventResumedCall(int callNo);
+    virtual void handleIaxWrapperEventLevels(int inValue, int outValue, int threshold);
+    virtual void handleIaxWrapperEventFree();
+    virtual void handleIaxWrapperEventBusy(int callNo);
+    virtual void handleIaxWrapperEventTransfer(int callNo);
+    virtual void handleIaxWrapperEventOutgoingRinging(int callNo);
+    virtual void handleIaxWrapperEventIncomingRinging(int callNo);
+    virtual void handleIaxWrapperEventComplete(int callNo);
+    virtual void handleIaxWrapperEventInactive(int callNo);
+    virtual void handleIaxWrapperEventRegistrationInactive(Account *account);
+    virtual void handleIaxWrapperEventRegistrationConnecting(Account *account);
+    virtual void handleIaxWrapperEventRegistrationRequested(Account *account);
+    virtual void handleIaxWrapperEventRegistrationAccepted(Account *account);
+    virtual void handleIaxWrapperEventRegistrationRejected(Account *account);
+    virtual void handleIaxWrapperEventRegistrationTimeout(Account *account);
+    virtual void updateCallDuration(int callNo, int hours, int minutes, int seconds);
+
+private:
+    void connectButtons();
+    void keepCentralFrameAtItsOwnSize();
+
+    bool dragging = false;
+    int callRecordIndex = 0;
+    bool startNewNumber = true;
+    SettingsDialog *settingsDialog = nullptr;
+    ContactsDialog *contactsDialog = nullptr;
+    IaxWrapper *engine = nullptr;
+    Prefs *prefs = nullptr;
+    Account *currentAccount = nullptr;
+};
