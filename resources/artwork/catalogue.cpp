@@ -101,6 +101,7 @@ QImage render(const Picture &picture, int scale)
     if (picture.opaqueBody)
         flattenEdges(image);
     whitenClearPixels(image);
+    image.setDevicePixelRatio(scale);
     return image;
 }
 

@@ -35,9 +35,9 @@ QPainterPath silhouette()
 {
     QPainterPath r;
     r.moveTo(centre, 0);
-    r.lineTo(142, 0);
-    r.quadTo(156, 0, 156, 14);
-    r.cubicTo(156, 36, 190, 44, 224, 58);
+    r.lineTo(136, 0);
+    r.quadTo(150, 0, 150, 14);
+    r.cubicTo(150, 34, 186, 44, 224, 58);
     r.cubicTo(250, 69, 260, 84, 260, 110);
     r.lineTo(260, 488);
     r.quadTo(260, 500, 248, 500);
@@ -49,9 +49,9 @@ QPainterPath silhouette()
 QPainterPath display()
 {
     QPainterPath r;
-    r.moveTo(centre, 32);
-    r.lineTo(150, 32);
-    r.cubicTo(162, 46, 196, 56, 220, 67);
+    r.moveTo(centre, 33);
+    r.lineTo(146, 33);
+    r.cubicTo(158, 47, 196, 56, 220, 67);
     r.cubicTo(240, 76, 250, 90, 251, 112);
     r.lineTo(251, 196);
     r.quadTo(251, 205, 242, 205);
@@ -117,7 +117,7 @@ void earpiece(QPainter &p)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(58, 63, 71, 150));
     for (int i = 0; i < 3; ++i)
-        p.drawRoundedRect(QRectF(116 + i * 10, 4.5, 8, 2.5), 1.2, 1.2);
+        p.drawRoundedRect(QRectF(116 + i * 10, 4, 8, 2.5), 1.2, 1.2);
 }
 
 void meterWells(QPainter &p)
