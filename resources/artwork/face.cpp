@@ -111,15 +111,6 @@ void lcd(QPainter &p)
     p.restore();
 }
 
-void earpiece(QPainter &p)
-{
-    // Sound slots above the window buttons' row and behind the display's top.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(58, 63, 71, 150));
-    for (int i = 0; i < 3; ++i)
-        p.drawRoundedRect(QRectF(116 + i * 10, 4, 8, 2.5), 1.2, 1.2);
-}
-
 void meterWells(QPainter &p)
 {
     // Recesses for the two level bars; the bars draw their own outline.
@@ -164,7 +155,6 @@ void brandAndGrille(QPainter &p)
 void handsetFace(QPainter &p)
 {
     body(p);
-    earpiece(p);
     lcd(p);
     meterWells(p);
     keypadBed(p);
