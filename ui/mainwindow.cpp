@@ -14,6 +14,7 @@ MainWindow::MainWindow(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setupUi(this);
     keepCentralFrameAtItsOwnSize();
+    sharpenLevelSymbols();
     connectButtons();
     QMetaObject::connectSlotsByName(this);
 }
@@ -30,6 +31,17 @@ void MainWindow::keepCentralFrameAtItsOwnSize()
     frame->setGeometry(QRect(QPoint(0, 0), frame->minimumSize()));
     frame->lower();
     frame->show();
+}
+
+// Label pixmaps from the form are loaded at 1x only; an icon picks the 2x
+// picture on a dense screen, so the two level symbols are set through one.
+void MainWindow::sharpenLevelSymbols()
+{
+    const auto sharpen = [this](QLabel *label, const QString &path) {
+        label->setPixmap(QIcon(path).pixmap(label->size(), devicePixelRatioF()));
+    };
+    sharpen(label_MicrophoneLabel, QStringLiteral(":/application/microphone.png"));
+    sharpen(label_SpeakerLabel, QStringLiteral(":/application/loudpeaker.png"));
 }
 
 void MainWindow::connectButtons()

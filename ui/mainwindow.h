@@ -89,6 +89,7 @@ public slots:
 private:
     void connectButtons();
     void keepCentralFrameAtItsOwnSize();
+    void sharpenLevelSymbols();
 
     bool dragging = false;
     int callRecordIndex = 0;

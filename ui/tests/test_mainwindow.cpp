@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -76,7 +77,9 @@ void MainWindowTest::formKeepsItsFixedGeometry()
     QCOMPARE(button("pushButton_Number_5")->parentWidget()->objectName(), QStringLiteral("frame_Dialpad"));
     QVERIFY(!window->findChild<QLineEdit *>(QStringLiteral("lineEdit_TelNumber"))->isEnabled());
     QCOMPARE(button("pushButton_CallRecord_Backward")->iconSize(), QSize(15, 15));
-    QVERIFY(window->findChild<QWidget *>(QStringLiteral("label_MicrophoneLabel")));
+    // The level symbols survive the empty label texts of the form.
+    for (const char *name : {"label_MicrophoneLabel", "label_SpeakerLabel"})
+        QCOMPARE(window->findChild<QLabel *>(QLatin1String(name))->pixmap().deviceIndependentSize(), QSizeF(14, 12));
 }
 
 void MainWindowTest::shapedByTheHandsetPicture()
