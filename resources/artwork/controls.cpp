@@ -18,40 +18,31 @@ QFont labelFont(int pixelSize)
     return f;
 }
 
-void callColours(CallAction action, QColor &top, QColor &bottom)
+// A green or red pill with the receiver in the call or hang-up pose.
+void callFace(QPainter &p, CallAction action, const QRectF &face, const QRectF &symbol)
 {
-    top = action == CallAction::Dial ? colours::green : colours::red;
-    bottom = action == CallAction::Dial ? colours::greenDark : colours::redDark;
-}
-
-QPainterPath callGlyph(CallAction action, const QRectF &box)
-{
-    if (action == CallAction::Dial)
-        return glyphs::receiverCalling(box);
-    const qreal h = box.width() / 2;
-    return glyphs::receiver(QRectF(box.left(), box.center().y() - h / 2, box.width(), h));
+    const bool dial = action == CallAction::Dial;
+    glyphs::pill(p, face, 15, dial ? colours::green : colours::red, dial ? colours::greenDark : colours::redDark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    if (dial) {
+        p.drawPath(glyphs::receiverCalling(symbol));
+    } else {
+        const qreal h = symbol.width() / 2;
+        p.drawPath(glyphs::receiver(QRectF(symbol.left(), symbol.center().y() - h / 2, symbol.width(), h)));
+    }
 }
 
 }  // namespace
 
 void callButton(QPainter &p, CallAction action)
 {
-    QColor top, bottom;
-    callColours(action, top, bottom);
-    glyphs::pill(p, QRectF(2, 2, 38, 30), 15, top, bottom);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawPath(callGlyph(action, QRectF(11, 7, 20, 20)));
+    callFace(p, action, QRectF(2, 2, 38, 30), QRectF(11, 7, 20, 20));
 }
 
 void wideCallButton(QPainter &p, CallAction action, const QString &label)
 {
-    QColor top, bottom;
-    callColours(action, top, bottom);
-    glyphs::pill(p, QRectF(1, 1, 98, 30), 15, top, bottom);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawPath(callGlyph(action, QRectF(10, 6, 20, 20)));
+    callFace(p, action, QRectF(1, 1, 98, 30), QRectF(10, 6, 20, 20));
     p.setFont(labelFont(13));
     p.setPen(Qt::white);
     p.drawText(QRectF(32, 1, 62, 30), Qt::AlignCenter, label);
