@@ -15,6 +15,7 @@ MainWindow::MainWindow(QWidget *parent)
     setupUi(this);
     keepCentralFrameAtItsOwnSize();
     sharpenLevelSymbols();
+    keepKeyboardOnTheWindow();
     connectButtons();
     QMetaObject::connectSlotsByName(this);
 }
@@ -42,6 +43,15 @@ void MainWindow::sharpenLevelSymbols()
     };
     sharpen(label_MicrophoneLabel, QStringLiteral(":/application/microphone.png"));
     sharpen(label_SpeakerLabel, QStringLiteral(":/application/loudpeaker.png"));
+}
+
+// A push button that takes the focus when clicked turns the arrow keys into
+// focus moves and Space into a click on itself; the handset's keyboard map
+// must work whatever was clicked last, so the window keeps the focus.
+void MainWindow::keepKeyboardOnTheWindow()
+{
+    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+        button->setFocusPolicy(Qt::NoFocus);
 }
 
 void MainWindow::connectButtons()

@@ -90,6 +90,7 @@ private:
     void connectButtons();
     void keepCentralFrameAtItsOwnSize();
     void sharpenLevelSymbols();
+    void keepKeyboardOnTheWindow();
 
     bool dragging = false;
     int callRecordIndex = 0;

@@ -28,6 +28,7 @@ private slots:
     void combinedCallButtonIsHiddenBehindDialAndDrop();
     void keysClickTheirButton_data();
     void keysClickTheirButton();
+    void arrowsBrowseAfterAMouseClick();
     void otherKeysPropagate_data();
     void otherKeysPropagate();
     void dragStartsOnlyInTheTopHundredRows_data();
@@ -135,6 +136,17 @@ void MainWindowTest::keysClickTheirButton()
     }
     for (size_t i = 0; i < clicks.size(); ++i)
         QCOMPARE(clicks[i]->count(), buttons[int(i)]->objectName() == buttonName ? 2 : 0);
+}
+
+void MainWindowTest::arrowsBrowseAfterAMouseClick()
+{
+    QPushButton *forward = button("pushButton_CallRecord_Forward");
+    forward->setEnabled(true);
+    QSignalSpy browsed(forward, &QPushButton::clicked);
+    QTest::mouseClick(button("pushButton_Number_5"), Qt::LeftButton);
+    QWidget *keyboardTarget = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyClick(keyboardTarget, Qt::Key_Right);
+    QCOMPARE(browsed.count(), 1);
 }
 
 void MainWindowTest::otherKeysPropagate_data()
