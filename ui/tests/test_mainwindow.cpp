@@ -90,7 +90,10 @@ void MainWindowTest::shapedByTheHandsetPicture()
     QVERIFY(!mask.contains(QPoint(0, 0)));
     QPixmap picture(QStringLiteral(":/application/WindowMask.png"));
     QCOMPARE(mask, QRegion(picture.createHeuristicMask(false)));
-    QCOMPARE(window->palette().brush(window->backgroundRole()).style(), Qt::TexturePattern);
+    // The face is drawn at the screen's density and still covers the outline.
+    const QPixmap face = window->palette().brush(window->backgroundRole()).texture();
+    QCOMPARE(face.devicePixelRatio(), window->devicePixelRatioF());
+    QCOMPARE(face.deviceIndependentSize(), QSizeF(260, 500));
 }
 
 void MainWindowTest::combinedCallButtonIsHiddenBehindDialAndDrop()
