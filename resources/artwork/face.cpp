@@ -39,8 +39,8 @@ QPainterPath silhouette()
     r.quadTo(150, 0, 150, 14);
     r.cubicTo(150, 34, 186, 44, 224, 58);
     r.cubicTo(250, 69, 260, 84, 260, 110);
-    r.lineTo(260, 488);
-    r.quadTo(260, 500, 248, 500);
+    r.lineTo(260, 490);
+    r.quadTo(260, 500, 250, 500);
     r.lineTo(centre, 500);
     return mirrored(r);
 }

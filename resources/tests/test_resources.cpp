@@ -105,7 +105,12 @@ void ResourcesTest::windowMaskCutsTheHandset()
     // Narrow at the top, the full width lower down.
     const QRect row5 = kept.intersected(QRect(0, 5, 260, 1)).boundingRect();
     QVERIFY2(row5.width() >= 30 && row5.width() <= 44, qPrintable(QString::number(row5.width())));
-    QCOMPARE(kept.intersected(QRect(0, 300, 260, 1)).boundingRect().width(), 260);
+    QVERIFY(qAbs(row5.center().x() - 130) <= 8);
+    const auto rowWidth = [&kept](int y) { return kept.intersected(QRect(0, y, 260, 1)).boundingRect().width(); };
+    QCOMPARE(rowWidth(115), 260);
+    QCOMPARE(rowWidth(489), 260);
+    // Rounded lower corners in the last ten rows.
+    QVERIFY(rowWidth(499) < 256);
 }
 
 QTEST_MAIN(ResourcesTest)
