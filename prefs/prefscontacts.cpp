@@ -32,6 +32,18 @@ auto withNameAndNumber(const QString &name, const QString &number)
     };
 }
 
+// Changes the first entry the test accepts and saves it; false if none does.
+template<typename Test, typename Change>
+bool changeFirstContact(QList<Contact> &contacts, Test test, Change change)
+{
+    const qsizetype i = firstContact(contacts, test);
+    if (i < 0)
+        return false;
+    change(contacts[i]);
+    contacts[i].save();
+    return true;
+}
+
 } // namespace
 
 void Prefs::loadContacts()
@@ -77,24 +89,16 @@ bool Prefs::updateContactNumber(const QString &name, const QString &number)
 {
     if (name.isEmpty() || number.isEmpty())
         return false;
-    const qsizetype i = firstContact(m_contacts, withName(name));
-    if (i < 0)
-        return false;
-    m_contacts[i].setContactNumber(number);
-    m_contacts[i].save();
-    return true;
+    return changeFirstContact(m_contacts, withName(name),
+                              [&number](Contact &c) { c.setContactNumber(number); });
 }
 
 bool Prefs::updateContactName(const QString &name, const QString &number)
 {
     if (name.isEmpty() || number.isEmpty())
         return false;
-    const qsizetype i = firstContact(m_contacts, withNumber(number));
-    if (i < 0)
-        return false;
-    m_contacts[i].setContactName(name);
-    m_contacts[i].save();
-    return true;
+    return changeFirstContact(m_contacts, withNumber(number),
+                              [&name](Contact &c) { c.setContactName(name); });
 }
 
 bool Prefs::deleteContact(const QString &name, const QString &number)

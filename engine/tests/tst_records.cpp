@@ -2,8 +2,8 @@
 #include "callrecord.h"
 #include "callrecordfactory.h"
 #include "serverdefaults.h"
+#include "storetestmain.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QSettings>
 #include <QSignalSpy>
@@ -16,11 +16,6 @@ class RecordsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("Vesk Software"));
-        QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
-    }
     void init() { QSettings().clear(); }
 
     void accountConstructorValues()
@@ -229,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RecordsTest)
+VESK_STORE_TEST_MAIN(RecordsTest)
 #include "tst_records.moc"

@@ -83,8 +83,3 @@ PasswordVault::Revealed PasswordVault::reveal(const QString &accountId, const QS
         return openWithUserKey(accountId, QStringView(stored).mid(sealedTag.size()));
     return {stored, true};
 }
-
-bool PasswordVault::isProtectedForm(const QString &stored)
-{
-    return stored.startsWith(keyringTag) || stored.startsWith(sealedTag);
-}

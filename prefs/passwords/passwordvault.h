@@ -25,6 +25,4 @@ public:
     static QString protect(const QString &accountId, const QString &password);
 
     static Revealed reveal(const QString &accountId, const QString &stored);
-
-    static bool isProtectedForm(const QString &stored);
 };

@@ -1,7 +1,7 @@
 #include "prefs.h"
 #include "serverdefaults.h"
+#include "storetestmain.h"
 
-#include <QCoreApplication>
 #include <QSettings>
 #include <QTest>
 
@@ -10,11 +10,6 @@ class AccountsStoreTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("Vesk Software"));
-        QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
-    }
     void init() { QSettings().clear(); }
 
     void builtInAccountOnFirstStart()
@@ -134,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AccountsStoreTest)
+VESK_STORE_TEST_MAIN(AccountsStoreTest)
 #include "tst_accountsstore.moc"

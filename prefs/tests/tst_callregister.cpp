@@ -1,7 +1,7 @@
 #include "callrecordfactory.h"
 #include "prefs.h"
+#include "storetestmain.h"
 
-#include <QCoreApplication>
 #include <QSettings>
 #include <QTest>
 
@@ -44,11 +44,6 @@ class CallRegisterTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("Vesk Software"));
-        QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
-    }
     void init() { QSettings().clear(); }
 
     void trimKeepsNewestTwenty_data()
@@ -163,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CallRegisterTest)
+VESK_STORE_TEST_MAIN(CallRegisterTest)
 #include "tst_callregister.moc"

@@ -1,6 +1,6 @@
 #include "prefs.h"
+#include "storetestmain.h"
 
-#include <QCoreApplication>
 #include <QSettings>
 #include <QTest>
 
@@ -43,11 +43,6 @@ class ContactsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("Vesk Software"));
-        QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
-    }
     void init()
     {
         QSettings().clear();
@@ -201,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ContactsTest)
+VESK_STORE_TEST_MAIN(ContactsTest)
 #include "tst_contacts.moc"

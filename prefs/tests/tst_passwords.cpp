@@ -1,7 +1,7 @@
 #include "prefs.h"
 #include "userkeyfile.h"
+#include "storetestmain.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -75,11 +75,6 @@ class PasswordsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("Vesk Software"));
-        QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
-    }
 
     void init()
     {
@@ -256,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PasswordsTest)
+VESK_STORE_TEST_MAIN(PasswordsTest)
 #include "tst_passwords.moc"

@@ -1,6 +1,6 @@
 #include "prefs.h"
+#include "storetestmain.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <QSettings>
 #include <QTest>
@@ -34,11 +34,6 @@ class PrefsSectionsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("Vesk Software"));
-        QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
-    }
     void init() { QSettings().clear(); }
 
     void constructedInstance()
@@ -260,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PrefsSectionsTest)
+VESK_STORE_TEST_MAIN(PrefsSectionsTest)
 #include "tst_prefssections.moc"
