@@ -36,8 +36,11 @@ Account::~Account() = default;
 
 void Account::setPassword(const QString &password)
 {
+    // The settings dialog hands back the (empty) password it was shown; only
+    // a password actually entered replaces one that could not be opened.
+    if (password != m_password)
+        m_unopenedStoredPassword.clear();
     m_password = password;
-    m_unopenedStoredPassword.clear();
 }
 
 void Account::setRegistrationState(int state)

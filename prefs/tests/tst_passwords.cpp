@@ -201,7 +201,9 @@ private slots:
         QCOMPARE(prefs.findAccount(other)->password() == QStringLiteral("other-pass"), otherAccountOpens);
         QCOMPARE(storeSnapshot(), before);
 
-        // Saving without a new password keeps what was stored for a later try.
+        // Saving without a new password keeps what was stored for a later try,
+        // also when the settings dialog hands back the empty one it showed.
+        damaged->setPassword(QString());
         QVERIFY(damaged->save());
         QCOMPARE(storeSnapshot(), before);
         QCOMPARE(keyFileBytes(), keyBefore);
