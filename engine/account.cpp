@@ -1,0 +1,98 @@
+#include "account.h"
+
+#include "passwordvault.h"
+#include "serverdefaults.h"
+#include "settingspaths.h"
+
+#include <QDateTime>
+#include <QSettings>
+
+namespace {
+
+constexpr const char *section = "/accounts/";
+
+int accountCounter = 0;
+
+QString idOrGenerated(const QString &id)
+{
+    const int count = accountCounter++;
+    if (!id.isEmpty())
+        return id;
+    return QString::number(quint64(QDateTime::currentSecsSinceEpoch())) + QString::number(count);
+}
+
+} // namespace
+
+Account::Account(const QString &id)
+    : m_id(idOrGenerated(id))
+    , m_alias(QStringLiteral("Default"))
+    , m_server(ServerDefaults::newAccountAddress())
+    , m_callerIdNumber(QStringLiteral("12345678"))
+    , m_codec(QStringLiteral("ulaw"))
+{
+}
+
+Account::~Account() = default;
+
+void Account::setPassword(const QString &password)
+{
+    // The settings dialog hands back the (empty) password it was shown; only
+    // a password actually entered replaces one that could not be opened.
+    if (password != m_password)
+        m_unopenedStoredPassword.clear();
+    m_password = password;
+}
+
+void Account::setRegistrationState(int state)
+{
+    m_registrationState = state;
+    switch (state) {
+    case 0: emit signalRegistrationInactive(this); break;
+    case 1: emit signalRegistrationConnecting(this); break;
+    case 2: emit signalRegistrationAccepted(this); break;
+    case 3: emit signalRegistrationRejected(this); break;
+    case 4: emit signalRegistrationTimeout(this); break;
+    default: break;
+    }
+}
+
+bool Account::save()
+{
+    QSettings settings;
+    if (!settings.isWritable())
+        return false;
+    const auto key = [this](const char *name) { return SettingsPaths::recordKey(section, m_id, name); };
+    const QString storedPassword = m_unopenedStoredPassword.isEmpty()
+        ? PasswordVault::protect(m_id, m_password)
+        : m_unopenedStoredPassword;
+    settings.setValue(key("alias"), m_alias);
+    settings.setValue(key("server"), m_server);
+    settings.setValue(key("username"), m_username);
+    settings.setValue(key("password"), storedPassword);
+    settings.setValue(key("callerId"), m_callerId);
+    settings.setValue(key("callerIdNumber"), m_callerIdNumber);
+    settings.setValue(key("codec"), m_codec);
+    settings.setValue(key("registerAccount"), m_registerAccount);
+    return true;
+}
+
+bool Account::load()
+{
+    QSettings settings;
+    const auto read = [this, &settings](const char *name, const QVariant &fallback) {
+        return settings.value(SettingsPaths::recordKey(section, m_id, name), fallback);
+    };
+    m_alias = read("alias", QStringLiteral("Default")).toString();
+    m_server = read("server", ServerDefaults::storedAccountHostName()).toString();
+    m_username = read("username", QString()).toString();
+    const QString storedPassword = read("password", QString()).toString();
+    m_callerId = read("callerId", QString()).toString();
+    m_callerIdNumber = read("callerIdNumber", QString()).toString();
+    m_codec = read("codec", QStringLiteral("ulaw")).toString();
+    m_registerAccount = read("registerAccount", true).toBool();
+
+    PasswordVault::Revealed revealed = PasswordVault::reveal(m_id, storedPassword);
+    m_password = revealed.password;
+    m_unopenedStoredPassword = revealed.ok ? QString() : storedPassword;
+    return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// One IAX account: where and as whom to register, the caller id and codec for
+// its calls, and its registration state (0 inactive, 1 connecting, 2 accepted,
+// 3 rejected, 4 timed out), stored under "/accounts/<id>/".
+class Account : public QObject
+{
+    Q_OBJECT
+
+public:
+    // An empty id is replaced by the current Unix second followed by the
+    // process-wide account counter.
+    explicit Account(const QString &id);
+    ~Account() override;
+
+    QString id() const { return m_id; }
+    QString alias() const { return m_alias; }
+    void setAlias(const QString &alias) { m_alias = alias; }
+    QString server() const { return m_server; }
+    void setServer(const QString &server) { m_server = server; }
+    QString username() const { return m_username; }
+    void setUsername(const QString &username) { m_username = username; }
+    QString password() const { return m_password; }
+    void setPassword(const QString &password);
+    QString callerId() const { return m_callerId; }
+    void setCallerId(const QString &callerId) { m_callerId = callerId; }
+    QString callerIdNumber() const { return m_callerIdNumber; }
+    void setCallerIdNumber(const QString &number) { m_callerIdNumber = number; }
+    QString codec() const { return m_codec; }
+    void setCodec(const QString &codec) { m_codec = codec; }
+    bool registerAccount() const { return m_registerAccount; }
+    void setRegisterAccount(bool enabled) { m_registerAccount = enabled; }
+    int registrationId() const { return m_registrationId; }
+    void setRegistrationId(int registrationId) { m_registrationId = registrationId; }
+    int registrationState() const { return m_registrationState; }
+
+    // Stores the state and announces it; a state outside 0..4 is stored silently.
+    void setRegistrationState(int state);
+
+    // False, and nothing written, when the store is read-only.
+    bool save();
+    // Missing keys take their load defaults, which differ from the
+    // constructor's for "server" and "callerIdNumber". Always true.
+    bool load();
+
+signals:
+    void signalRegistrationInactive(Account *account);
+    void signalRegistrationConnecting(Account *account);
+    void signalRegistrationAccepted(Account *account);
+    void signalRegistrationRejected(Account *account);
+    void signalRegistrationTimeout(Account *account);
+
+private:
+    QString m_id;
+    QString m_alias;
+    QString m_server;
+    QString m_username;
+    QString m_password;
+    QString m_callerId;
+    QString m_callerIdNumber;
+    QString m_codec;
+    bool m_registerAccount = true;
+    int m_registrationState = 0;
+    int m_registrationId = -1;
+
+    // A stored password that could not be opened (keyring away, key file
+    // lost): written back unchanged until the user enters a new password, so
+    // a keyring that is only away for a moment loses nothing.
+    QString m_unopenedStoredPassword;
+};

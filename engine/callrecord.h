@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+// The number of the provider's credit enquiry: the credit button dials it, and
+// the call register never keeps calls to it.
+inline const QString creditNumber = QStringLiteral("9252");
+
+// One call: an entry of the engine's call table while it lasts and an entry of
+// the call register, under "/callregister/calls/<id>/", once it has ended.
+class CallRecord
+{
+public:
+    // The id is the creation second followed by the process-wide record
+    // counter, zero-padded to a fixed width so that, compared as text, ids
+    // sort in creation order even within one second.
+    CallRecord();
+
+    QString id() const { return m_id; }
+    void setId(const QString &id) { m_id = id; }
+    QString callerIdName() const { return m_callerIdName; }
+    void setCallerIdName(const QString &name) { m_callerIdName = name; }
+    QString callerIdNumber() const { return m_callerIdNumber; }
+    void setCallerIdNumber(const QString &number) { m_callerIdNumber = number; }
+    QString callStartTime() const { return m_callStartTime; }
+    void setCallStartTime(const QString &time) { m_callStartTime = time; }
+    QString callEndTime() const { return m_callEndTime; }
+    void setCallEndTime(const QString &time) { m_callEndTime = time; }
+    QString accountId() const { return m_accountId; }
+    void setAccountId(const QString &accountId) { m_accountId = accountId; }
+    bool answered() const { return m_answered; }
+    void setAnswered(bool answered) { m_answered = answered; }
+    bool outgoing() const { return m_outgoing; }
+    void setOutgoing(bool outgoing) { m_outgoing = outgoing; }
+    bool incoming() const { return m_incoming; }
+    void setIncoming(bool incoming) { m_incoming = incoming; }
+    bool active() const { return m_active; }
+    void setActive(bool active) { m_active = active; }
+
+    // "false" for an empty value; reading an absent name adds it, empty.
+    QString property(const QString &name);
+    void setProperty(const QString &name, const QString &value);
+
+    // False, and nothing written, when the store is read-only.
+    bool save() const;
+    void load(const QString &id);
+    void remove() const;
+
+private:
+    QString m_id;
+    QString m_callerIdName;
+    QString m_callerIdNumber;
+    QString m_callStartTime;
+    QString m_callEndTime;
+    QString m_accountId;
+    bool m_answered = false;
+    bool m_outgoing = true;
+    bool m_incoming = false;
+    bool m_active = false;
+    QMap<QString, QString> m_properties;
+};

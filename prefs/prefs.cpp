@@ -1,0 +1,178 @@
+#include "prefs.h"
+
+#include <iaxc.h>
+
+#include <QLocale>
+#include <QSettings>
+
+Prefs::Prefs(QObject *parent, const char *name)
+    : QObject(parent)
+{
+    if (name)
+        setObjectName(QLatin1String(name));
+}
+
+Prefs::~Prefs() = default;
+
+void Prefs::loadAll()
+{
+    loadCallRegister();
+    loadContacts();
+    loadAccounts();
+    loadDevices();
+    loadFilters();
+    loadMisc();
+    loadSession();
+}
+
+void Prefs::saveAll()
+{
+    for (const auto &account : m_accounts)
+        account->save();
+    for (const Contact &contact : std::as_const(m_contacts))
+        contact.save();
+    QSettings().setValue(QStringLiteral("/accounts/defaultAccountId"), m_defaultAccountId);
+    saveDevices();
+    saveFilters();
+    saveMisc();
+}
+
+void Prefs::loadSession()
+{
+    QSettings s;
+    m_showDialHangupButtons = s.value(QStringLiteral("/session/showDialHangupButtons"), true).toBool();
+    m_showAccountNumberCombos = s.value(QStringLiteral("/session/showAccountNumberCombos"), true).toBool();
+    m_showDialPad = s.value(QStringLiteral("/session/showDialPad"), true).toBool();
+    m_showToolbar = s.value(QStringLiteral("/session/showToolbar"), true).toBool();
+    m_showCallRegister = s.value(QStringLiteral("/session/showCallRegister"), true).toBool();
+    m_preferredLanguage = s.value(QStringLiteral("/session/preferredLanguage"),
+                                  QLocale::languageToString(QLocale::system().language())).toString();
+    const int x = s.value(QStringLiteral("/session/winPosX"), 20).toInt();
+    const int y = s.value(QStringLiteral("/session/winPosY"), 20).toInt();
+    const int top = s.value(QStringLiteral("/session/widgetGeometryTop"), 20).toInt();
+    const int bottom = s.value(QStringLiteral("/session/widgetGeometryBottom"), 520).toInt();
+    const int left = s.value(QStringLiteral("/session/widgetGeometryLeft"), 20).toInt();
+    const int right = s.value(QStringLiteral("/session/widgetGeometryRight"), 280).toInt();
+    setWinPos(x, y);
+    setWidgetGeometry(left, top, right, bottom);
+}
+
+void Prefs::setWidgetGeometry(int left, int top, int right, int bottom)
+{
+    m_widgetGeometry = QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+namespace {
+
+struct FilterKey {
+    const char *name;
+    int bit;
+};
+
+// The store's order, which is not the order of the bits.
+constexpr FilterKey filterKeys[] = {
+    {"/filters/NoiseReduction", IAXC_FILTER_DENOISE},
+    {"/filters/AGC", IAXC_FILTER_AGC},
+    {"/filters/EchoCancelation", IAXC_FILTER_ECHO},
+    {"/filters/CNFrames", IAXC_FILTER_CN},
+    {"/filters/AAGC", IAXC_FILTER_AAGC},
+};
+
+} // namespace
+
+void Prefs::loadFilters()
+{
+    QSettings s;
+    m_filters = 0;
+    for (const FilterKey &key : filterKeys) {
+        const bool onByDefault = key.bit != IAXC_FILTER_ECHO;
+        if (s.value(QLatin1String(key.name), onByDefault).toBool())
+            m_filters |= key.bit;
+    }
+    m_muteIncomingRing = s.value(QStringLiteral("/filters/MuteIncomingRing"), false).toBool();
+    m_muteOutgoingRing = s.value(QStringLiteral("/filters/MuteOutgoingRing"), false).toBool();
+    m_silenceThreshold = s.value(QStringLiteral("/filters/SilenceThreshold"), -99).toInt();
+}
+
+void Prefs::saveFilters()
+{
+    QSettings s;
+    for (const FilterKey &key : filterKeys)
+        s.setValue(QLatin1String(key.name), (m_filters & key.bit) != 0);
+    s.setValue(QStringLiteral("/filters/SilenceThreshold"), m_silenceThreshold);
+    s.setValue(QStringLiteral("/filters/MuteIncomingRing"), m_muteIncomingRing);
+    s.setValue(QStringLiteral("/filters/MuteOutgoingRing"), m_muteOutgoingRing);
+}
+
+void Prefs::loadMisc()
+{
+    QSettings s;
+    m_docked = s.value(QStringLiteral("/misc/docked"), false).toBool();
+    m_hiddenOnStartup = s.value(QStringLiteral("/misc/hiddenOnStartup"), false).toBool();
+    m_connectedOnStartup = s.value(QStringLiteral("/misc/connectedOnStartup"), true).toBool();
+    m_raiseWindow = s.value(QStringLiteral("/misc/raiseWindow"), true).toBool();
+    m_maxCalls = s.value(QStringLiteral("/misc/maxCalls"), 1).toInt();
+    m_executeCommandOnRing = s.value(QStringLiteral("/misc/ExecuteCommandOnRing"), false).toBool();
+    m_commandOnRing = s.value(QStringLiteral("/misc/CommandOnRing"), QString()).toString();
+}
+
+void Prefs::saveMisc()
+{
+    QSettings s;
+    s.setValue(QStringLiteral("/misc/docked"), m_docked);
+    s.setValue(QStringLiteral("/misc/hiddenOnStartup"), m_hiddenOnStartup);
+    s.setValue(QStringLiteral("/misc/connectedOnStartup"), m_connectedOnStartup);
+    s.setValue(QStringLiteral("/misc/raiseWindow"), m_raiseWindow);
+    s.setValue(QStringLiteral("/misc/maxCalls"), m_maxCalls);
+    s.setValue(QStringLiteral("/misc/ExecuteCommandOnRing"), m_executeCommandOnRing);
+    s.setValue(QStringLiteral("/misc/CommandOnRing"), m_commandOnRing);
+}
+
+void Prefs::loadDevices()
+{
+    QSettings s;
+    m_inputDevice = s.value(QStringLiteral("/devices/inputDevice"), 0).toInt();
+    m_outputDevice = s.value(QStringLiteral("/devices/outputDevice"), 0).toInt();
+    m_ringDevice = s.value(QStringLiteral("/devices/ringDevice"), 0).toInt();
+    m_buzzerRing = s.value(QStringLiteral("/devices/buzzerRing"), false).toBool();
+}
+
+void Prefs::saveDevices()
+{
+    QSettings s;
+    s.setValue(QStringLiteral("/devices/inputDevice"), m_inputDevice);
+    s.setValue(QStringLiteral("/devices/outputDevice"), m_outputDevice);
+    s.setValue(QStringLiteral("/devices/ringDevice"), m_ringDevice);
+    s.setValue(QStringLiteral("/devices/buzzerRing"), m_buzzerRing);
+}
+
+void Prefs::refreshAudioDevices()
+{
+    iaxc_audio_device *devices = nullptr;
+    int count = 0;
+    int input = 0;
+    int output = 0;
+    int ring = 0;
+    iaxc_audio_devices_get(&devices, &count, &input, &output, &ring);
+
+    m_inputDeviceNames.clear();
+    m_outputDeviceNames.clear();
+    m_ringDeviceNames.clear();
+    if (!devices)
+        return;
+    for (int i = 0; i < count; ++i) {
+        const iaxc_audio_device &device = devices[i];
+        const QString name = QLatin1String(device.name ? device.name : "");
+        if (device.capabilities & IAXC_AD_INPUT)
+            m_inputDeviceNames.append(name);
+        if (device.capabilities & IAXC_AD_OUTPUT)
+            m_outputDeviceNames.append(name);
+        if (device.capabilities & IAXC_AD_RING)
+            m_ringDeviceNames.append(name);
+    }
+}
+
+void Prefs::applyAudioDevices()
+{
+    iaxc_audio_devices_set(m_inputDevice, m_outputDevice, m_ringDevice);
+}

@@ -1,0 +1,81 @@
+#include "prefs.h"
+
+#include "childgroups.h"
+
+#include <QSettings>
+
+namespace {
+const QString builtInAccountId = QStringLiteral("Default_Account");
+}
+
+void Prefs::loadAccounts()
+{
+    const QStringList groups = sortedChildGroups(QStringLiteral("accounts"));
+    m_defaultAccountId = QSettings().value(QStringLiteral("accounts/defaultAccountId"),
+                                           QStringLiteral("0")).toString();
+    m_accounts.clear();
+    for (const QString &group : groups) {
+        auto account = std::make_unique<Account>(group);
+        account->load();
+        m_accounts.push_back(std::move(account));
+    }
+}
+
+int Prefs::addAccount(const QString &id)
+{
+    m_accounts.push_back(std::make_unique<Account>(id));
+    return int(m_accounts.size()) - 1;
+}
+
+Account *Prefs::account(int index) const
+{
+    if (index < 0 || size_t(index) >= m_accounts.size())
+        return nullptr;
+    return m_accounts[size_t(index)].get();
+}
+
+QList<Account *> Prefs::accounts() const
+{
+    QList<Account *> list;
+    list.reserve(qsizetype(m_accounts.size()));
+    for (const auto &account : m_accounts)
+        list.append(account.get());
+    return list;
+}
+
+Account *Prefs::findAccount(const QString &id) const
+{
+    for (const auto &account : m_accounts) {
+        if (account->id() == id)
+            return account.get();
+    }
+    return nullptr;
+}
+
+bool Prefs::saveAccount(int index)
+{
+    Account *entry = account(index);
+    return entry && entry->save();
+}
+
+Account *Prefs::currentAccountOrBuiltIn()
+{
+    if (Account *current = findAccount(m_defaultAccountId))
+        return current;
+
+    // A stored "Default_Account" that "defaultAccountId" no longer names is
+    // chosen again; creating it anew would list one id twice and write the
+    // built-in values over what the user stored.
+    if (Account *stored = findAccount(builtInAccountId)) {
+        setDefaultAccountId(builtInAccountId);
+        saveAll();
+        return stored;
+    }
+
+    const int index = addAccount(builtInAccountId);
+    Account *current = account(index);
+    setDefaultAccountId(current->id());
+    saveAccount(index);
+    saveAll();
+    return current;
+}

@@ -1,0 +1,76 @@
+#include "prefs.h"
+
+#include <iaxc.h>
+
+#include <QTest>
+
+// This test stands in for the IAX library's two device functions, so the
+// device table is whatever the test says it is.
+namespace {
+
+iaxc_audio_device fakeDevices[] = {
+    {"Mic", IAXC_AD_INPUT, 10},
+    {"Headset", IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_INPUT_DEFAULT, 11},
+    {"Speaker", IAXC_AD_OUTPUT | IAXC_AD_RING, 12},
+    {"Caf\xe9 bell", IAXC_AD_RING, 13},
+    {nullptr, IAXC_AD_INPUT, 14},
+};
+int fakeDeviceCount = 0;
+int appliedDevices[3] = {-2, -2, -2};
+
+} // namespace
+
+extern "C" int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs, int *input,
+                                      int *output, int *ring)
+{
+    *devs = fakeDeviceCount > 0 ? fakeDevices : nullptr;
+    *nDevs = fakeDeviceCount;
+    *input = *output = *ring = 7;
+    return 0;
+}
+
+extern "C" int iaxc_audio_devices_set(int input, int output, int ring)
+{
+    appliedDevices[0] = input;
+    appliedDevices[1] = output;
+    appliedDevices[2] = ring;
+    return 0;
+}
+
+class AudioDevicesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void namesByCapability()
+    {
+        fakeDeviceCount = int(std::size(fakeDevices));
+        Prefs prefs;
+        prefs.refreshAudioDevices();
+        QCOMPARE(prefs.inputDeviceNames(), (QStringList{"Mic", "Headset", ""}));
+        QCOMPARE(prefs.outputDeviceNames(), (QStringList{"Headset", "Speaker"}));
+        QCOMPARE(prefs.ringDeviceNames(), (QStringList{"Speaker", QStringLiteral("Caf\u00e9 bell")}));
+
+        // A later, empty list empties the names rather than keeping old ones.
+        fakeDeviceCount = 0;
+        prefs.refreshAudioDevices();
+        QVERIFY(prefs.inputDeviceNames().isEmpty());
+        QVERIFY(prefs.outputDeviceNames().isEmpty());
+        QVERIFY(prefs.ringDeviceNames().isEmpty());
+    }
+
+    void storedPositionsApplied()
+    {
+        Prefs prefs;
+        prefs.setInputDevice(2);
+        prefs.setOutputDevice(-1);
+        prefs.setRingDevice(1);
+        prefs.applyAudioDevices();
+        QCOMPARE(appliedDevices[0], 2);
+        QCOMPARE(appliedDevices[1], -1);
+        QCOMPARE(appliedDevices[2], 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(AudioDevicesTest)
+#include "tst_audiodevices.moc"
