@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTimer>
 
 // Hands an event to the engine the way the library does: through the
 // installed callback on a thread of the library's own, then lets the GUI
