@@ -38,12 +38,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        QSettings().clear();
-        FakeIax::reset();
-        engine = std::make_unique<IaxWrapper>();
-    }
+    void init() { engine = freshEngine(); }
 
     void cleanup() { engine.reset(); }
 

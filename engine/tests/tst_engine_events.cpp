@@ -42,9 +42,7 @@ private:
 private slots:
     void init()
     {
-        QSettings().clear();
-        FakeIax::reset();
-        engine = std::make_unique<IaxWrapper>();
+        engine = freshEngine();
         engine->start_iax_client();
         FakeIax::clearLog();
     }

@@ -10,11 +10,7 @@ class EngineLifecycleTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QSettings().clear();
-        FakeIax::reset();
-    }
+    void init() { resetStoreAndLibrary(); }
 
     void codecFormat_data()
     {

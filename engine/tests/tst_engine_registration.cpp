@@ -39,9 +39,7 @@ private slots:
 
     void init()
     {
-        QSettings().clear();
-        FakeIax::reset();
-        engine = std::make_unique<IaxWrapper>();
+        engine = freshEngine();
         accounts.clear();
     }
 

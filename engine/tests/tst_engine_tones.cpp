@@ -43,12 +43,7 @@ private:
     std::unique_ptr<IaxWrapper> engine;
 
 private slots:
-    void init()
-    {
-        QSettings().clear();
-        FakeIax::reset();
-        engine = std::make_unique<IaxWrapper>();
-    }
+    void init() { engine = freshEngine(); }
 
     void cleanup() { engine.reset(); }
 

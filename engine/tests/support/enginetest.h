@@ -5,8 +5,25 @@
 #include "prefs.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <QStringList>
 #include <QTimer>
+
+#include <memory>
+
+// Every test starts from an empty settings store and a stand-in library
+// that has seen nothing.
+inline void resetStoreAndLibrary()
+{
+    QSettings().clear();
+    FakeIax::reset();
+}
+
+inline std::unique_ptr<IaxWrapper> freshEngine()
+{
+    resetStoreAndLibrary();
+    return std::make_unique<IaxWrapper>();
+}
 
 // Hands an event to the engine the way the library does: through the
 // installed callback on a thread of the library's own, then lets the GUI
