@@ -1,0 +1,107 @@
+#include "iaxwrapper.h"
+
+#include "callrecordfactory.h"
+#include "prefs.h"
+
+#include <QTimer>
+
+std::atomic<IaxWrapper *> iaxWrapperInstance{nullptr};
+
+namespace {
+constexpr int initialAllowedFormats = IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FORMAT_ALAW
+                                      | IAXC_FORMAT_SPEEX | IAXC_FORMAT_ILBC;
+// Calls go without A-law, unlike the library's initial set.
+constexpr int callAllowedFormats = IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FORMAT_SPEEX
+                                   | IAXC_FORMAT_ILBC;
+}
+
+IaxWrapper::IaxWrapper(QObject *parent, const char *name)
+    : QObject(parent),
+      m_ringTimer(std::make_unique<QTimer>()),
+      m_callDurationTimer(std::make_unique<QTimer>())
+{
+    setObjectName(QString::fromLatin1(name));
+    iaxWrapperInstance = this;
+    m_prefs = new Prefs(this);
+    m_prefs->loadAll();
+    connect(m_ringTimer.get(), &QTimer::timeout, this, &IaxWrapper::ring);
+    connect(m_callDurationTimer.get(), &QTimer::timeout, this, &IaxWrapper::callDuration);
+}
+
+IaxWrapper::~IaxWrapper()
+{
+    shutdown_iax_client();
+    IaxWrapper *self = this;
+    iaxWrapperInstance.compare_exchange_strong(self, nullptr);
+}
+
+bool IaxWrapper::init_iax_client()
+{
+    if (iaxc_initialize(AUDIO_INTERNAL, m_prefs->maxCalls()) == -1) {
+        emit fatalError(QStringLiteral("cannot initialize iaxclient!\n"));
+        return false;
+    }
+    iaxc_set_formats(IAXC_FORMAT_GSM, initialAllowedFormats);
+    return true;
+}
+
+void IaxWrapper::start_iax_client()
+{
+    iaxc_set_event_callback(iax_event_callback);
+    if (iaxc_start_processing_thread() == -1) {
+        emit fatalError(QStringLiteral("cannot start processing thread!\n"));
+        return;
+    }
+    m_processing = true;
+}
+
+void IaxWrapper::stop_iax_client()
+{
+    iaxc_dump_all_calls();
+    iaxc_millisleep(1000);
+    iaxc_stop_processing_thread();
+    m_processing = false;
+}
+
+void IaxWrapper::shutdown_iax_client()
+{
+    iaxc_shutdown();
+}
+
+void IaxWrapper::configureCall(int accountNumber)
+{
+    const Account *account = m_prefs->account(accountNumber);
+    if (!account)
+        return;
+    iaxc_set_callerid(account->callerId().toLatin1().constData(),
+                      account->callerIdNumber().toLatin1().constData());
+    iaxc_set_formats(codecFormat(account->codec()), callAllowedFormats);
+    iaxc_set_filters(m_prefs->filters());
+    iaxc_set_silence_threshold(float(m_prefs->silenceThreshold()));
+    iaxc_audio_devices_set(m_prefs->inputDevice(), m_prefs->outputDevice(), m_prefs->ringDevice());
+    iaxc_set_audio_output(0);
+}
+
+int IaxWrapper::codecFormat(const QString &codec)
+{
+    struct Entry
+    {
+        const char *name;
+        int format;
+    };
+    static constexpr Entry table[] = {
+        {"ilbc", IAXC_FORMAT_ILBC}, {"gsm", IAXC_FORMAT_GSM},     {"alaw", IAXC_FORMAT_ALAW},
+        {"ulaw", IAXC_FORMAT_ULAW}, {"speex", IAXC_FORMAT_SPEEX},
+    };
+    for (const Entry &entry : table) {
+        if (codec == QLatin1String(entry.name))
+            return entry.format;
+    }
+    return IAXC_FORMAT_ULAW;
+}
+
+CallRecord IaxWrapper::createCallRecord(const QString &accountId, const QString &callerIdName,
+                                        const QString &callerIdNumber, bool outgoing) const
+{
+    return ::createCallRecord(accountId, callerIdName, callerIdNumber, outgoing);
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "callrecord.h"
+#include "playedsounds.h"
+
+#include <iaxc.h>
+
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class Account;
+class IaxWrapperEvent;
+class Prefs;
+class QTimer;
+
+// The telephony engine: the one object that drives the IAX client library.
+// It owns the preferences, keeps the table of calls by library call number,
+// turns library events into signals on the GUI thread, and offers the slots
+// through which the rest of the program places and controls calls, plays
+// tones and registers accounts.
+class IaxWrapper : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit IaxWrapper(QObject *parent = nullptr, const char *name = nullptr);
+    ~IaxWrapper() override;
+
+    Prefs *prefs() const { return m_prefs; }
+
+    // The window reads and removes entries directly; a lookup with operator[]
+    // inserts a default record for an unknown call number.
+    QMap<int, CallRecord> &calls() { return m_calls; }
+
+    bool isRegistered() const { return m_registered; }
+    const iaxc_sound *userTone() const { return m_userTone; }
+    const iaxc_sound *ringSound() const { return m_ringSound; }
+    const QTimer *ringTimer() const { return m_ringTimer.get(); }
+    const QTimer *callDurationTimer() const { return m_callDurationTimer.get(); }
+
+    // True when a call is listed and the library's selected call is active.
+    bool selectedCallActive();
+
+    // The library format bit for a codec name; unknown names give u-law.
+    static int codecFormat(const QString &codec);
+
+    Account *findAccountByRegistrationId(int registrationId) const;
+    // The index of the account with this id, 0 when no account has it.
+    int accountIndexForId(const QString &accountId) const;
+
+    CallRecord createCallRecord(const QString &accountId, const QString &callerIdName,
+                                const QString &callerIdNumber, bool outgoing) const;
+
+    bool event(QEvent *event) override;
+
+signals:
+    void signalFree();
+    void signalCalling(int callNumber, QString callerStatus);
+    void signalAnsweredCall(int callNo);
+    void signalHoldCall(int callNo);
+    void signalResumedCall(int callNo);
+    void signalBusy(int callNo);
+    void signalTransfer(int callNo);
+    void signalRegistered();
+    void signalUnregistered();
+    void signalLevels(int inValue, int outValue, int threshold);
+    void signalOutgoingRinging(int callNo);
+    void signalIncomingRinging(int callNo);
+    void signalComplete(int callNo);
+    void signalInactive(int callNo);
+    void signalRegistrationRequested(Account *account);
+    void signalTextMessage(int id, int status);
+    void signalTextMessage(QString message);
+    void signalDebug(const char *error);
+    void callTime(int callNo, int hours, int minutes, int seconds);
+    void fatalError(QString message);
+
+public slots:
+    virtual void registerWithServer();
+    virtual void unregisterFromServer();
+    virtual void dial(QString accountId, QString contactName, QString contactNumber);
+    virtual void answer_call(int callNo);
+    virtual void hold_call(int callNo);
+    virtual void resume_call(int callNo);
+    virtual void interrupt_call();
+    virtual void reject_call(int callNo);
+    virtual void select_call(int callNumber);
+    virtual void transfer_call(int callNo, QString number);
+    virtual void send_dtmf(char digit);
+    virtual void ring();
+    virtual void startRing();
+    virtual void stopRing();
+    virtual void playUserTone(int F1, int F2, int Dur, int Len, int Repeat);
+    virtual bool init_iax_client();
+    virtual void start_iax_client();
+    virtual void stop_iax_client();
+    virtual int registerAccount(Account *account);
+    virtual int unregisterAccount(Account *account);
+    virtual void registerMultipleAccounts();
+    virtual void configureCall(int accountNumber);
+    virtual void shutdown_iax_client();
+    // A new sound, owned by the caller until it is handed to the library.
+    virtual iaxc_sound *initTone(int F1, int F2, int Dur, int Len, int Repeat);
+
+public:
+    // Dispatches the carried library event whatever the Qt event type.
+    virtual void handleEvent(IaxWrapperEvent *event);
+
+protected slots:
+    void callDuration();
+
+private:
+    void dispatchEvent(iaxc_event e);
+    void event_text(int type, const char *message);
+    void event_levels(float input, float output);
+    void event_state(int callNo, int state, const char *remote, const char *remoteName);
+    void event_registration(int id, int reply);
+
+    void enterCallInactive(int callNo);
+    void enterIncomingRinging(int callNo, const char *remote, const char *remoteName);
+    void enterCallComplete(int callNo);
+
+    // Hands a sound to the library for the ring device and keeps it alive
+    // for as long as the library may read it.
+    void playOnRingDevice(iaxc_sound *sound);
+
+    // Ends a registration the library still refreshes, so that changed or
+    // switched-off accounts do not keep registering with their old values.
+    void releaseRegistration(int registrationId);
+
+    Prefs *m_prefs = nullptr;
+    iaxc_sound *m_userTone = nullptr;
+    iaxc_sound *m_ringSound = nullptr;
+    std::unique_ptr<QTimer> m_ringTimer;
+    std::unique_ptr<QTimer> m_callDurationTimer;
+    bool m_registered = false;
+    // Whether the library's processing thread runs, so that registering again
+    // while it runs does not start a second one.
+    bool m_processing = false;
+    QMap<int, CallRecord> m_calls;
+    QMutex m_mutex;
+    QSet<int> m_liveRegistrations;
+    PlayedSounds m_playedSounds;
+};
+
+// The engine the library's event callback posts to. Set by the engine's
+// constructor before the processing thread can start, cleared by its
+// destructor after the library has shut down.
+extern std::atomic<IaxWrapper *> iaxWrapperInstance;
+
+// Runs on the library's processing thread: copies the event and posts it.
+int iax_event_callback(iaxc_event e);

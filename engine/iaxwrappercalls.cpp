@@ -1,0 +1,98 @@
+#include "iaxwrapper.h"
+
+#include "prefs.h"
+
+#include <QDateTime>
+#include <QMutexLocker>
+
+void IaxWrapper::dial(QString accountId, QString contactName, QString contactNumber)
+{
+    const CallRecord record = createCallRecord(accountId, contactName, contactNumber, true);
+    const int index = accountIndexForId(record.accountId());
+    const Account *account = m_prefs->account(index);
+    if (!m_registered || !account)
+        return;
+
+    const QString dialString = account->username() + QLatin1Char(':') + account->password()
+                               + QLatin1Char('@') + account->server() + QLatin1Char('/')
+                               + contactNumber;
+    configureCall(index);
+    const QString target = account->server().isEmpty() ? contactNumber : dialString;
+    // A refused call has no number of its own; storing the record under the
+    // selected call would overwrite the record of a call already in progress.
+    if (iaxc_call(target.toLatin1().constData()) < 0)
+        return;
+
+    const int callNo = iaxc_selected_call();
+    m_calls[callNo] = record;
+    emit signalCalling(callNo, QStringLiteral("Calling..."));
+}
+
+void IaxWrapper::answer_call(int callNo)
+{
+    iaxc_answer_call(callNo);
+    emit signalAnsweredCall(callNo);
+}
+
+void IaxWrapper::hold_call(int callNo)
+{
+    iaxc_quelch(callNo, 0);
+    m_calls[callNo].setProperty(QStringLiteral("isHold"), QStringLiteral("true"));
+    emit signalHoldCall(callNo);
+}
+
+void IaxWrapper::resume_call(int callNo)
+{
+    iaxc_unquelch(callNo);
+    m_calls[callNo].setProperty(QStringLiteral("isHold"), QStringLiteral("false"));
+    emit signalResumedCall(callNo);
+}
+
+void IaxWrapper::interrupt_call()
+{
+    iaxc_dump_call();
+    iaxc_millisleep(1000);
+}
+
+void IaxWrapper::reject_call(int callNo)
+{
+    iaxc_reject_call_number(callNo);
+}
+
+void IaxWrapper::select_call(int callNumber)
+{
+    iaxc_select_call(callNumber);
+}
+
+void IaxWrapper::transfer_call(int callNo, QString number)
+{
+    iaxc_blind_transfer_call(callNo, number.toLatin1().constData());
+}
+
+void IaxWrapper::send_dtmf(char digit)
+{
+    if (m_registered)
+        iaxc_send_dtmf(digit);
+}
+
+bool IaxWrapper::selectedCallActive()
+{
+    if (m_calls.isEmpty())
+        return false;
+    return m_calls[iaxc_selected_call()].active();
+}
+
+void IaxWrapper::callDuration()
+{
+    QMutexLocker locker(&m_mutex);
+    // A receiver may remove calls while it is told about them; the walk goes
+    // over the table as it was when the tick began.
+    const QMap<int, CallRecord> snapshot = m_calls;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it) {
+        const qint64 elapsed = now - it->callStartTime().toLongLong();
+        const qint64 rest = elapsed % 3600;
+        if (it->answered())
+            emit callTime(it.key(), int(elapsed / 3600), int(rest / 60), int(rest % 60));
+    }
+}

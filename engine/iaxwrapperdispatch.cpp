@@ -1,0 +1,159 @@
+#include "iaxwrapper.h"
+#include "iaxwrapperevent.h"
+
+#include "prefs.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+
+QString now()
+{
+    return QString::number(QDateTime::currentSecsSinceEpoch());
+}
+
+// The library promises terminated strings; a full buffer is cut rather than
+// read past its end.
+void terminate(char (&text)[IAXC_EVENT_BUFSIZ])
+{
+    text[IAXC_EVENT_BUFSIZ - 1] = '\0';
+}
+
+} // namespace
+
+int iax_event_callback(iaxc_event e)
+{
+    QCoreApplication::postEvent(iaxWrapperInstance.load(), new IaxWrapperEvent(e));
+    return 1;
+}
+
+bool IaxWrapper::event(QEvent *event)
+{
+    if (event->type() == QEvent::User) {
+        dispatchEvent(static_cast<IaxWrapperEvent *>(event)->iaxEvent());
+        return true;
+    }
+    // Queued slot calls, deferred deletion and the like still need QObject.
+    return QObject::event(event);
+}
+
+void IaxWrapper::handleEvent(IaxWrapperEvent *event)
+{
+    dispatchEvent(event->iaxEvent());
+}
+
+void IaxWrapper::dispatchEvent(iaxc_event e)
+{
+    switch (e.type) {
+    case IAXC_EVENT_TEXT:
+        terminate(e.ev.text.message);
+        event_text(e.ev.text.type, e.ev.text.message);
+        break;
+    case IAXC_EVENT_LEVELS:
+        event_levels(e.ev.levels.input, e.ev.levels.output);
+        break;
+    case IAXC_EVENT_STATE:
+        terminate(e.ev.call.remote);
+        terminate(e.ev.call.remote_name);
+        event_state(e.ev.call.callNo, e.ev.call.state, e.ev.call.remote, e.ev.call.remote_name);
+        break;
+    case IAXC_EVENT_REGISTRATION:
+        event_registration(e.ev.reg.id, e.ev.reg.reply);
+        break;
+    default:
+        break;
+    }
+}
+
+void IaxWrapper::event_text(int type, const char *message)
+{
+    if (type == IAXC_TEXT_TYPE_STATUS)
+        emit signalTextMessage(QString::fromLatin1(message));
+}
+
+void IaxWrapper::event_levels(float input, float output)
+{
+    emit signalLevels(int(-input), int(-output), 0);
+}
+
+void IaxWrapper::event_registration(int id, int reply)
+{
+    Account *account = findAccountByRegistrationId(id);
+    if (!account)
+        return;
+    switch (reply) {
+    case IAXC_REGISTRATION_REPLY_ACK:
+        account->setRegistrationState(2);
+        break;
+    case IAXC_REGISTRATION_REPLY_REJ:
+        account->setRegistrationState(3);
+        break;
+    case IAXC_REGISTRATION_REPLY_TIMEOUT:
+        account->setRegistrationState(4);
+        break;
+    default:
+        break;
+    }
+}
+
+void IaxWrapper::event_state(int callNo, int state, const char *remote, const char *remoteName)
+{
+    if (!(state & IAXC_CALL_STATE_ACTIVE)) {
+        enterCallInactive(callNo);
+    } else {
+        const bool outgoing = state & IAXC_CALL_STATE_OUTGOING;
+        const bool ringing = state & IAXC_CALL_STATE_RINGING;
+        if (outgoing && ringing) {
+            CallRecord &record = m_calls[callNo];
+            record.setOutgoing(true);
+            record.setIncoming(false);
+            record.setActive(true);
+            emit signalOutgoingRinging(callNo);
+        } else if (ringing) {
+            enterIncomingRinging(callNo, remote, remoteName);
+        }
+        if (state & IAXC_CALL_STATE_COMPLETE)
+            enterCallComplete(callNo);
+    }
+    if (state & IAXC_CALL_STATE_BUSY)
+        emit signalBusy(callNo);
+    if (state & IAXC_CALL_STATE_TRANSFER)
+        emit signalTransfer(callNo);
+}
+
+void IaxWrapper::enterCallInactive(int callNo)
+{
+    CallRecord &record = m_calls[callNo];
+    if (m_calls.size() == 1)
+        m_callDurationTimer->stop();
+    if (record.answered())
+        record.setCallEndTime(now());
+    record.save();
+    record.setActive(false);
+    emit signalInactive(callNo);
+}
+
+void IaxWrapper::enterIncomingRinging(int callNo, const char *remote, const char *remoteName)
+{
+    CallRecord &record = m_calls[callNo];
+    record = createCallRecord(m_prefs->defaultAccountId(), QString::fromLatin1(remoteName),
+                              QString::fromLatin1(remote), false);
+    configureCall(accountIndexForId(record.accountId()));
+    emit signalIncomingRinging(callNo);
+}
+
+void IaxWrapper::enterCallComplete(int callNo)
+{
+    CallRecord &record = m_calls[callNo];
+    if (!record.answered())
+        record.setCallStartTime(now());
+    if (!m_callDurationTimer->isActive())
+        m_callDurationTimer->start(1000);
+    record.setAnswered(true);
+    record.setActive(true);
+    emit signalComplete(callNo);
+}

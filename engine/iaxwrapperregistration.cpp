@@ -1,0 +1,100 @@
+#include "iaxwrapper.h"
+
+#include "prefs.h"
+
+void IaxWrapper::registerWithServer()
+{
+    if (!m_processing)
+        start_iax_client();
+    registerMultipleAccounts();
+    m_registered = true;
+}
+
+void IaxWrapper::registerMultipleAccounts()
+{
+    // Accounts may have been reloaded, changed or switched off since the last
+    // round; what the library still refreshes from then goes first.
+    const QList<int> previous = m_liveRegistrations.values();
+    for (int registrationId : previous)
+        releaseRegistration(registrationId);
+    const QList<Account *> accounts = m_prefs->accounts();
+    for (Account *account : accounts)
+        registerAccount(account);
+}
+
+int IaxWrapper::registerAccount(Account *account)
+{
+    releaseRegistration(account->registrationId());
+    const QByteArray username = account->username().toLatin1();
+    const QByteArray password = account->password().toLatin1();
+    const QByteArray server = account->server().toLatin1();
+    if (!account->registerAccount() || server.isEmpty()) {
+        account->setRegistrationId(-1);
+        return -1;
+    }
+    const int registrationId = iaxc_register(username.constData(), password.constData(),
+                                             server.constData());
+    account->setRegistrationId(registrationId);
+    if (registrationId >= 0)
+        m_liveRegistrations.insert(registrationId);
+    emit signalRegistrationRequested(account);
+    return registrationId;
+}
+
+int IaxWrapper::unregisterAccount(Account *account)
+{
+    const int registrationId = account->registrationId();
+    if (registrationId == -1)
+        return -1;
+    const int result = iaxc_unregister(registrationId);
+    m_liveRegistrations.remove(registrationId);
+    account->setRegistrationState(0);
+    return result;
+}
+
+void IaxWrapper::releaseRegistration(int registrationId)
+{
+    if (m_liveRegistrations.remove(registrationId))
+        iaxc_unregister(registrationId);
+}
+
+void IaxWrapper::unregisterFromServer()
+{
+    const QList<Account *> accounts = m_prefs->accounts();
+    for (Account *account : accounts) {
+        if (!account->registerAccount() || account->registrationState() == 0)
+            continue;
+        unregisterAccount(account);
+        disconnect(account, &Account::signalRegistrationAccepted, nullptr, nullptr);
+        disconnect(account, &Account::signalRegistrationConnecting, nullptr, nullptr);
+        disconnect(account, &Account::signalRegistrationInactive, nullptr, nullptr);
+        disconnect(account, &Account::signalRegistrationRejected, nullptr, nullptr);
+        disconnect(account, &Account::signalRegistrationTimeout, nullptr, nullptr);
+    }
+    stop_iax_client();
+    m_registered = false;
+    emit signalUnregistered();
+}
+
+Account *IaxWrapper::findAccountByRegistrationId(int registrationId) const
+{
+    // -1 marks an account without a registration; no reply belongs to it.
+    if (registrationId < 0)
+        return nullptr;
+    const QList<Account *> accounts = m_prefs->accounts();
+    for (Account *account : accounts) {
+        if (account->registrationId() == registrationId)
+            return account;
+    }
+    return nullptr;
+}
+
+int IaxWrapper::accountIndexForId(const QString &accountId) const
+{
+    const QList<Account *> accounts = m_prefs->accounts();
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        if (accounts[i]->id() == accountId)
+            return int(i);
+    }
+    return 0;
+}
