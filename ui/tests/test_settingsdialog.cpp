@@ -7,6 +7,7 @@
 #include <iaxc.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QTest>
 
 // The settings dialog's form and the way its widgets stand for the account
@@ -201,6 +202,7 @@ void SettingsDialogTest::devicesRoundTrip()
 
 void SettingsDialogTest::acceptedValuesSurviveARestart()
 {
+    QSettings().clear();
     Prefs prefs;
     prefs.loadAll();
     Account *account = prefs.currentAccountOrBuiltIn();
