@@ -67,12 +67,12 @@ void StartupTest::firstStartAsksForTheAccountFirst()
     QFETCH(QStringList, typed);
     QFETCH(QStringList, requests);
     QSettings().clear();
-    auto answer = std::make_shared<std::function<void(SettingsDialog *)>>();
-    auto openings = std::make_shared<int>(0);
-    *answer = [typed, answer, openings](SettingsDialog *dialog) {
-        const QString name = typed.value((*openings)++);
-        if (*openings < typed.size())
-            whenModalOpens<SettingsDialog>(*answer);
+    // Each opening takes the next name; the dialogs all open inside start().
+    int openings = 0;
+    std::function<void(SettingsDialog *)> answer = [&](SettingsDialog *dialog) {
+        const QString name = typed.value(openings++);
+        if (openings < typed.size())
+            whenModalOpens<SettingsDialog>(answer);
         if (name == QLatin1String("-")) {
             dialog->cancelButton->click();
             return;
@@ -80,7 +80,7 @@ void StartupTest::firstStartAsksForTheAccountFirst()
         dialog->lineEdit_Username->setText(name);
         dialog->okButton->click();
     };
-    whenModalOpens<SettingsDialog>(*answer);
+    whenModalOpens<SettingsDialog>(answer);
     phone.start();
     QCOMPARE(phone.engine->takeRequests(), requests);
     const bool named = typed.last() != QLatin1String("-");
