@@ -8,7 +8,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
-#include <QSet>
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -145,7 +145,7 @@ private:
     bool m_processing = false;
     QMap<int, CallRecord> m_calls;
     QMutex m_mutex;
-    QSet<int> m_liveRegistrations;
+    QList<int> m_liveRegistrations; // in the order they were made
     PlayedSounds m_playedSounds;
 };
 

@@ -37,8 +37,11 @@ bool IaxWrapper::event(QEvent *event)
         dispatchEvent(static_cast<IaxWrapperEvent *>(event)->iaxEvent());
         return true;
     }
-    // Queued slot calls, deferred deletion and the like still need QObject.
-    return QObject::event(event);
+    // Qt's own events (queued slot calls, deferred deletion) still need
+    // QObject; other custom events are not the engine's.
+    if (event->type() < QEvent::User)
+        return QObject::event(event);
+    return false;
 }
 
 void IaxWrapper::handleEvent(IaxWrapperEvent *event)

@@ -14,7 +14,7 @@ void IaxWrapper::registerMultipleAccounts()
 {
     // Accounts may have been reloaded, changed or switched off since the last
     // round; what the library still refreshes from then goes first.
-    const QList<int> previous = m_liveRegistrations.values();
+    const QList<int> previous = m_liveRegistrations;
     for (int registrationId : previous)
         releaseRegistration(registrationId);
     const QList<Account *> accounts = m_prefs->accounts();
@@ -36,7 +36,7 @@ int IaxWrapper::registerAccount(Account *account)
                                              server.constData());
     account->setRegistrationId(registrationId);
     if (registrationId >= 0)
-        m_liveRegistrations.insert(registrationId);
+        m_liveRegistrations.append(registrationId);
     emit signalRegistrationRequested(account);
     return registrationId;
 }
@@ -47,14 +47,14 @@ int IaxWrapper::unregisterAccount(Account *account)
     if (registrationId == -1)
         return -1;
     const int result = iaxc_unregister(registrationId);
-    m_liveRegistrations.remove(registrationId);
+    m_liveRegistrations.removeOne(registrationId);
     account->setRegistrationState(0);
     return result;
 }
 
 void IaxWrapper::releaseRegistration(int registrationId)
 {
-    if (m_liveRegistrations.remove(registrationId))
+    if (m_liveRegistrations.removeOne(registrationId))
         iaxc_unregister(registrationId);
 }
 

@@ -1,0 +1,175 @@
+#include "enginetest.h"
+#include "storetestmain.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+class EngineLifecycleTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { resetStoreAndLibrary(); }
+
+    void codecFormat_data()
+    {
+        QTest::addColumn<QString>("codec");
+        QTest::addColumn<int>("format");
+        QTest::newRow("ilbc") << "ilbc" << IAXC_FORMAT_ILBC;
+        QTest::newRow("gsm") << "gsm" << IAXC_FORMAT_GSM;
+        QTest::newRow("alaw") << "alaw" << IAXC_FORMAT_ALAW;
+        QTest::newRow("ulaw") << "ulaw" << IAXC_FORMAT_ULAW;
+        QTest::newRow("speex") << "speex" << IAXC_FORMAT_SPEEX;
+        QTest::newRow("upper case is unknown") << "GSM" << IAXC_FORMAT_ULAW;
+        QTest::newRow("empty") << "" << IAXC_FORMAT_ULAW;
+        QTest::newRow("unknown") << "g729" << IAXC_FORMAT_ULAW;
+    }
+
+    void codecFormat()
+    {
+        QFETCH(QString, codec);
+        QFETCH(int, format);
+        QCOMPARE(IaxWrapper::codecFormat(codec), format);
+    }
+
+    void constructionLoadsPrefsAndLeavesTheLibraryAlone()
+    {
+        QSettings().setValue(QStringLiteral("misc/maxCalls"), 3);
+        IaxWrapper engine(nullptr, "engine");
+        QCOMPARE(engine.objectName(), QStringLiteral("engine"));
+        QCOMPARE(engine.prefs()->parent(), &engine);
+        QCOMPARE(engine.prefs()->maxCalls(), 3);
+        QCOMPARE(iaxWrapperInstance.load(), &engine);
+        QVERIFY(!engine.isRegistered());
+        QVERIFY(!engine.ringSound());
+        QVERIFY(engine.calls().isEmpty());
+        QVERIFY(FakeIax::log().filter(QStringLiteral("iaxc_initialize")).isEmpty());
+    }
+
+    void initialiseWithCallSlotsAndFormats()
+    {
+        IaxWrapper engine;
+        QSignalSpy fatal(&engine, &IaxWrapper::fatalError);
+        QVERIFY(engine.init_iax_client());
+        QCOMPARE(FakeIax::log(), QStringList({"iaxc_initialize(0,1)", "iaxc_set_formats(2,1550)"}));
+        QCOMPARE(fatal.count(), 0);
+    }
+
+    void failedInitialisationIsOneFatalErrorAndNoFormats()
+    {
+        IaxWrapper engine;
+        QSignalSpy fatal(&engine, &IaxWrapper::fatalError);
+        FakeIax::results().initialize = -1;
+        QVERIFY(!engine.init_iax_client());
+        QCOMPARE(fatal.count(), 1);
+        QCOMPARE(fatal.at(0).at(0).toString(), QStringLiteral("cannot initialize iaxclient!\n"));
+        QVERIFY(FakeIax::log("iaxc_set_formats").isEmpty());
+    }
+
+    void startInstallsTheCallbackBeforeTheThread()
+    {
+        IaxWrapper engine;
+        engine.start_iax_client();
+        QCOMPARE(FakeIax::log(), QStringList({"iaxc_set_event_callback()",
+                                              "iaxc_start_processing_thread()"}));
+    }
+
+    void failedThreadStartIsAFatalError()
+    {
+        IaxWrapper engine;
+        QSignalSpy fatal(&engine, &IaxWrapper::fatalError);
+        FakeIax::results().startProcessingThread = -1;
+        engine.start_iax_client();
+        QCOMPARE(fatal.count(), 1);
+        QCOMPARE(fatal.at(0).at(0).toString(), QStringLiteral("cannot start processing thread!\n"));
+    }
+
+    void registeringAgainKeepsOneProcessingThread()
+    {
+        IaxWrapper engine;
+        engine.registerWithServer();
+        engine.registerWithServer();
+        QCOMPARE(FakeIax::log("iaxc_start_processing_thread").size(), 1);
+
+        // Once stopped, registering starts it again.
+        engine.unregisterFromServer();
+        engine.registerWithServer();
+        QCOMPARE(FakeIax::log("iaxc_start_processing_thread").size(), 2);
+    }
+
+    void stopDropsCallsPausesThenStopsTheThread()
+    {
+        IaxWrapper engine;
+        engine.stop_iax_client();
+        QCOMPARE(FakeIax::log(), QStringList({"iaxc_dump_all_calls()", "iaxc_millisleep(1000)",
+                                              "iaxc_stop_processing_thread()"}));
+    }
+
+    void destructionShutsTheLibraryDown()
+    {
+        {
+            IaxWrapper engine;
+            FakeIax::clearLog();
+        }
+        QCOMPARE(FakeIax::log(), QStringList{"iaxc_shutdown()"});
+        QVERIFY(!iaxWrapperInstance.load());
+    }
+
+    void configureCall_data()
+    {
+        QTest::addColumn<QString>("codec");
+        QTest::addColumn<QString>("callerId");
+        QTest::addColumn<QStringList>("expected");
+        const auto calls = [](const QString &callerId, int format) {
+            return QStringList{
+                QStringLiteral("iaxc_set_callerid(%1,5550100)").arg(callerId),
+                QStringLiteral("iaxc_set_formats(%1,1542)").arg(format),
+                QStringLiteral("iaxc_set_filters(21)"),
+                QStringLiteral("iaxc_set_silence_threshold(float:-40)"),
+                QStringLiteral("iaxc_audio_devices_set(4,5,6)"),
+                QStringLiteral("iaxc_set_audio_output(0)"),
+            };
+        };
+        QTest::newRow("speex") << "speex" << "Alice" << calls("Alice", IAXC_FORMAT_SPEEX);
+        QTest::newRow("gsm, empty caller id") << "gsm" << "" << calls("", IAXC_FORMAT_GSM);
+        QTest::newRow("unknown codec") << "GSM" << "Bob" << calls("Bob", IAXC_FORMAT_ULAW);
+    }
+
+    void configureCall()
+    {
+        QFETCH(QString, codec);
+        QFETCH(QString, callerId);
+        QFETCH(QStringList, expected);
+
+        IaxWrapper engine;
+        Prefs *prefs = engine.prefs();
+        addAccount(prefs, "first", "u", "p", "127.0.0.1");
+        Account *second = addAccount(prefs, "second", "u", "p", "127.0.0.1");
+        second->setCodec(codec);
+        second->setCallerId(callerId);
+        second->setCallerIdNumber(QStringLiteral("5550100"));
+        prefs->setFilters(IAXC_FILTER_DENOISE | IAXC_FILTER_ECHO | IAXC_FILTER_CN);
+        prefs->setSilenceThreshold(-40);
+        prefs->setInputDevice(4);
+        prefs->setOutputDevice(5);
+        prefs->setRingDevice(6);
+        FakeIax::clearLog();
+
+        engine.configureCall(1);
+        QCOMPARE(FakeIax::log(), expected);
+    }
+
+    void configureCallOutsideTheAccountListDoesNothing()
+    {
+        IaxWrapper engine;
+        addAccount(engine.prefs(), "only", "u", "p", "127.0.0.1");
+        FakeIax::clearLog();
+        engine.configureCall(1);
+        engine.configureCall(-1);
+        QVERIFY(FakeIax::log().isEmpty());
+    }
+};
+
+VESK_STORE_TEST_MAIN(EngineLifecycleTest)
+#include "tst_engine_lifecycle.moc"
