@@ -1,3 +1,4 @@
+#include "iaxwrapper.h"
 #include "mainwindow.h"
 #include "styleveskcall.h"
 #include "windowsnapshot.h"
@@ -49,14 +50,23 @@ int main(int argc, char *argv[])
     QApplication::setStyle(new StyleVeskCall);
 
     auto *window = new MainWindow;  // lives as long as the process
-    window->setVisible(true);
 
     if (!shotFile.isEmpty()) {
+        // The face only: no engine, no registration, no dialog.
+        window->setVisible(true);
         const bool saved = windowSnapshot(window).save(shotFile, "PNG");
         delete window;
         if (!saved)
             qCritical("cannot write %s", qPrintable(shotFile));
         return saved ? 0 : 1;
     }
+
+    // Like the window, the engine lives as long as the process; the library
+    // is stopped on aboutToQuit, not by a destructor.
+    auto *engine = new IaxWrapper;
+    window->setVisible(true);
+    window->connectToEngine(engine);
+    if (window->endedByFatalError())
+        return 0;
     return app.exec();
 }

@@ -6,6 +6,8 @@
 
 class QAbstractButton;
 class Account;
+class CallRecord;
+struct CallButtons;
 class ContactsDialog;
 class IaxWrapper;
 class Prefs;
@@ -23,6 +25,15 @@ public:
 
     // The form's button a key stands for, or null when the key has none.
     QAbstractButton *buttonForKey(int key) const;
+
+    // Start-up: connects the engine's and the current account's events to the
+    // display, chooses the account, initialises the library and registers.
+    // Until this runs the window only shows itself and builds numbers.
+    void connectToEngine(IaxWrapper *iaxWrapper);
+
+    // A fatal error was reported and the application is ending; start-up
+    // must not go on to the event loop.
+    bool endedByFatalError() const { return fatalErrorReported; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -87,6 +98,21 @@ public slots:
     virtual void updateCallDuration(int callNo, int hours, int minutes, int seconds);
 
 private:
+    void connectEngineEvents();
+    void connectAccountEvents();
+
+    void setCallButtonsEnabled(const CallButtons &buttons);
+    void setCallButtonIcons(const char *dialAnsDropIcon, const char *holdResumeIcon);
+    void showCallState(const QString &status, const CallButtons &buttons, const char *dialAnsDropIcon,
+                       const char *holdResumeIcon);
+    int selectedCallNumber() const;
+    CallRecord &selectedRecord();
+    bool selectedCallActive() const;
+
+    void pressKey(char key);
+    void enterDigit(char digit);
+    void showCallRecord(int position);
+
     void connectButtons();
     void keepCentralFrameAtItsOwnSize();
     void sharpenLevelSymbols();
@@ -100,4 +126,5 @@ private:
     IaxWrapper *engine = nullptr;
     Prefs *prefs = nullptr;
     Account *currentAccount = nullptr;
+    bool fatalErrorReported = false;
 };

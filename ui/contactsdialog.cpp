@@ -1,0 +1,129 @@
+#include "contactsdialog.h"
+
+#include "contactbuttons.h"
+#include "prefs.h"
+
+#include <QHeaderView>
+
+ContactsDialog::ContactsDialog(QWidget *parent)
+    : QDialog(parent)
+    , prefs(new Prefs(this))
+{
+    setupUi(this);
+    prefs->loadContacts();
+    connect(lineEdit_ContactName, &QLineEdit::textChanged, this, &ContactsDialog::contactNameChanged);
+    connect(lineEdit_ContactNumber, &QLineEdit::textChanged, this, &ContactsDialog::contactNumberChanged);
+    connect(tableWidget_Contacts, &QTableWidget::itemClicked, this, &ContactsDialog::tableWidget_itemClicked);
+    connect(tableWidget_Contacts, &QTableWidget::itemDoubleClicked, this,
+            &ContactsDialog::tableWidget_itemDoubleClicked);
+    connect(pushButton_AddContact, &QPushButton::clicked, this, &ContactsDialog::addContact_Clicked);
+    connect(pushButton_UpdateContact, &QPushButton::clicked, this, &ContactsDialog::updateContact_Clicked);
+    connect(pushButton_DeleteContact, &QPushButton::clicked, this, &ContactsDialog::deleteContact_Clicked);
+
+    setButtonsEnabled({});
+    tableWidget_Contacts->horizontalHeader()->setStretchLastSection(true);
+    tableWidget_Contacts->horizontalHeader()->setSortIndicator(nameColumn, Qt::DescendingOrder);
+    refreshTable();
+}
+
+void ContactsDialog::setButtonsEnabled(const ContactButtons &buttons)
+{
+    pushButton_AddContact->setEnabled(buttons.add);
+    pushButton_UpdateContact->setEnabled(buttons.update);
+    pushButton_DeleteContact->setEnabled(buttons.remove);
+    pushButton_Call->setEnabled(buttons.call);
+}
+
+void ContactsDialog::offerButtonsForFields()
+{
+    const QString name = lineEdit_ContactName->text();
+    const QString number = lineEdit_ContactNumber->text();
+    setButtonsEnabled(contactButtonsAfterEdit(name.isEmpty(), number.isEmpty(), numberEditedLast,
+                                              prefs->hasContactName(name), prefs->hasContactNumber(number)));
+}
+
+void ContactsDialog::contactNameChanged(const QString &)
+{
+    numberEditedLast = false;
+    offerButtonsForFields();
+}
+
+void ContactsDialog::contactNumberChanged(const QString &)
+{
+    numberEditedLast = true;
+    offerButtonsForFields();
+}
+
+// The fields are filled from the store, not from the clicked row: with
+// duplicate names or numbers the first stored contact wins.
+void ContactsDialog::tableWidget_itemClicked(QTableWidgetItem *item)
+{
+    const QString text = item->text();
+    if (item->column() == nameColumn) {
+        lineEdit_ContactName->setText(text);
+        lineEdit_ContactNumber->setText(prefs->numberForName(text));
+    } else if (item->column() == numberColumn) {
+        lineEdit_ContactName->setText(prefs->nameForNumber(text));
+        lineEdit_ContactNumber->setText(text);
+    }
+    setButtonsEnabled(contactButtonsForSelection);
+}
+
+void ContactsDialog::tableWidget_itemDoubleClicked(QTableWidgetItem *item)
+{
+    tableWidget_itemClicked(item);
+    pushButton_Call->click();
+}
+
+void ContactsDialog::addContact_Clicked()
+{
+    Contact contact;
+    contact.setContactName(lineEdit_ContactName->text());
+    contact.setContactNumber(lineEdit_ContactNumber->text());
+    contact.save();
+    reloadAndRefresh();
+    setButtonsEnabled(contactButtonsForSelection);
+}
+
+void ContactsDialog::updateContact_Clicked()
+{
+    const QString name = lineEdit_ContactName->text();
+    const QString number = lineEdit_ContactNumber->text();
+    if (numberEditedLast)
+        prefs->updateContactNumber(name, number);
+    else
+        prefs->updateContactName(name, number);
+    reloadAndRefresh();
+    setButtonsEnabled(contactButtonsForSelection);
+}
+
+void ContactsDialog::deleteContact_Clicked()
+{
+    prefs->deleteContact(lineEdit_ContactName->text(), lineEdit_ContactNumber->text());
+    reloadAndRefresh();
+    setButtonsEnabled(contactButtonsAfterDelete);
+}
+
+void ContactsDialog::reloadAndRefresh()
+{
+    prefs->loadContacts();
+    refreshTable();
+}
+
+void ContactsDialog::refreshTable()
+{
+    // A sorted table moves a row as soon as an item lands in the sort column,
+    // which would part a name from its number; sorting resumes, in the same
+    // column and order, once every row is complete.
+    tableWidget_Contacts->setSortingEnabled(false);
+    tableWidget_Contacts->clear();
+    tableWidget_Contacts->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Number")});
+    const QList<Contact> contacts = prefs->contacts();
+    tableWidget_Contacts->setRowCount(int(contacts.size()));
+    for (int row = 0; row < contacts.size(); ++row) {
+        tableWidget_Contacts->setItem(row, nameColumn, new QTableWidgetItem(contacts[row].contactName()));
+        tableWidget_Contacts->setItem(row, numberColumn, new QTableWidgetItem(contacts[row].contactNumber()));
+    }
+    tableWidget_Contacts->resizeRowsToContents();
+    tableWidget_Contacts->setSortingEnabled(true);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui_contactsdialog.h"
+
+#include <QDialog>
+
+class Prefs;
+class QTableWidgetItem;
+struct ContactButtons;
+
+// The phone book: the stored contacts in a sortable table, fields to add,
+// rename, renumber and delete one, and "Call", which accepts the dialog with
+// the number to dial in lineEdit_ContactNumber.
+class ContactsDialog : public QDialog, public Ui_ContactsDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ContactsDialog(QWidget *parent = nullptr);
+
+private slots:
+    void contactNameChanged(const QString &text);
+    void contactNumberChanged(const QString &text);
+    void tableWidget_itemClicked(QTableWidgetItem *item);
+    void tableWidget_itemDoubleClicked(QTableWidgetItem *item);
+    void addContact_Clicked();
+    void updateContact_Clicked();
+    void deleteContact_Clicked();
+
+private:
+    void setButtonsEnabled(const ContactButtons &buttons);
+    void offerButtonsForFields();
+    void reloadAndRefresh();
+    void refreshTable();
+
+    // Contacts only; a store of its own, separate from the engine's.
+    Prefs *prefs;
+    int nameColumn = 0;
+    int numberColumn = 1;
+    bool numberEditedLast = false;
+};

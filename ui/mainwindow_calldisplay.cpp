@@ -1,0 +1,239 @@
+// The call display: what the engine's and the account's events show, and the
+// call buttons that drive the engine.
+#include "mainwindow.h"
+
+#include "account.h"
+#include "callbuttons.h"
+#include "iaxc.h"
+#include "iaxwrapper.h"
+#include "prefs.h"
+
+using namespace CallButtonPattern;
+using namespace CallButtonIcon;
+
+void MainWindow::setCallButtonsEnabled(const CallButtons &buttons)
+{
+    pushButton_Dial->setEnabled(buttons.dial);
+    pushButton_Drop->setEnabled(buttons.drop);
+    pushButton_DialAnsDrop->setEnabled(buttons.dialAnsDrop);
+    pushButton_HoldResume->setEnabled(buttons.holdResume);
+    pushButton_Credit->setEnabled(buttons.credit);
+    pushButton_Settings->setEnabled(buttons.settings);
+    pushButton_Phonebook->setEnabled(buttons.phonebook);
+}
+
+void MainWindow::setCallButtonIcons(const char *dialAnsDropIcon, const char *holdResumeIcon)
+{
+    pushButton_DialAnsDrop->setIcon(QIcon(QLatin1String(dialAnsDropIcon)));
+    pushButton_HoldResume->setIcon(QIcon(QLatin1String(holdResumeIcon)));
+}
+
+void MainWindow::showCallState(const QString &status, const CallButtons &buttons, const char *dialAnsDropIcon,
+                               const char *holdResumeIcon)
+{
+    label_StatusText->setText(status);
+    setCallButtonsEnabled(buttons);
+    setCallButtonIcons(dialAnsDropIcon, holdResumeIcon);
+}
+
+int MainWindow::selectedCallNumber() const
+{
+    return iaxc_selected_call();
+}
+
+// The engine's record of the selected call; a call number without one gets a
+// default (outgoing, inactive) record, as every lookup in the table does.
+CallRecord &MainWindow::selectedRecord()
+{
+    return engine->calls()[selectedCallNumber()];
+}
+
+bool MainWindow::selectedCallActive() const
+{
+    return engine && engine->selectedCallActive();
+}
+
+namespace {
+
+QString bracketed(const char *prefix, const QString &inside, const char *suffix = "]")
+{
+    return QLatin1String(prefix) + inside + QLatin1String(suffix);
+}
+
+QString bracketed(const char *prefix, int callNo)
+{
+    return bracketed(prefix, QString::number(callNo));
+}
+
+}  // namespace
+
+void MainWindow::handleIaxWrapperEventRegistered()
+{
+    showCallState(QStringLiteral("Registered"), Ready, Dial, Hold);
+}
+
+void MainWindow::handleIaxWrapperEventUnregistered()
+{
+    showCallState(QStringLiteral("Unregistered"), Idle, Dial, Hold);
+}
+
+void MainWindow::handleIaxWrapperEventCalling(int callNumber, QString /*status*/)
+{
+    showCallState(bracketed("Calling [", QString::number(callNumber), "]..."), Placing, HangUp, Hold);
+}
+
+void MainWindow::handleIaxWrapperEventAnsweredCall(int callNo)
+{
+    engine->stopRing();
+    showCallState(bracketed("AnsweredCall [", callNo), Talking, Drop, Hold);
+}
+
+void MainWindow::handleIaxWrapperEventHoldCall(int callNo)
+{
+    showCallState(bracketed("HoldCall [", callNo), Talking, HangUp, Resume);
+}
+
+void MainWindow::handleIaxWrapperEventResumedCall(int callNo)
+{
+    showCallState(bracketed("ResumedCall [", callNo), Talking, HangUp, Hold);
+}
+
+void MainWindow::handleIaxWrapperEventFree()
+{
+    showCallState(QStringLiteral("Free"), Free, HangUp, Hold);
+}
+
+void MainWindow::handleIaxWrapperEventBusy(int /*callNo*/)
+{
+    showCallState(QStringLiteral("Busy..."), Placing, HangUp, Hold);
+}
+
+// The buttons stay as the previous event left them.
+void MainWindow::handleIaxWrapperEventTransfer(int /*callNo*/)
+{
+    label_StatusText->setText(QStringLiteral("Transfer"));
+}
+
+void MainWindow::handleIaxWrapperEventOutgoingRinging(int /*callNo*/)
+{
+    engine->startRing();
+    showCallState(QStringLiteral("Ringing [OUT]"), Placing, HangUp, Hold);
+}
+
+void MainWindow::handleIaxWrapperEventIncomingRinging(int /*callNo*/)
+{
+    engine->startRing();
+    const QString number = selectedRecord().callerIdNumber();
+    label_StatusText->setText(bracketed("Ringing [IN - ", number));
+    lineEdit_TelNumber->setText(number);
+    setCallButtonsEnabled(Offered);
+    setCallButtonIcons(Answer, Hold);
+}
+
+void MainWindow::handleIaxWrapperEventComplete(int /*callNo*/)
+{
+    engine->stopRing();
+    showCallState(QStringLiteral("Connected..."), Talking, HangUp, Hold);
+}
+
+// The finished call is already in the call register; the display goes back
+// to the newest entry's side of the register and a new number.
+void MainWindow::handleIaxWrapperEventInactive(int callNo)
+{
+    engine->stopRing();
+    engine->calls().remove(selectedCallNumber());
+    callRecordIndex = -1;
+    startNewNumber = true;
+    prefs->loadCallRegister();
+    pushButton_CallRecord_Backward->setEnabled(true);
+    pushButton_CallRecord_Forward->setEnabled(true);
+    showCallState(bracketed("Dropped [", callNo), Ready, Dial, Hold);
+}
+
+void MainWindow::handleIaxWrapperEventRegistrationInactive(Account *account)
+{
+    label_StatusText->setText(bracketed("Reg. Inactive [", account->username()));
+    setCallButtonsEnabled(RegInactive);
+}
+
+void MainWindow::handleIaxWrapperEventRegistrationConnecting(Account * /*account*/)
+{
+    label_StatusText->setText(QStringLiteral("Connecting..."));
+    setCallButtonsEnabled(Connecting);
+}
+
+void MainWindow::handleIaxWrapperEventRegistrationRequested(Account * /*account*/)
+{
+    label_StatusText->setText(QStringLiteral("Logging in..."));
+    setCallButtonsEnabled(LoggingIn);
+}
+
+// A renewed registration during a call leaves the call's display alone.
+void MainWindow::handleIaxWrapperEventRegistrationAccepted(Account *account)
+{
+    if (selectedCallActive())
+        return;
+    showCallState(bracketed("Logged In [ ", account->username(), " ]"), Ready, Dial, Hold);
+}
+
+void MainWindow::handleIaxWrapperEventRegistrationRejected(Account *account)
+{
+    showCallState(bracketed("Reg. Rejected [", account->username()), Idle, Dial, Hold);
+}
+
+void MainWindow::handleIaxWrapperEventRegistrationTimeout(Account *account)
+{
+    if (selectedCallActive())
+        return;
+    showCallState(bracketed("Reg. Timeout [", account->username()), Idle, Dial, Hold);
+}
+
+void MainWindow::dial()
+{
+    dial_Ans_Drop();
+}
+
+// Hangs up a call in progress, answers a call ringing here, or dials the
+// number in the entry.
+void MainWindow::dial_Ans_Drop()
+{
+    if (!engine)
+        return;
+    if (selectedCallActive()) {
+        drop();
+        return;
+    }
+    if (selectedRecord().incoming()) {
+        engine->answer_call(selectedCallNumber());
+        return;
+    }
+    engine->dial(currentAccount->id(), QString(), lineEdit_TelNumber->text());
+}
+
+// Hangs up a call placed from here or an answered incoming call, and rejects
+// an incoming call that still rings.
+void MainWindow::drop()
+{
+    if (!engine)
+        return;
+    if (engine->calls().isEmpty()) {
+        selectedRecord();
+        return;
+    }
+    const CallRecord &record = selectedRecord();
+    if (record.outgoing() || (record.incoming() && record.active()))
+        engine->interrupt_call();
+    else
+        engine->reject_call(selectedCallNumber());
+}
+
+void MainWindow::hold_Resume()
+{
+    if (!engine || engine->calls().isEmpty())
+        return;
+    const int callNo = selectedCallNumber();
+    if (selectedRecord().property(QStringLiteral("isHold")) == QLatin1String("true"))
+        engine->resume_call(callNo);
+    else
+        engine->hold_call(callNo);
+}

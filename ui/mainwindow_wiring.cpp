@@ -1,0 +1,89 @@
+// Start-up, shutdown and the fatal-error path of the handset window.
+#include "mainwindow.h"
+
+#include "account.h"
+#include "iaxwrapper.h"
+#include "prefs.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QThread>
+
+void MainWindow::connectToEngine(IaxWrapper *iaxWrapper)
+{
+    engine = iaxWrapper;
+    connectEngineEvents();
+    prefs = engine->prefs();
+    prefs->loadAll();
+    currentAccount = prefs->currentAccountOrBuiltIn();
+    connectAccountEvents();
+    const bool initOK = engine->init_iax_client();
+    if (fatalErrorReported)
+        return;
+    startTheMusic(initOK, false);
+}
+
+void MainWindow::connectEngineEvents()
+{
+    connect(engine, &IaxWrapper::signalFree, this, &MainWindow::handleIaxWrapperEventFree);
+    connect(engine, &IaxWrapper::signalBusy, this, &MainWindow::handleIaxWrapperEventBusy);
+    connect(engine, &IaxWrapper::signalTransfer, this, &MainWindow::handleIaxWrapperEventTransfer);
+    connect(engine, &IaxWrapper::signalCalling, this, &MainWindow::handleIaxWrapperEventCalling);
+    connect(engine, &IaxWrapper::signalAnsweredCall, this, &MainWindow::handleIaxWrapperEventAnsweredCall);
+    connect(engine, &IaxWrapper::signalHoldCall, this, &MainWindow::handleIaxWrapperEventHoldCall);
+    connect(engine, &IaxWrapper::signalResumedCall, this, &MainWindow::handleIaxWrapperEventResumedCall);
+    connect(engine, &IaxWrapper::signalOutgoingRinging, this, &MainWindow::handleIaxWrapperEventOutgoingRinging);
+    connect(engine, &IaxWrapper::signalIncomingRinging, this, &MainWindow::handleIaxWrapperEventIncomingRinging);
+    connect(engine, &IaxWrapper::signalComplete, this, &MainWindow::handleIaxWrapperEventComplete);
+    connect(engine, &IaxWrapper::signalInactive, this, &MainWindow::handleIaxWrapperEventInactive);
+    connect(engine, &IaxWrapper::signalRegistered, this, &MainWindow::handleIaxWrapperEventRegistered);
+    connect(engine, &IaxWrapper::signalUnregistered, this, &MainWindow::handleIaxWrapperEventUnregistered);
+    connect(engine, &IaxWrapper::signalLevels, this, &MainWindow::handleIaxWrapperEventLevels);
+    connect(engine, &IaxWrapper::signalRegistrationRequested, this,
+            &MainWindow::handleIaxWrapperEventRegistrationRequested);
+    connect(engine, &IaxWrapper::fatalError, this, &MainWindow::fatalError);
+    connect(engine, &IaxWrapper::callTime, this, &MainWindow::updateCallDuration);
+}
+
+// Only the current account's registration reaches the display.
+void MainWindow::connectAccountEvents()
+{
+    connect(currentAccount, &Account::signalRegistrationInactive, this,
+            &MainWindow::handleIaxWrapperEventRegistrationInactive);
+    connect(currentAccount, &Account::signalRegistrationConnecting, this,
+            &MainWindow::handleIaxWrapperEventRegistrationConnecting);
+    connect(currentAccount, &Account::signalRegistrationAccepted, this,
+            &MainWindow::handleIaxWrapperEventRegistrationAccepted);
+    connect(currentAccount, &Account::signalRegistrationRejected, this,
+            &MainWindow::handleIaxWrapperEventRegistrationRejected);
+    connect(currentAccount, &Account::signalRegistrationTimeout, this,
+            &MainWindow::handleIaxWrapperEventRegistrationTimeout);
+}
+
+void MainWindow::startTheMusic(bool initOK, bool /*changedSettings*/)
+{
+    if (currentAccount->username().isEmpty())
+        settings();
+    if (initOK && !fatalErrorReported)
+        engine->registerWithServer();
+}
+
+void MainWindow::stopTheMusic()
+{
+    if (engine)
+        engine->unregisterFromServer();
+}
+
+void MainWindow::fatalError(QString errorMsg)
+{
+    const QString text = QStringLiteral("Error message:") + errorMsg + QStringLiteral("\nApplication will exit!\n");
+    QMessageBox::information(this, QStringLiteral("Veskphone"), text);
+    qCritical("%s", qPrintable(text));
+    fatalErrorReported = true;
+    close();
+    // Ends the running event loops, the application's and any dialog's above
+    // it. Before the application's loop runs there is none to end: start-up
+    // reads endedByFatalError() and stops.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+}

@@ -1,0 +1,46 @@
+#include "settingsdialog.h"
+
+SettingsDialog::SettingsDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setupUi(this);
+    connect(okButton, &QPushButton::clicked, this, &SettingsDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &SettingsDialog::reject);
+}
+
+void SettingsDialog::accept()
+{
+    QDialog::accept();
+}
+
+// The order in which a codec name is matched and a checked button is found.
+// The names are fixed here rather than read from the buttons, whose texts a
+// translation or a platform's keyboard accelerators may change.
+QList<SettingsDialog::CodecButton> SettingsDialog::codecButtons() const
+{
+    return {{radioButton_CodecULaw, QStringLiteral("ulaw")},
+            {radioButton_CodecALaw, QStringLiteral("alaw")},
+            {radioButton_CodecGSM, QStringLiteral("gsm")},
+            {radioButton_CodecILBC, QStringLiteral("ilbc")},
+            {radioButton_CodecSpeex, QStringLiteral("speex")},
+            {radioButton_CodecG723_1, QStringLiteral("G723.1")}};
+}
+
+void SettingsDialog::selectCodec(const QString &codec)
+{
+    for (const CodecButton &entry : codecButtons()) {
+        if (entry.codec == codec) {
+            entry.button->setChecked(true);
+            return;
+        }
+    }
+}
+
+QString SettingsDialog::selectedCodec() const
+{
+    for (const CodecButton &entry : codecButtons()) {
+        if (entry.button->isChecked())
+            return entry.codec;
+    }
+    return QStringLiteral("ulaw");
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui_settingsdialog.h"
+
+#include <QDialog>
+#include <QString>
+
+// The account, audio, codec and filter settings. The dialog only shows and
+// closes; its opener fills the widgets and reads them back on acceptance.
+class SettingsDialog : public QDialog, public Ui_SettingsDialog
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsDialog(QWidget *parent = nullptr);
+
+    // Checks the codec's button; a codec without a button changes nothing.
+    void selectCodec(const QString &codec);
+    // The checked codec, "ulaw" when none is.
+    QString selectedCodec() const;
+
+private slots:
+    void accept() override;
+
+private:
+    struct CodecButton {
+        QRadioButton *button;
+        QString codec;
+    };
+    QList<CodecButton> codecButtons() const;
+};

@@ -1,0 +1,70 @@
+#include "settingsroundtrip.h"
+
+#include "account.h"
+#include "iaxc.h"
+#include "prefs.h"
+#include "settingsdialog.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+using FilterBox = std::pair<QCheckBox *, int>;
+
+std::array<FilterBox, 5> filterBoxes(const SettingsDialog &dialog)
+{
+    return {{{dialog.checkBox_NoiseRecuction, IAXC_FILTER_DENOISE},
+             {dialog.checkBox_AnalogAutomaticGainControl, IAXC_FILTER_AAGC},
+             {dialog.checkBox_AutomaticGainControl, IAXC_FILTER_AGC},
+             {dialog.checkBox_EchoCancellation, IAXC_FILTER_ECHO},
+             {dialog.checkBox_ComfortNoise, IAXC_FILTER_CN}}};
+}
+
+void fillDeviceBox(QComboBox *box, const QStringList &names, int chosen)
+{
+    box->addItems(names);
+    // A stored position outside the list leaves the box without a current item.
+    box->setCurrentIndex(chosen >= 0 && chosen < box->count() ? chosen : -1);
+}
+
+}  // namespace
+
+void fillSettingsDialog(SettingsDialog &dialog, const Account &account, Prefs &prefs)
+{
+    dialog.lineEdit_Username->setText(account.username());
+    dialog.lineEdit_Password->setText(account.password());
+    dialog.lineEdit_ServerName->setText(account.server());
+    dialog.selectCodec(account.codec());
+
+    prefs.refreshAudioDevices();
+    fillDeviceBox(dialog.comboBox_AudioOutput, prefs.outputDeviceNames(), prefs.outputDevice());
+    fillDeviceBox(dialog.comboBox_AudioInput, prefs.inputDeviceNames(), prefs.inputDevice());
+    fillDeviceBox(dialog.comboBox_AudioRing, prefs.ringDeviceNames(), prefs.ringDevice());
+    dialog.checkBox_RingBuzzer->setChecked(prefs.buzzerRing());
+
+    for (const auto &[box, bit] : filterBoxes(dialog))
+        box->setChecked(prefs.filters() & bit);
+    dialog.checkBox_SilenceSuppression->setChecked(silenceSuppressionOn(prefs.silenceThreshold()));
+}
+
+void takeSettingsFromDialog(const SettingsDialog &dialog, Account &account, Prefs &prefs)
+{
+    account.setUsername(dialog.lineEdit_Username->text());
+    account.setPassword(dialog.lineEdit_Password->text());
+    account.setServer(dialog.lineEdit_ServerName->text());
+    account.setCodec(dialog.selectedCodec());
+
+    prefs.setOutputDevice(dialog.comboBox_AudioOutput->currentIndex());
+    prefs.setInputDevice(dialog.comboBox_AudioInput->currentIndex());
+    prefs.setRingDevice(dialog.comboBox_AudioRing->currentIndex());
+    prefs.setBuzzerRing(dialog.checkBox_RingBuzzer->isChecked());
+
+    int filters = 0;
+    for (const auto &[box, bit] : filterBoxes(dialog)) {
+        if (box->isChecked())
+            filters |= bit;
+    }
+    prefs.setFilters(filters);
+    prefs.setSilenceThreshold(silenceThresholdFor(dialog.checkBox_SilenceSuppression->isChecked()));
+}

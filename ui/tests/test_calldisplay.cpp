@@ -1,0 +1,274 @@
+#include "callrecordfactory.h"
+#include "support/wiredwindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// What the handset shows for each engine and registration event, and which
+// engine request each call button makes in each state of the selected call.
+class CallDisplayTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void eventsSetStatusButtonsAndIcons_data();
+    void eventsSetStatusButtonsAndIcons();
+    void incomingRingShowsTheCallerInTheEntry();
+    void callEndClearsTheCallAndStartsANewNumber();
+    void registrationKeepsTheDisplayOfACall_data();
+    void registrationKeepsTheDisplayOfACall();
+    void callButtonsFollowTheSelectedCall_data();
+    void callButtonsFollowTheSelectedCall();
+    void holdAndResumeAlternate();
+
+private:
+    void raise(const QString &event);
+    QString enabledButtons() const;
+    bool shows(const char *button, const QString &icon) const;
+    CallRecord &selected() { return phone.engine->calls()[-1]; }
+
+    WiredWindow phone;
+};
+
+void CallDisplayTest::initTestCase()
+{
+    WiredWindow::useTheApplicationStore();
+}
+
+void CallDisplayTest::init()
+{
+    WiredWindow::storeAccount(QStringLiteral("alice"));
+    phone.start();
+    QCOMPARE(phone.engine->takeRequests(), (QStringList{"init", "register"}));
+}
+
+void CallDisplayTest::cleanup()
+{
+    phone.window.reset();
+    phone.engine.reset();
+}
+
+void CallDisplayTest::raise(const QString &event)
+{
+    RecordingEngine *engine = phone.engine.get();
+    Account *account = phone.currentAccount();
+    const QStringList parts = event.split(QLatin1Char(' '));
+    const int n = parts.value(1).toInt();
+    const QString &name = parts.first();
+    if (name == QLatin1String("registered")) emit engine->signalRegistered();
+    else if (name == QLatin1String("unregistered")) emit engine->signalUnregistered();
+    else if (name == QLatin1String("calling")) emit engine->signalCalling(n, QStringLiteral("Calling..."));
+    else if (name == QLatin1String("answered")) emit engine->signalAnsweredCall(n);
+    else if (name == QLatin1String("hold")) emit engine->signalHoldCall(n);
+    else if (name == QLatin1String("resumed")) emit engine->signalResumedCall(n);
+    else if (name == QLatin1String("free")) emit engine->signalFree();
+    else if (name == QLatin1String("busy")) emit engine->signalBusy(n);
+    else if (name == QLatin1String("transfer")) emit engine->signalTransfer(n);
+    else if (name == QLatin1String("outgoingRinging")) emit engine->signalOutgoingRinging(n);
+    else if (name == QLatin1String("complete")) emit engine->signalComplete(n);
+    else if (name == QLatin1String("requested")) emit engine->signalRegistrationRequested(account);
+    else if (name == QLatin1String("regState")) account->setRegistrationState(n);
+    else QFAIL(qPrintable(QStringLiteral("unknown event ") + event));
+}
+
+// Dial, Drop, DialAnsDrop, HoldResume, Credit, Settings, Phonebook as 0/1.
+QString CallDisplayTest::enabledButtons() const
+{
+    QString flags;
+    for (const char *name : {"pushButton_Dial", "pushButton_Drop", "pushButton_DialAnsDrop", "pushButton_HoldResume",
+                             "pushButton_Credit", "pushButton_Settings", "pushButton_Phonebook"})
+        flags += phone.find<QPushButton>(name)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return flags;
+}
+
+bool CallDisplayTest::shows(const char *button, const QString &icon) const
+{
+    const QPushButton *b = phone.find<QPushButton>(button);
+    return b->icon().pixmap(b->iconSize()).toImage() == QIcon(icon).pixmap(b->iconSize()).toImage();
+}
+
+void CallDisplayTest::eventsSetStatusButtonsAndIcons_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<QString>("combinedIcon");
+    QTest::addColumn<QString>("holdIcon");
+    QTest::addColumn<QStringList>("requests");
+    // Every row starts from a call on hold: Talking, the hang-up and resume faces.
+    const QString dial = QStringLiteral(":/controlPad/Dial_a.png");
+    const QString hangUp = QStringLiteral(":/controlPad/HangUp_a.png");
+    const QString drop = QStringLiteral(":/controlPad/Drop_a.png");
+    const QString hold = QStringLiteral(":/controlPad/Hold_a.png");
+    const QString resume = QStringLiteral(":/controlPad/Resume_a.png");
+    QTest::newRow("registered") << "registered" << "Registered" << "1010111" << dial << hold << QStringList{};
+    QTest::newRow("unregistered") << "unregistered" << "Unregistered" << "0000011" << dial << hold << QStringList{};
+    QTest::newRow("calling") << "calling 4" << "Calling [4]..." << "0110000" << hangUp << hold << QStringList{};
+    QTest::newRow("answered") << "answered 4" << "AnsweredCall [4]" << "0111000" << drop << hold
+                              << QStringList{"stopRing"};
+    QTest::newRow("hold") << "hold 12" << "HoldCall [12]" << "0111000" << hangUp << resume << QStringList{};
+    QTest::newRow("resumed") << "resumed 4" << "ResumedCall [4]" << "0111000" << hangUp << hold << QStringList{};
+    QTest::newRow("free") << "free" << "Free" << "1011011" << hangUp << hold << QStringList{};
+    QTest::newRow("busy") << "busy 4" << "Busy..." << "0110000" << hangUp << hold << QStringList{};
+    QTest::newRow("transfer keeps the buttons") << "transfer 4" << "Transfer" << "0111000" << hangUp << resume
+                                                << QStringList{};
+    QTest::newRow("far end rings") << "outgoingRinging 4" << "Ringing [OUT]" << "0110000" << hangUp << hold
+                                   << QStringList{"startRing"};
+    QTest::newRow("connected") << "complete 4" << "Connected..." << "0111000" << hangUp << hold
+                               << QStringList{"stopRing"};
+    QTest::newRow("logging in") << "requested" << "Logging in..." << "0000000" << hangUp << resume
+                                << QStringList{};
+    QTest::newRow("reg. inactive") << "regState 0" << "Reg. Inactive [alice]" << "0000010" << hangUp << resume
+                                   << QStringList{};
+    QTest::newRow("reg. connecting") << "regState 1" << "Connecting..." << "0100000" << hangUp << resume
+                                     << QStringList{};
+    QTest::newRow("logged in") << "regState 2" << "Logged In [ alice ]" << "1010111" << dial << hold
+                               << QStringList{};
+    QTest::newRow("reg. rejected") << "regState 3" << "Reg. Rejected [alice]" << "0000011" << dial << hold
+                                   << QStringList{};
+    QTest::newRow("reg. timeout") << "regState 4" << "Reg. Timeout [alice]" << "0000011" << dial << hold
+                                  << QStringList{};
+}
+
+void CallDisplayTest::eventsSetStatusButtonsAndIcons()
+{
+    QFETCH(QString, event);
+    QFETCH(QString, status);
+    QFETCH(QString, buttons);
+    QFETCH(QString, combinedIcon);
+    QFETCH(QString, holdIcon);
+    QFETCH(QStringList, requests);
+    raise(QStringLiteral("hold 1"));
+    phone.engine->takeRequests();
+
+    raise(event);
+    QCOMPARE(phone.find<QLabel>("label_StatusText")->text(), status);
+    QCOMPARE(enabledButtons(), buttons);
+    QVERIFY(shows("pushButton_DialAnsDrop", combinedIcon));
+    QVERIFY(shows("pushButton_HoldResume", holdIcon));
+    QCOMPARE(phone.engine->takeRequests(), requests);
+}
+
+void CallDisplayTest::incomingRingShowsTheCallerInTheEntry()
+{
+    selected() = createCallRecord(QStringLiteral("x"), QStringLiteral("Carol"), QStringLiteral("0301"), false);
+    emit phone.engine->signalIncomingRinging(7);
+    QCOMPARE(phone.engine->takeRequests(), QStringList{"startRing"});
+    QCOMPARE(phone.find<QLabel>("label_StatusText")->text(), QStringLiteral("Ringing [IN - 0301]"));
+    QCOMPARE(phone.find<QLineEdit>("lineEdit_TelNumber")->text(), QStringLiteral("0301"));
+    QCOMPARE(enabledButtons(), QStringLiteral("1110000"));
+    QVERIFY(shows("pushButton_DialAnsDrop", QStringLiteral(":/controlPad/Answer_a.png")));
+}
+
+void CallDisplayTest::callEndClearsTheCallAndStartsANewNumber()
+{
+    CallRecord ended = createCallRecord(QStringLiteral("x"), QString(), QStringLiteral("0302"), true);
+    ended.save();
+    selected().setActive(false);
+    phone.find<QPushButton>("pushButton_CallRecord_Forward")->setEnabled(false);
+    phone.find<QPushButton>("pushButton_Number_5")->click();
+    phone.engine->takeRequests();
+
+    emit phone.engine->signalInactive(9);
+    QCOMPARE(phone.engine->takeRequests(), QStringList{"stopRing"});
+    QVERIFY(phone.engine->calls().isEmpty());
+    QCOMPARE(phone.find<QLabel>("label_StatusText")->text(), QStringLiteral("Dropped [9]"));
+    QCOMPARE(enabledButtons(), QStringLiteral("1010111"));
+    QVERIFY(phone.find<QPushButton>("pushButton_CallRecord_Forward")->isEnabled());
+    // The register was read again, and the first step forward shows the newest call.
+    phone.find<QPushButton>("pushButton_CallRecord_Forward")->click();
+    QCOMPARE(phone.find<QLineEdit>("lineEdit_TelNumber")->text(), QStringLiteral("0302"));
+    // The next digit starts a new number.
+    emit phone.engine->signalInactive(9);
+    phone.find<QPushButton>("pushButton_Number_7")->click();
+    QCOMPARE(phone.find<QLineEdit>("lineEdit_TelNumber")->text(), QStringLiteral("7"));
+}
+
+void CallDisplayTest::registrationKeepsTheDisplayOfACall_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("overwrites");
+    QTest::newRow("accepted") << 2 << false;
+    QTest::newRow("timed out") << 4 << false;
+    QTest::newRow("rejected") << 3 << true;
+    QTest::newRow("inactive") << 0 << true;
+}
+
+void CallDisplayTest::registrationKeepsTheDisplayOfACall()
+{
+    QFETCH(int, state);
+    QFETCH(bool, overwrites);
+    selected().setActive(true);
+    raise(QStringLiteral("complete 0"));
+    raise(QStringLiteral("regState %1").arg(state));
+    QCOMPARE(phone.find<QLabel>("label_StatusText")->text() == QLatin1String("Connected..."), !overwrites);
+}
+
+void CallDisplayTest::callButtonsFollowTheSelectedCall_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("requests");
+    const QString dialed = QStringLiteral("dial Default_Account||555");
+    QTest::newRow("no call: dial") << "none" << "pushButton_Dial" << QStringList{dialed};
+    QTest::newRow("no call: Enter") << "none" << "pushButton_DialAnsDrop" << QStringList{dialed};
+    QTest::newRow("no call: drop") << "none" << "pushButton_Drop" << QStringList{};
+    QTest::newRow("calling: a second call") << "calling" << "pushButton_DialAnsDrop" << QStringList{dialed};
+    QTest::newRow("calling: drop") << "calling" << "pushButton_Drop" << QStringList{"interrupt"};
+    QTest::newRow("talking: Enter hangs up") << "outgoing" << "pushButton_DialAnsDrop" << QStringList{"interrupt"};
+    QTest::newRow("talking: drop") << "outgoing" << "pushButton_Drop" << QStringList{"interrupt"};
+    QTest::newRow("ringing here: dial answers") << "ringing" << "pushButton_Dial" << QStringList{"answer -1", "stopRing"};
+    QTest::newRow("ringing here: drop rejects") << "ringing" << "pushButton_Drop" << QStringList{"reject -1"};
+    QTest::newRow("answered: Enter hangs up") << "answered" << "pushButton_DialAnsDrop" << QStringList{"interrupt"};
+    QTest::newRow("answered: drop") << "answered" << "pushButton_Drop" << QStringList{"interrupt"};
+}
+
+void CallDisplayTest::callButtonsFollowTheSelectedCall()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, button);
+    QFETCH(QStringList, requests);
+    const bool incoming = call == QLatin1String("ringing") || call == QLatin1String("answered");
+    if (call != QLatin1String("none")) {
+        selected() = createCallRecord(QStringLiteral("x"), QString(), QStringLiteral("1"), !incoming);
+        selected().setActive(call == QLatin1String("outgoing") || call == QLatin1String("answered"));
+    }
+    for (const char *digit : {"pushButton_Number_5", "pushButton_Number_5", "pushButton_Number_5"})
+        phone.find<QPushButton>(digit)->click();
+    phone.engine->takeRequests();
+    QPushButton *pressed = phone.find<QPushButton>(qPrintable(button));
+    pressed->setEnabled(true);
+    pressed->click();
+    QCOMPARE(phone.engine->takeRequests(), requests);
+    if (call == QLatin1String("none") && button == QLatin1String("pushButton_Drop")) {
+        // The look-up leaves a default record behind, which the next Drop hangs up.
+        QCOMPARE(phone.engine->calls().size(), 1);
+        pressed->click();
+        QCOMPARE(phone.engine->takeRequests(), QStringList{"interrupt"});
+    }
+}
+
+void CallDisplayTest::holdAndResumeAlternate()
+{
+    QPushButton *holdResume = phone.find<QPushButton>("pushButton_HoldResume");
+    holdResume->setEnabled(true);
+    holdResume->click();
+    QCOMPARE(phone.engine->takeRequests(), QStringList{});
+
+    selected().setActive(true);
+    for (int press = 0; press < 3; ++press) {
+        holdResume->setEnabled(true);
+        holdResume->click();
+    }
+    QCOMPARE(phone.engine->takeRequests(), (QStringList{"hold -1", "resume -1", "hold -1"}));
+    QCOMPARE(phone.find<QLabel>("label_StatusText")->text(), QStringLiteral("HoldCall [-1]"));
+    QVERIFY(shows("pushButton_HoldResume", QStringLiteral(":/controlPad/Resume_a.png")));
+}
+
+QTEST_MAIN(CallDisplayTest)
+#include "test_calldisplay.moc"

@@ -1,0 +1,242 @@
+#include "contactbuttons.h"
+#include "contactsdialog.h"
+#include "prefs.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// The phone book: which actions the two fields offer, what the actions store,
+// and the table that the clicks fill the fields from.
+class ContactsDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void startsWithEveryContactAndNoAction();
+    void fieldsOfferActions_data();
+    void fieldsOfferActions();
+    void updateChangesTheFieldThatWasTypedLast();
+    void addAndDeleteKeepTheFields();
+    void clickFillsTheFieldsFromTheFirstStoredMatch();
+    void doubleClickCallsTheRow();
+    void rowsKeepTheirPairsWhenSorted();
+
+private:
+    static void store(const QString &name, const QString &number);
+    static QList<Contact> storedContacts();
+    QString buttons() const;
+    void type(const QString &name, const QString &number, bool numberLast);
+    QTableWidgetItem *itemWithText(const QString &text) const;
+
+    std::unique_ptr<ContactsDialog> dialog;
+};
+
+void ContactsDialogTest::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Vesk Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
+}
+
+void ContactsDialogTest::init()
+{
+    dialog.reset();
+    QSettings().clear();
+    store(QStringLiteral("Alice"), QStringLiteral("100"));
+    store(QStringLiteral("Bob"), QStringLiteral("200"));
+    dialog = std::make_unique<ContactsDialog>();
+}
+
+void ContactsDialogTest::store(const QString &name, const QString &number)
+{
+    Contact contact;
+    contact.setContactName(name);
+    contact.setContactNumber(number);
+    QVERIFY(contact.save());
+}
+
+QList<Contact> ContactsDialogTest::storedContacts()
+{
+    Prefs prefs;
+    prefs.loadContacts();
+    return prefs.contacts();
+}
+
+// Add, Update, Delete, Call as "AUDC", a dash for a disabled one.
+QString ContactsDialogTest::buttons() const
+{
+    QString flags;
+    const std::pair<QPushButton *, char> all[] = {{dialog->pushButton_AddContact, 'A'},
+                                                  {dialog->pushButton_UpdateContact, 'U'},
+                                                  {dialog->pushButton_DeleteContact, 'D'},
+                                                  {dialog->pushButton_Call, 'C'}};
+    for (const auto &[button, letter] : all)
+        flags += button->isEnabled() ? QLatin1Char(letter) : QLatin1Char('-');
+    return flags;
+}
+
+void ContactsDialogTest::type(const QString &name, const QString &number, bool numberLast)
+{
+    // Start from texts that differ, so that each field reports its change.
+    dialog->lineEdit_ContactName->setText(QStringLiteral("?"));
+    dialog->lineEdit_ContactNumber->setText(QStringLiteral("?"));
+    if (numberLast) {
+        dialog->lineEdit_ContactName->setText(name);
+        dialog->lineEdit_ContactNumber->setText(number);
+    } else {
+        dialog->lineEdit_ContactNumber->setText(number);
+        dialog->lineEdit_ContactName->setText(name);
+    }
+}
+
+QTableWidgetItem *ContactsDialogTest::itemWithText(const QString &text) const
+{
+    const auto found = dialog->tableWidget_Contacts->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void ContactsDialogTest::startsWithEveryContactAndNoAction()
+{
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Contacts"));
+    QCOMPARE(buttons(), QStringLiteral("----"));
+    QTableWidget *table = dialog->tableWidget_Contacts;
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Name"));
+    QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("Number"));
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 0);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Bob"));
+    QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void ContactsDialogTest::fieldsOfferActions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("numberLast");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("both empty") << "" << "" << true << "----";
+    QTest::newRow("name without number") << "Alice" << "" << true << "----";
+    QTest::newRow("number without name") << "" << "300" << false << "---C";
+    QTest::newRow("new name, new number") << "Carol" << "300" << true << "A--C";
+    QTest::newRow("stored name, then a new number") << "Alice" << "300" << true << "-U-C";
+    QTest::newRow("new number, then a stored name") << "Alice" << "300" << false << "A--C";
+    QTest::newRow("stored number, then a new name") << "Carol" << "100" << false << "-U-C";
+    QTest::newRow("stored pair") << "Alice" << "100" << true << "--DC";
+    QTest::newRow("name and number of different contacts") << "Alice" << "200" << false << "--DC";
+    QTest::newRow("no trimming") << "Alice " << "100" << true << "A--C";
+}
+
+void ContactsDialogTest::fieldsOfferActions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, number);
+    QFETCH(bool, numberLast);
+    QFETCH(QString, offered);
+    type(name, number, numberLast);
+    QCOMPARE(buttons(), offered);
+}
+
+void ContactsDialogTest::updateChangesTheFieldThatWasTypedLast()
+{
+    type(QStringLiteral("Alice"), QStringLiteral("300"), true);
+    dialog->pushButton_UpdateContact->click();
+    QCOMPARE(buttons(), QStringLiteral("--DC"));
+    type(QStringLiteral("Robert"), QStringLiteral("200"), false);
+    dialog->pushButton_UpdateContact->click();
+
+    QStringList pairs;
+    for (const Contact &contact : storedContacts())
+        pairs << contact.contactName() + QLatin1Char('=') + contact.contactNumber();
+    pairs.sort();
+    QCOMPARE(pairs, (QStringList{"Alice=300", "Robert=200"}));
+    QVERIFY(itemWithText(QStringLiteral("Robert")));
+    QVERIFY(!itemWithText(QStringLiteral("Bob")));
+}
+
+void ContactsDialogTest::addAndDeleteKeepTheFields()
+{
+    type(QStringLiteral("Carol"), QStringLiteral("300"), true);
+    dialog->pushButton_AddContact->click();
+    QCOMPARE(buttons(), QStringLiteral("--DC"));
+    QCOMPARE(storedContacts().size(), 3);
+    QCOMPARE(dialog->tableWidget_Contacts->rowCount(), 3);
+
+    dialog->pushButton_DeleteContact->click();
+    QCOMPARE(buttons(), QStringLiteral("A--C"));
+    QCOMPARE(storedContacts().size(), 2);
+    QCOMPARE(dialog->lineEdit_ContactName->text(), QStringLiteral("Carol"));
+
+    // A pair from two different contacts deletes nothing.
+    type(QStringLiteral("Alice"), QStringLiteral("200"), true);
+    dialog->pushButton_DeleteContact->click();
+    QCOMPARE(storedContacts().size(), 2);
+}
+
+void ContactsDialogTest::clickFillsTheFieldsFromTheFirstStoredMatch()
+{
+    dialog.reset();
+    store(QStringLiteral("Alice"), QStringLiteral("101"));
+    dialog = std::make_unique<ContactsDialog>();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    Prefs prefs;
+    prefs.loadContacts();
+    const QString firstAlicesNumber = prefs.numberForName(QStringLiteral("Alice"));
+
+    QTableWidget *table = dialog->tableWidget_Contacts;
+    for (const char *number : {"100", "101"}) {
+        const QTableWidgetItem *numberItem = itemWithText(QLatin1String(number));
+        QTableWidgetItem *nameItem = table->item(numberItem->row(), 0);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(nameItem).center());
+        QCOMPARE(dialog->lineEdit_ContactName->text(), QStringLiteral("Alice"));
+        QCOMPARE(dialog->lineEdit_ContactNumber->text(), firstAlicesNumber);
+        QCOMPARE(buttons(), QStringLiteral("--DC"));
+    }
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(itemWithText(QStringLiteral("200"))).center());
+    QCOMPARE(dialog->lineEdit_ContactName->text(), QStringLiteral("Bob"));
+    QCOMPARE(dialog->lineEdit_ContactNumber->text(), QStringLiteral("200"));
+}
+
+void ContactsDialogTest::doubleClickCallsTheRow()
+{
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QSignalSpy accepted(dialog.get(), &QDialog::accepted);
+    QTableWidget *table = dialog->tableWidget_Contacts;
+    const QPoint bob = table->visualItemRect(itemWithText(QStringLiteral("Bob"))).center();
+    // A real double click: the view answers only to a press on the same item first.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, bob);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, bob);
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(dialog->lineEdit_ContactNumber->text(), QStringLiteral("200"));
+}
+
+void ContactsDialogTest::rowsKeepTheirPairsWhenSorted()
+{
+    QTableWidget *table = dialog->tableWidget_Contacts;
+    table->sortByColumn(1, Qt::AscendingOrder);
+    type(QStringLiteral("Aaron"), QStringLiteral("900"), true);
+    dialog->pushButton_AddContact->click();
+    type(QStringLiteral("Zed"), QStringLiteral("050"), true);
+    dialog->pushButton_AddContact->click();
+
+    QStringList numbers;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        numbers << table->item(row, 1)->text();
+        Prefs prefs;
+        prefs.loadContacts();
+        QCOMPARE(prefs.nameForNumber(table->item(row, 1)->text()), table->item(row, 0)->text());
+    }
+    QCOMPARE(numbers, (QStringList{"050", "100", "200", "900"}));
+}
+
+QTEST_MAIN(ContactsDialogTest)
+#include "test_contactsdialog.moc"

@@ -1,0 +1,42 @@
+#include "displaytexts.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTest>
+
+// The start time of a register entry comes from the settings store, so any
+// text may arrive; only an unsigned decimal count of seconds is shown.
+class DisplayLogicTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void callStartText_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("seconds") << "1200000000" << true;
+        QTest::newRow("the epoch") << "0" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("words") << "soon" << false;
+        QTest::newRow("trailing letters") << "12abc" << false;
+        QTest::newRow("negative") << "-5" << false;
+        QTest::newRow("signed") << "+5" << false;
+        QTest::newRow("beyond 64 bits") << "99999999999999999999" << false;
+        QTest::newRow("beyond any date") << "9223372036854775807" << false;
+    }
+
+    void callStartText()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, shown);
+        const auto text = ::callStartText(stored);
+        QCOMPARE(text.has_value(), shown);
+        if (shown)
+            QCOMPARE(*text, QLocale::system().toString(QDateTime::fromSecsSinceEpoch(stored.toLongLong()),
+                                                       QLocale::ShortFormat));
+    }
+};
+
+QTEST_MAIN(DisplayLogicTest)
+#include "test_displaylogic.moc"

@@ -1,0 +1,234 @@
+#include "account.h"
+#include "prefs.h"
+#include "serverdefaults.h"
+#include "settingsdialog.h"
+#include "settingsroundtrip.h"
+
+#include <iaxc.h>
+
+#include <QApplication>
+#include <QSettings>
+#include <QTest>
+
+// The settings dialog's form and the way its widgets stand for the account
+// and the preferences, there and back.
+
+// Stand-ins for the library's device table, so the boxes have something to list.
+namespace {
+iaxc_audio_device devices[] = {
+    {"Mic", IAXC_AD_INPUT, 1},
+    {"Headset", IAXC_AD_INPUT | IAXC_AD_OUTPUT, 2},
+    {"Speaker", IAXC_AD_OUTPUT | IAXC_AD_RING, 3},
+};
+}  // namespace
+
+extern "C" int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs, int *input, int *output, int *ring)
+{
+    *devs = devices;
+    *nDevs = int(std::size(devices));
+    *input = *output = *ring = 0;
+    return 0;
+}
+
+extern "C" int iaxc_audio_devices_set(int, int, int)
+{
+    return 0;
+}
+
+class SettingsDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void newDialogShowsTheFormDefaults();
+    void okAcceptsAndCancelRejects();
+    void codecRoundTrip_data();
+    void codecRoundTrip();
+    void filtersAndSilenceRoundTrip_data();
+    void filtersAndSilenceRoundTrip();
+    void devicesRoundTrip_data();
+    void devicesRoundTrip();
+    void acceptedValuesSurviveARestart();
+};
+
+void SettingsDialogTest::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Vesk Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
+}
+
+void SettingsDialogTest::newDialogShowsTheFormDefaults()
+{
+    SettingsDialog dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("SettingsDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings Dialog"));
+    QCOMPARE(dialog.tabAbout->count(), 5);
+    QCOMPARE(dialog.tabAbout->tabText(4), QStringLiteral("About"));
+    QCOMPARE(dialog.selectedCodec(), QStringLiteral("ulaw"));
+    QVERIFY(dialog.checkBox_NoiseRecuction->isChecked());
+    QVERIFY(dialog.checkBox_AutomaticGainControl->isChecked());
+    QVERIFY(!dialog.checkBox_ComfortNoise->isChecked());
+    QVERIFY(!dialog.radioButton_CodecG723_1->isEnabled());
+    QVERIFY(!dialog.checkBox_EchoCancellation->isEnabled());
+    QCOMPARE(dialog.lineEdit_ServerName->text(), ServerDefaults::newAccountAddress());
+    // The password never shows in clear.
+    QCOMPARE(dialog.lineEdit_Password->echoMode(), QLineEdit::Password);
+    QVERIFY(!dialog.label_Icon->pixmap().isNull());
+}
+
+void SettingsDialogTest::okAcceptsAndCancelRejects()
+{
+    SettingsDialog dialog;
+    dialog.show();
+    dialog.okButton->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    dialog.show();
+    dialog.cancelButton->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void SettingsDialogTest::codecRoundTrip_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("accepted");
+    for (const char *codec : {"ulaw", "alaw", "gsm", "ilbc", "speex", "G723.1"})
+        QTest::newRow(codec) << QString::fromLatin1(codec) << QString::fromLatin1(codec);
+    QTest::newRow("capitals are another name") << "ULAW" << "ulaw";
+    QTest::newRow("a codec without a button") << "opus" << "ulaw";
+}
+
+void SettingsDialogTest::codecRoundTrip()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, accepted);
+    Prefs prefs;
+    Account account(QStringLiteral("codec"));
+    account.setCodec(stored);
+    SettingsDialog dialog;
+    fillSettingsDialog(dialog, account, prefs);
+    takeSettingsFromDialog(dialog, account, prefs);
+    QCOMPARE(account.codec(), accepted);
+
+    // A codec without a button keeps the earlier choice.
+    dialog.radioButton_CodecGSM->setChecked(true);
+    dialog.selectCodec(QStringLiteral("G.729"));
+    QCOMPARE(dialog.selectedCodec(), QStringLiteral("gsm"));
+}
+
+void SettingsDialogTest::filtersAndSilenceRoundTrip_data()
+{
+    QTest::addColumn<int>("filters");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<int>("acceptedFilters");
+    QTest::addColumn<int>("acceptedThreshold");
+    QTest::newRow("all but echo, silence at 0") << 0x1B << 0
+        << QStringList{"checkBox_NoiseRecuction", "checkBox_AutomaticGainControl",
+                       "checkBox_AnalogAutomaticGainControl", "checkBox_ComfortNoise",
+                       "checkBox_SilenceSuppression"}
+        << 0x1B << 1;
+    QTest::newRow("echo only, silence off") << int(IAXC_FILTER_ECHO) << -99
+        << QStringList{"checkBox_EchoCancellation"} << int(IAXC_FILTER_ECHO) << -99;
+    QTest::newRow("unknown bits are dropped") << 0xE0 << -1 << QStringList{} << 0 << -99;
+    QTest::newRow("any threshold above 0 reads as on") << 0 << 42
+        << QStringList{"checkBox_SilenceSuppression"} << 0 << 1;
+}
+
+void SettingsDialogTest::filtersAndSilenceRoundTrip()
+{
+    QFETCH(int, filters);
+    QFETCH(int, threshold);
+    QFETCH(QStringList, checked);
+    QFETCH(int, acceptedFilters);
+    QFETCH(int, acceptedThreshold);
+    Prefs prefs;
+    prefs.setFilters(filters);
+    prefs.setSilenceThreshold(threshold);
+    Account account(QStringLiteral("filters"));
+    SettingsDialog dialog;
+    fillSettingsDialog(dialog, account, prefs);
+    for (QCheckBox *box : dialog.tab_Filter->findChildren<QCheckBox *>())
+        QCOMPARE(box->isChecked(), checked.contains(box->objectName()));
+    takeSettingsFromDialog(dialog, account, prefs);
+    QCOMPARE(prefs.filters(), acceptedFilters);
+    QCOMPARE(prefs.silenceThreshold(), acceptedThreshold);
+}
+
+void SettingsDialogTest::devicesRoundTrip_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("accepted");
+    QTest::addColumn<int>("acceptedRing");
+    QTest::newRow("first of each list") << 0 << 0 << 0;
+    QTest::newRow("second, past the one ring device") << 1 << 1 << -1;
+    QTest::newRow("past every end") << 5 << -1 << -1;
+    QTest::newRow("none chosen") << -1 << -1 << -1;
+}
+
+void SettingsDialogTest::devicesRoundTrip()
+{
+    QFETCH(int, stored);
+    QFETCH(int, accepted);
+    QFETCH(int, acceptedRing);
+    Prefs prefs;
+    prefs.setInputDevice(stored);
+    prefs.setOutputDevice(stored);
+    prefs.setRingDevice(stored);
+    prefs.setBuzzerRing(true);
+    Account account(QStringLiteral("devices"));
+    SettingsDialog dialog;
+    fillSettingsDialog(dialog, account, prefs);
+
+    // A device with two capabilities is listed in both boxes, at its own place in each.
+    const auto items = [](QComboBox *box) {
+        QStringList names;
+        for (int i = 0; i < box->count(); ++i)
+            names << box->itemText(i);
+        return names;
+    };
+    QCOMPARE(items(dialog.comboBox_AudioInput), (QStringList{"Mic", "Headset"}));
+    QCOMPARE(items(dialog.comboBox_AudioOutput), (QStringList{"Headset", "Speaker"}));
+    QCOMPARE(items(dialog.comboBox_AudioRing), (QStringList{"Speaker"}));
+    QVERIFY(dialog.checkBox_RingBuzzer->isChecked());
+
+    takeSettingsFromDialog(dialog, account, prefs);
+    QCOMPARE(prefs.inputDevice(), accepted);
+    QCOMPARE(prefs.outputDevice(), accepted);
+    QCOMPARE(prefs.ringDevice(), acceptedRing);
+    QVERIFY(prefs.buzzerRing());
+}
+
+void SettingsDialogTest::acceptedValuesSurviveARestart()
+{
+    QSettings().clear();
+    Prefs prefs;
+    prefs.loadAll();
+    Account *account = prefs.currentAccountOrBuiltIn();
+    SettingsDialog dialog;
+    fillSettingsDialog(dialog, *account, prefs);
+    QVERIFY(dialog.lineEdit_Username->text().isEmpty());
+    dialog.lineEdit_Username->setText(QStringLiteral("alice"));
+    dialog.lineEdit_Password->setText(QStringLiteral("s3cret"));
+    dialog.lineEdit_ServerName->setText(QStringLiteral("pbx.example"));
+    dialog.radioButton_CodecSpeex->setChecked(true);
+    dialog.checkBox_ComfortNoise->setChecked(true);
+    takeSettingsFromDialog(dialog, *account, prefs);
+    account->save();
+    prefs.saveAll();
+
+    Prefs restarted;
+    restarted.loadAll();
+    const Account *stored = restarted.currentAccountOrBuiltIn();
+    QCOMPARE(stored->id(), account->id());
+    QCOMPARE(stored->username(), QStringLiteral("alice"));
+    QCOMPARE(stored->password(), QStringLiteral("s3cret"));
+    QCOMPARE(stored->server(), QStringLiteral("pbx.example"));
+    QCOMPARE(stored->codec(), QStringLiteral("speex"));
+    QCOMPARE(restarted.filters(), prefs.filters());
+    QVERIFY(restarted.filters() & IAXC_FILTER_CN);
+}
+
+QTEST_MAIN(SettingsDialogTest)
+#include "test_settingsdialog.moc"
