@@ -45,7 +45,12 @@ int main(int argc, char **argv)
     app.add_option("--bind", bindAddress, "local address to listen on");
     app.add_option("--port", port, "UDP port (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_flag("--no-calltoken", noCallToken, "do not require call tokens");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &error) {
+        // Help prints and succeeds; every other parse failure is a usage error.
+        return app.exit(error) == 0 ? 0 : 1;
+    }
 
     std::string error;
     auto config = vesk::testserver::loadConfig(configPath, error);

@@ -238,7 +238,12 @@ int main(int argc, char **argv)
     auto *portOption = app.add_option("--port", port, "local UDP port (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--timeout", o.timeout, "seconds to wait for registration, answer or an incoming call");
     app.add_flag("--levels", o.levels, "also print audio level events");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &error) {
+        // Help prints and succeeds; every other parse failure is a usage error.
+        return app.exit(error) == 0 ? 0 : 1;
+    }
     if (*portOption)
         o.port = port;
 

@@ -1,13 +1,11 @@
 // Starts iax-testserver on loopback for one test and stops it afterwards.
 #pragma once
 
-#include <sys/types.h>
-
-#include <chrono>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "child_process.h"
 
 namespace vesk::testing {
 
@@ -21,23 +19,17 @@ public:
 
     [[nodiscard]] bool running() const { return port_ > 0; }
     [[nodiscard]] int port() const { return port_; }
-    void send(const std::string &commandLine);
-    // Waits until a line containing every one of `parts` was printed.
+    void send(const std::string &commandLine) { process_->send(commandLine); }
     bool waitForLine(const std::vector<std::string> &parts,
-                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    [[nodiscard]] std::vector<std::string> lines();
+                     std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    {
+        return process_->waitForLine(parts, timeout);
+    }
 
 private:
-    void readLines();
-
-    pid_t pid_ = -1;
-    int toServer_ = -1;
-    int fromServer_ = -1;
-    int port_ = 0;
     std::string configPath_;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-    std::thread reader_;
+    std::unique_ptr<ChildProcess> process_;
+    int port_ = 0;
 };
 
 } // namespace vesk::testing
