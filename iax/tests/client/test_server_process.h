@@ -26,6 +26,8 @@ public:
         return process_->waitForLine(parts, timeout);
     }
 
+    [[nodiscard]] std::vector<std::string> lines() { return process_->lines(); }
+
 private:
     std::string configPath_;
     std::unique_ptr<ChildProcess> process_;
