@@ -1,0 +1,129 @@
+#include "portaudio_driver.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <portaudio.h>
+
+#include "iaxc.h"
+
+namespace iax::audio {
+
+namespace {
+
+constexpr double kRate = 8000.0;
+constexpr unsigned long kFramesPerBuffer = 160;
+
+int captureCallback(const void *input, void *, unsigned long frames, const PaStreamCallbackTimeInfo *,
+                    PaStreamCallbackFlags, void *user)
+{
+    auto *ring = static_cast<SampleRing *>(user);
+    if (input != nullptr)
+        ring->push(std::span(static_cast<const std::int16_t *>(input), frames));
+    return paContinue;
+}
+
+int playbackCallback(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *,
+                     PaStreamCallbackFlags, void *user)
+{
+    auto *ring = static_cast<SampleRing *>(user);
+    auto *out = static_cast<std::int16_t *>(output);
+    const std::size_t got = ring->pop(std::span(out, frames));
+    std::fill(out + got, out + frames, std::int16_t{0});
+    return paContinue;
+}
+
+} // namespace
+
+PortAudioDriver::PortAudioDriver()
+{
+    // Raw ALSA hardware devices rarely take 8 kHz; the plug layer converts.
+    setenv("PA_ALSA_PLUGHW", "1", 0);
+    initialized_ = Pa_Initialize() == paNoError;
+    rescan();
+}
+
+PortAudioDriver::~PortAudioDriver()
+{
+    stop();
+    if (initialized_)
+        Pa_Terminate();
+}
+
+void PortAudioDriver::rescan()
+{
+    devices_.clear();
+    if (!initialized_)
+        return;
+    const PaDeviceIndex defaultInput = Pa_GetDefaultInputDevice();
+    const PaDeviceIndex defaultOutput = Pa_GetDefaultOutputDevice();
+    const PaDeviceIndex count = Pa_GetDeviceCount();
+    for (PaDeviceIndex i = 0; i < count; ++i) {
+        const PaDeviceInfo *info = Pa_GetDeviceInfo(i);
+        if (info == nullptr)
+            continue;
+        long caps = 0;
+        if (info->maxInputChannels > 0)
+            caps |= IAXC_AD_INPUT | (i == defaultInput ? IAXC_AD_INPUT_DEFAULT : 0);
+        if (info->maxOutputChannels > 0)
+            caps |= IAXC_AD_OUTPUT | IAXC_AD_RING |
+                    (i == defaultOutput ? IAXC_AD_OUTPUT_DEFAULT | IAXC_AD_RING_DEFAULT : 0);
+        devices_.push_back({info->name != nullptr ? info->name : "", caps});
+    }
+}
+
+std::vector<DeviceInfo> PortAudioDriver::devices()
+{
+    if (streams_.empty()) {
+        if (initialized_)
+            Pa_Terminate();
+        initialized_ = Pa_Initialize() == paNoError;
+        rescan();
+    }
+    return devices_;
+}
+
+void PortAudioDriver::openStream(int device, bool input, SampleRing &ring)
+{
+    if (!initialized_ || device < 0 || device >= Pa_GetDeviceCount())
+        return;
+    const PaDeviceInfo *info = Pa_GetDeviceInfo(device);
+    if (info == nullptr)
+        return;
+    PaStreamParameters params{};
+    params.device = device;
+    params.channelCount = 1;
+    params.sampleFormat = paInt16;
+    params.suggestedLatency = input ? info->defaultLowInputLatency : info->defaultLowOutputLatency;
+    PaStream *stream = nullptr;
+    const PaError opened = Pa_OpenStream(&stream, input ? &params : nullptr, input ? nullptr : &params, kRate,
+                                         kFramesPerBuffer, paClipOff, input ? captureCallback : playbackCallback,
+                                         &ring);
+    if (opened != paNoError)
+        return;
+    if (Pa_StartStream(stream) != paNoError) {
+        Pa_CloseStream(stream);
+        return;
+    }
+    streams_.push_back(stream);
+}
+
+void PortAudioDriver::start(const DeviceChoice &choice, Streams &streams)
+{
+    stop();
+    openStream(choice.input, true, streams.capture);
+    openStream(choice.output, false, streams.speaker);
+    if (!choice.ringIsOutput())
+        openStream(choice.ring, false, streams.ring);
+}
+
+void PortAudioDriver::stop()
+{
+    for (void *stream : streams_) {
+        Pa_AbortStream(stream);
+        Pa_CloseStream(stream);
+    }
+    streams_.clear();
+}
+
+} // namespace iax::audio
