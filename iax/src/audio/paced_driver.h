@@ -20,7 +20,7 @@ class PacedDriver : public AudioDriver {
 public:
     void start(const DeviceChoice &choice, Streams &streams) override;
     void stop() override;
-    int playbackQueueMs() const override { return 40; }
+    int playbackQueueMs() const override { return 20; }
 
 protected:
     // Called before the clock starts and after it stops.
