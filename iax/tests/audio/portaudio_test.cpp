@@ -1,0 +1,196 @@
+// PortAudio against a PulseAudio null sink started for the test: what the
+// speaker plays comes back on the sink's monitor, the default input. Skips
+// when no PulseAudio server can start here.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include "codec.h"
+#include "iaxc.h"
+#include "levels.h"
+#include "media_port.h"
+#include "signals.h"
+
+extern char **environ;
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PulseServer {
+public:
+    PulseServer()
+    {
+        char dir[] = "/tmp/vesk-pa-XXXXXX"; // short: the socket path has a length limit
+        if (mkdtemp(dir) == nullptr)
+            return;
+        runtimeDir_ = dir;
+        setenv("XDG_RUNTIME_DIR", dir, 1);
+        const char *argv[] = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                              "-L", "module-native-protocol-unix",
+                              "-L", "module-null-sink sink_name=vsink",
+                              "-L", "module-always-sink", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&pid_, "pulseaudio", &actions, nullptr, const_cast<char **>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            pid_ = -1;
+            return;
+        }
+        const auto socket = runtimeDir_ / "pulse" / "native";
+        for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+            std::this_thread::sleep_for(50ms);
+        ready_ = fs::exists(socket);
+    }
+
+    ~PulseServer()
+    {
+        stop();
+        std::error_code ignored;
+        fs::remove_all(runtimeDir_, ignored);
+    }
+
+    void stop()
+    {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 60; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    [[nodiscard]] bool ready() const { return ready_; }
+
+private:
+    fs::path runtimeDir_;
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+struct Captured {
+    std::vector<std::int16_t> samples;
+    int frames = 0;
+};
+
+Captured collect(iax::MediaPort &port, int callNo, std::chrono::milliseconds duration)
+{
+    Captured got;
+    auto decoder = iax::media::makeCodec(IAXC_FORMAT_ULAW);
+    std::array<std::int16_t, 640> pcm{};
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+        iax::OutgoingMedia out;
+        while (port.takeOutgoing(callNo, out)) {
+            ++got.frames;
+            const auto n = decoder->decode(std::span(out.payload.data(), out.size), pcm);
+            got.samples.insert(got.samples.end(), pcm.begin(), pcm.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return got;
+}
+
+} // namespace
+
+class PortAudioLoopback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VESK_AUDIO_DRIVER", "portaudio", 1);
+        if (!pulse_.ready())
+            GTEST_SKIP() << "no PulseAudio server could start";
+    }
+
+    PulseServer pulse_;
+};
+
+TEST_F(PortAudioLoopback, ListsDevicesAndFallsBackToDefaults)
+{
+    auto port = iax::makeMediaPort(AUDIO_INTERNAL, {});
+    ASSERT_NE(port, nullptr);
+    iaxc_audio_device *devs = nullptr;
+    int count = 0;
+    int in = 0;
+    int out = 0;
+    int ring = 0;
+    port->devices(&devs, &count, &in, &out, &ring);
+    ASSERT_GT(count, 0);
+    long all = 0;
+    for (int i = 0; i < count; ++i) {
+        EXPECT_NE(devs[i].name, nullptr);
+        EXPECT_EQ(devs[i].devID, i);
+        all |= devs[i].capabilities;
+    }
+    EXPECT_EQ(all & (IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_RING), IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_RING);
+    EXPECT_GE(in, 0);
+    EXPECT_GE(out, 0);
+    // A second listing (no stream open: a fresh scan) keeps the order.
+    const std::string first = devs[0].name;
+    port->devices(&devs, &count, &in, &out, &ring);
+    EXPECT_EQ(first, devs[0].name);
+
+    EXPECT_EQ(port->setDevices(-1, 1000, -7), 0);
+    port->devices(nullptr, nullptr, &in, &out, &ring);
+    EXPECT_GE(in, 0);
+    EXPECT_GE(out, 0);
+    EXPECT_GE(ring, 0);
+}
+
+TEST_F(PortAudioLoopback, WhatTheSpeakerPlaysReachesTheCallAndTheCallOutlivesTheServer)
+{
+    auto port = iax::makeMediaPort(AUDIO_INTERNAL, {});
+    ASSERT_NE(port, nullptr);
+    port->setFilters(0); // the echo canceller would remove exactly this loop
+    port->openCall(7, IAXC_FORMAT_ULAW);
+    port->selectCall(7);
+    std::vector<short> tone(800);
+    const auto samples = iax::testing::tone(1000.0, tone.size(), 12000.0);
+    std::copy(samples.begin(), samples.end(), tone.begin());
+    iaxc_sound sound{};
+    sound.data = tone.data();
+    sound.len = static_cast<long>(tone.size());
+    sound.repeat = -1;
+    ASSERT_TRUE(port->start());
+    ASSERT_GT(port->playSound(&sound, false), 0);
+
+    // Streams start up to two seconds late; wait for the tone to come round.
+    bool heard = false;
+    for (int attempt = 0; attempt < 8 && !heard; ++attempt) {
+        const auto got = collect(*port, 7, 500ms);
+        if (got.samples.size() >= 1600) {
+            const auto tail = std::span(got.samples).last(1600);
+            heard = iax::media::levelDb(iax::media::rmsOf(tail)) > -40.0f &&
+                    std::abs(iax::testing::dominantFrequency(tail) - 1000.0) <= 10.0;
+        }
+    }
+    EXPECT_TRUE(heard);
+
+    // The sound server goes away mid-call: audio stops, frames keep coming.
+    pulse_.stop();
+    const auto after = collect(*port, 7, 600ms);
+    EXPECT_GE(after.frames, 15);
+    const auto stopStarted = std::chrono::steady_clock::now();
+    port->stopSound(sound.id);
+    port->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopStarted, 5s);
+}
