@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <portaudio.h>
 
@@ -41,6 +42,7 @@ PortAudioDriver::PortAudioDriver()
     setenv("PA_ALSA_PLUGHW", "1", 0);
     initialized_ = Pa_Initialize() == paNoError;
     rescan();
+    freshScan_ = true;
 }
 
 PortAudioDriver::~PortAudioDriver()
@@ -74,6 +76,10 @@ void PortAudioDriver::rescan()
 
 std::vector<DeviceInfo> PortAudioDriver::devices()
 {
+    // A scan probes every card and takes a good fraction of a second: the
+    // constructor's scan serves the first request.
+    if (std::exchange(freshScan_, false))
+        return devices_;
     if (streams_.empty()) {
         if (initialized_)
             Pa_Terminate();

@@ -29,6 +29,7 @@ private:
     void openStream(int device, bool input, SampleRing &ring);
 
     bool initialized_ = false;
+    bool freshScan_ = false;
     std::vector<DeviceInfo> devices_;
     std::vector<void *> streams_;
 };

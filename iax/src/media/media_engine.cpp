@@ -59,7 +59,6 @@ bool MediaEngine::start()
     std::lock_guard lock(driverMutex_);
     if (running_)
         return true;
-    deviceList_ = driver_->devices();
     chooseDevicesLocked();
     driver_->start(choice_, *streams_);
     running_ = true;
