@@ -10,6 +10,7 @@
 
 #include "iaxc.h"
 #include "media_port.h"
+#include "port_helpers.h"
 #include "signals.h"
 #include "wav_file.h"
 
@@ -92,28 +93,15 @@ TEST(FileDriver, MicrophoneWavToFramesAndFramesToSpeakerWav)
     {
         auto port = iax::makeMediaPort(AUDIO_INTERNAL_FILE, {mic.string(), speaker.string(), ringFile.string()});
         ASSERT_NE(port, nullptr);
-        iaxc_audio_device *devs = nullptr;
-        int count = 0;
-        int in = 0;
-        int out = 0;
-        int ring = 0;
-        port->devices(&devs, &count, &in, &out, &ring);
-        ASSERT_EQ(count, 3);
+        ASSERT_EQ(iax::testing::DeviceListing(*port).count, 3);
         port->setDevices(-1, -1, -1); // defaults: ring file separate from the speaker file
         port->openCall(4, IAXC_FORMAT_GSM);
         port->selectCall(4);
 
-        std::vector<short> beep(800);
-        const auto tone = iax::testing::tone(1200.0, beep.size(), 8000.0);
-        std::copy(tone.begin(), tone.end(), beep.begin());
-        iaxc_sound sound{};
-        sound.data = beep.data();
-        sound.len = static_cast<long>(beep.size());
-        sound.repeat = 2;
+        iax::testing::ToneSound beep(1200.0, 800, 2);
 
         ASSERT_TRUE(port->start());
-        port->playSound(&sound, true);
-        std::vector<std::int16_t> sent;
+        port->playSound(&beep.sound, true);
         std::uint32_t timestamp = 0;
         int frames = 0;
         const auto end = std::chrono::steady_clock::now() + 1300ms;
@@ -150,15 +138,9 @@ TEST(FileDriver, RingDeviceChosenAsTheOutputMixesBothIntoOneFile)
     {
         auto port = iax::makeMediaPort(AUDIO_INTERNAL_FILE, {"", speaker.string(), scratch("unused.wav").string()});
         port->setDevices(0, 0, 0); // the speaker file in both lists
-        std::vector<short> beep(1600);
-        const auto tone = iax::testing::tone(900.0, beep.size(), 8000.0);
-        std::copy(tone.begin(), tone.end(), beep.begin());
-        iaxc_sound sound{};
-        sound.data = beep.data();
-        sound.len = static_cast<long>(beep.size());
-        sound.repeat = 1;
+        iax::testing::ToneSound beep(900.0, 1600, 1);
         port->start();
-        port->playSound(&sound, true);
+        port->playSound(&beep.sound, true);
         std::this_thread::sleep_for(400ms);
         port->stop();
     }

@@ -17,6 +17,7 @@
 #include "iaxc.h"
 #include "levels.h"
 #include "media_port.h"
+#include "port_helpers.h"
 #include "signals.h"
 
 extern char **environ;
@@ -128,32 +129,26 @@ TEST_F(PortAudioLoopback, ListsDevicesAndFallsBackToDefaults)
 {
     auto port = iax::makeMediaPort(AUDIO_INTERNAL, {});
     ASSERT_NE(port, nullptr);
-    iaxc_audio_device *devs = nullptr;
-    int count = 0;
-    int in = 0;
-    int out = 0;
-    int ring = 0;
-    port->devices(&devs, &count, &in, &out, &ring);
-    ASSERT_GT(count, 0);
+    const iax::testing::DeviceListing first(*port);
+    ASSERT_GT(first.count, 0);
     long all = 0;
-    for (int i = 0; i < count; ++i) {
-        EXPECT_NE(devs[i].name, nullptr);
-        EXPECT_EQ(devs[i].devID, i);
-        all |= devs[i].capabilities;
+    for (int i = 0; i < first.count; ++i) {
+        EXPECT_NE(first.devs[i].name, nullptr);
+        EXPECT_EQ(first.devs[i].devID, i);
+        all |= first.devs[i].capabilities;
     }
     EXPECT_EQ(all & (IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_RING), IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_RING);
-    EXPECT_GE(in, 0);
-    EXPECT_GE(out, 0);
+    EXPECT_GE(first.input, 0);
+    EXPECT_GE(first.output, 0);
     // A second listing (no stream open: a fresh scan) keeps the order.
-    const std::string first = devs[0].name;
-    port->devices(&devs, &count, &in, &out, &ring);
-    EXPECT_EQ(first, devs[0].name);
+    const std::string firstName = first.devs[0].name;
+    EXPECT_EQ(firstName, iax::testing::DeviceListing(*port).devs[0].name);
 
     EXPECT_EQ(port->setDevices(-1, 1000, -7), 0);
-    port->devices(nullptr, nullptr, &in, &out, &ring);
-    EXPECT_GE(in, 0);
-    EXPECT_GE(out, 0);
-    EXPECT_GE(ring, 0);
+    const iax::testing::DeviceListing fallen(*port);
+    EXPECT_GE(fallen.input, 0);
+    EXPECT_GE(fallen.output, 0);
+    EXPECT_GE(fallen.ring, 0);
 }
 
 TEST_F(PortAudioLoopback, WhatTheSpeakerPlaysReachesTheCallAndTheCallOutlivesTheServer)
@@ -163,15 +158,9 @@ TEST_F(PortAudioLoopback, WhatTheSpeakerPlaysReachesTheCallAndTheCallOutlivesThe
     port->setFilters(0); // the echo canceller would remove exactly this loop
     port->openCall(7, IAXC_FORMAT_ULAW);
     port->selectCall(7);
-    std::vector<short> tone(800);
-    const auto samples = iax::testing::tone(1000.0, tone.size(), 12000.0);
-    std::copy(samples.begin(), samples.end(), tone.begin());
-    iaxc_sound sound{};
-    sound.data = tone.data();
-    sound.len = static_cast<long>(tone.size());
-    sound.repeat = -1;
+    iax::testing::ToneSound tone(1000.0, 800, -1, 12000.0);
     ASSERT_TRUE(port->start());
-    ASSERT_GT(port->playSound(&sound, false), 0);
+    ASSERT_GT(port->playSound(&tone.sound, false), 0);
 
     // Streams start up to two seconds late; wait for the tone to come round.
     bool heard = false;
@@ -190,7 +179,7 @@ TEST_F(PortAudioLoopback, WhatTheSpeakerPlaysReachesTheCallAndTheCallOutlivesThe
     const auto after = collect(*port, 7, 600ms);
     EXPECT_GE(after.frames, 15);
     const auto stopStarted = std::chrono::steady_clock::now();
-    port->stopSound(sound.id);
+    port->stopSound(tone.sound.id);
     port->stop();
     EXPECT_LT(std::chrono::steady_clock::now() - stopStarted, 5s);
 }

@@ -6,6 +6,7 @@
 
 #include "iaxc.h"
 #include "media_port.h"
+#include "port_helpers.h"
 
 using namespace std::chrono_literals;
 
@@ -129,12 +130,7 @@ TEST(MediaEngine, ConfigurationFromAnyThreadWhileRunning)
             port->setFilters(i & 0x1F);
             port->setSilenceThreshold(i % 2 == 0 ? -99.0f : 0.0f);
             port->setOutputMuted(i % 3 == 0);
-            iaxc_audio_device *devs = nullptr;
-            int count = 0;
-            int in = 0;
-            int out = 0;
-            int ring = 0;
-            port->devices(&devs, &count, &in, &out, &ring);
+            (void)iax::testing::DeviceListing(*port);
             port->setDevices(i % 2 - 1, 0, 5);
             std::this_thread::sleep_for(2ms);
         }
@@ -155,17 +151,13 @@ TEST(MediaEngine, DriverChoice)
     // request runs headless.
     auto port = iax::makeMediaPort(AUDIO_INTERNAL, {});
     ASSERT_NE(port, nullptr);
-    iaxc_audio_device *devs = nullptr;
-    int count = 0;
-    int in = -5;
-    int out = -5;
-    int ring = -5;
-    EXPECT_EQ(port->devices(&devs, &count, &in, &out, &ring), 0);
-    ASSERT_EQ(count, 1);
-    EXPECT_STREQ(devs[0].name, "null");
-    EXPECT_EQ(devs[0].capabilities & 0x07, 0x07);
-    EXPECT_EQ(in, 0);
-    EXPECT_EQ(out, 0);
-    EXPECT_EQ(ring, 0);
+    const iax::testing::DeviceListing listing(*port);
+    EXPECT_EQ(listing.result, 0);
+    ASSERT_EQ(listing.count, 1);
+    EXPECT_STREQ(listing.devs[0].name, "null");
+    EXPECT_EQ(listing.devs[0].capabilities & 0x07, 0x07);
+    EXPECT_EQ(listing.input, 0);
+    EXPECT_EQ(listing.output, 0);
+    EXPECT_EQ(listing.ring, 0);
     EXPECT_EQ(port->supportedFormats(), std::uint32_t{IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FORMAT_ALAW | IAXC_FORMAT_SPEEX});
 }
