@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include <alsa/asoundlib.h>
 #include <portaudio.h>
 
 #include "iaxc.h"
@@ -34,10 +35,18 @@ int playbackCallback(const void *, void *output, unsigned long frames, const PaS
     return paContinue;
 }
 
+// ALSA reports every card configuration it cannot resolve while PortAudio
+// probes, about a hundred lines per scan on a machine without sound cards;
+// none of it is actionable, so it stays out of the user's terminal unless
+// VESK_AUDIO_DEBUG is set.
+void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
+
 } // namespace
 
 PortAudioDriver::PortAudioDriver()
 {
+    if (std::getenv("VESK_AUDIO_DEBUG") == nullptr)
+        snd_lib_error_set_handler(quietAlsa);
     // Raw ALSA hardware devices rarely take 8 kHz; the plug layer converts.
     setenv("PA_ALSA_PLUGHW", "1", 0);
     initialized_ = Pa_Initialize() == paNoError;
