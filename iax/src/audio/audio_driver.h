@@ -36,9 +36,10 @@ public:
     virtual ~AudioDriver() = default;
     // In a stable order. Drivers that can re-scan do so here when no stream is open.
     [[nodiscard]] virtual std::vector<DeviceInfo> devices() = 0;
-    // Opens the chosen devices. A device that cannot be opened stays silent;
-    // the media thread keeps time by itself, so calls go on without it.
-    virtual void start(const DeviceChoice &choice, Streams &streams) = 0;
+    // Opens the chosen devices. A sound card that cannot be opened stays
+    // silent (the media thread keeps time by itself, so calls go on without
+    // it); false only for a named file that cannot be read or written.
+    [[nodiscard]] virtual bool start(const DeviceChoice &choice, Streams &streams) = 0;
     virtual void stop() = 0;
     // How much audio the media thread keeps queued for each output.
     [[nodiscard]] virtual int playbackQueueMs() const = 0;

@@ -27,15 +27,17 @@ std::unique_ptr<WavWriter> FileDriver::writerFor(int device) const
     return std::make_unique<WavWriter>(path);
 }
 
-void FileDriver::open(const DeviceChoice &choice)
+bool FileDriver::open(const DeviceChoice &choice)
 {
     // A second start replays the microphone from the beginning and starts the
     // recordings afresh, as a device would be opened anew.
     microphonePosition_ = 0;
-    if (microphone_.empty() && !files_.microphone.empty())
-        (void)readWavAt8k(files_.microphone, microphone_);
+    if (!files_.microphone.empty() && !readWavAt8k(files_.microphone, microphone_))
+        return false;
     speaker_ = writerFor(choice.output);
     ring_ = choice.ringIsOutput() ? nullptr : writerFor(choice.ring);
+    const auto failed = [](const std::unique_ptr<WavWriter> &writer) { return writer != nullptr && !writer->isOpen(); };
+    return !failed(speaker_) && !failed(ring_);
 }
 
 void FileDriver::close()

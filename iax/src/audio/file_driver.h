@@ -17,7 +17,7 @@ public:
     std::vector<DeviceInfo> devices() override;
 
 protected:
-    void open(const DeviceChoice &choice) override;
+    bool open(const DeviceChoice &choice) override;
     void close() override;
     void capture(std::span<std::int16_t, kDeviceFrame> out) override;
     void play(bool ringDevice, std::span<const std::int16_t, kDeviceFrame> samples) override;

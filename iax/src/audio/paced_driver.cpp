@@ -4,11 +4,15 @@
 
 namespace iax::audio {
 
-void PacedDriver::start(const DeviceChoice &choice, Streams &streams)
+bool PacedDriver::start(const DeviceChoice &choice, Streams &streams)
 {
     stop();
-    open(choice);
+    if (!open(choice)) {
+        close();
+        return false;
+    }
     clock_ = std::jthread([this, choice, &streams](const std::stop_token &token) { run(token, choice, streams); });
+    return true;
 }
 
 void PacedDriver::stop()

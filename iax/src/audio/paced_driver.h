@@ -18,13 +18,13 @@ inline constexpr std::size_t kDeviceFrame = 160;
 // their overrides.
 class PacedDriver : public AudioDriver {
 public:
-    void start(const DeviceChoice &choice, Streams &streams) override;
+    bool start(const DeviceChoice &choice, Streams &streams) override;
     void stop() override;
     int playbackQueueMs() const override { return 20; }
 
 protected:
     // Called before the clock starts and after it stops.
-    virtual void open(const DeviceChoice &) {}
+    [[nodiscard]] virtual bool open(const DeviceChoice &) { return true; }
     virtual void close() {}
     // Once per tick, on the clock thread.
     virtual void capture(std::span<std::int16_t, kDeviceFrame> out) = 0;

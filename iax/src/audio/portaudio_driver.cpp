@@ -123,13 +123,14 @@ void PortAudioDriver::openStream(int device, bool input, SampleRing &ring)
     streams_.push_back(stream);
 }
 
-void PortAudioDriver::start(const DeviceChoice &choice, Streams &streams)
+bool PortAudioDriver::start(const DeviceChoice &choice, Streams &streams)
 {
     stop();
     openStream(choice.input, true, streams.capture);
     openStream(choice.output, false, streams.speaker);
     if (!choice.ringIsOutput())
         openStream(choice.ring, false, streams.ring);
+    return true;
 }
 
 void PortAudioDriver::stop()

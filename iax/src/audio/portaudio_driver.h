@@ -19,7 +19,7 @@ public:
     // Re-scans the system when no stream is open, so devices plugged in since
     // show up; while streams are open the list of the last scan stands.
     std::vector<DeviceInfo> devices() override;
-    void start(const DeviceChoice &choice, Streams &streams) override;
+    bool start(const DeviceChoice &choice, Streams &streams) override;
     void stop() override;
     // Streams start late and back ends buffer unevenly: keep ~120 ms queued.
     int playbackQueueMs() const override { return 120; }

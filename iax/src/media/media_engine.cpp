@@ -60,7 +60,8 @@ bool MediaEngine::start()
     if (running_)
         return true;
     chooseDevicesLocked();
-    driver_->start(choice_, *streams_);
+    if (!driver_->start(choice_, *streams_))
+        return false;
     running_ = true;
     thread_ = std::jthread([this](const std::stop_token &token) { run(token); });
     return true;
@@ -204,7 +205,8 @@ int MediaEngine::setDevices(int input, int output, int ring)
         before.input != choice_.input || before.output != choice_.output || before.ring != choice_.ring;
     if (running_ && changed) {
         driver_->stop();
-        driver_->start(choice_, *streams_);
+        // A file that worked a moment ago and fails now leaves that side silent.
+        (void)driver_->start(choice_, *streams_);
     }
     return 0;
 }

@@ -132,6 +132,18 @@ TEST(FileDriver, MicrophoneWavToFramesAndFramesToSpeakerWav)
     EXPECT_EQ(ringInSpeaker, 0);
 }
 
+TEST(FileDriver, StartFailsForFilesItCannotUse)
+{
+    const auto unreadable = iax::makeMediaPort(AUDIO_INTERNAL_FILE, {scratch("absent.wav").string(), "", ""});
+    EXPECT_FALSE(unreadable->start());
+    const auto unwritable =
+        iax::makeMediaPort(AUDIO_INTERNAL_FILE, {"", (scratch("no-such-dir") / "speaker.wav").string(), ""});
+    EXPECT_FALSE(unwritable->start());
+    const auto silent = iax::makeMediaPort(AUDIO_INTERNAL_FILE, {"", "", ""});
+    EXPECT_TRUE(silent->start());
+    silent->stop();
+}
+
 TEST(FileDriver, RingDeviceChosenAsTheOutputMixesBothIntoOneFile)
 {
     const auto speaker = scratch("shared.wav");
