@@ -38,25 +38,33 @@ void CallMedia::receiveComfortNoise(std::uint8_t noiseLevel)
     peerSilent_ = true;
 }
 
-bool CallMedia::refillDecoded()
+void CallMedia::refillDecoded()
 {
     JitterBuffer::Packet packet;
-    if (!jitter_.pop(packet))
-        return false;
+    if (!jitter_.pop(packet)) {
+        decodedStart_ = decodedEnd_ = 0; // a remnant would not join up with what comes after a gap
+        return;
+    }
     if (decoder_ == nullptr || decoder_->format() != packet.format)
         decoder_ = makeCodec(packet.format);
     if (decoder_ == nullptr)
-        return false;
+        return;
+    // Payloads need not be whole 20 ms frames (30 ms of G.711, say): what is
+    // left of the last one goes first.
+    const auto first = decoded_.begin() + static_cast<std::ptrdiff_t>(decodedStart_);
+    std::copy(first, decoded_.begin() + static_cast<std::ptrdiff_t>(decodedEnd_), decoded_.begin());
+    decodedEnd_ -= decodedStart_;
     decodedStart_ = 0;
-    decodedEnd_ = decoder_->decode(packet.payload, decoded_);
+    decodedEnd_ += decoder_->decode(packet.payload, std::span(decoded_).subspan(decodedEnd_));
     receivedAny_ = true;
-    return decodedEnd_ >= kFrameSamples;
 }
 
 void CallMedia::playoutFrame(Frame out)
 {
     const bool carried = decodedEnd_ - decodedStart_ >= kFrameSamples;
-    if (carried || refillDecoded()) {
+    if (!carried)
+        refillDecoded();
+    if (decodedEnd_ - decodedStart_ >= kFrameSamples) {
         const auto first = decoded_.begin() + static_cast<std::ptrdiff_t>(decodedStart_);
         std::copy(first, first + kFrameSamples, out.begin());
         decodedStart_ += kFrameSamples;
@@ -64,7 +72,6 @@ void CallMedia::playoutFrame(Frame out)
             jitter_.carryOver(static_cast<std::uint32_t>((decodedEnd_ - decodedStart_) * 1000 / kSampleRate));
         return;
     }
-    decodedStart_ = decodedEnd_ = 0;
     if (peerSilent_)
         comfortNoise_.generate(out);
     else if (receivedAny_ && decoder_ != nullptr)

@@ -35,7 +35,7 @@ public:
 
 private:
     OutgoingMedia *nextOutgoingSlot();
-    bool refillDecoded();
+    void refillDecoded();
 
     std::uint32_t format_;
     std::unique_ptr<Codec> encoder_;
@@ -46,7 +46,8 @@ private:
     bool receivedAny_ = false;
 
     // Payloads may carry several frames; the rest waits here for the next ticks.
-    static constexpr std::size_t kDecodedCapacity = kMaxPayloadBytes; // G.711 is the widest: one sample per byte
+    // G.711 is the widest (a sample per byte), plus what is left of the packet before.
+    static constexpr std::size_t kDecodedCapacity = kMaxPayloadBytes + kFrameSamples;
     std::array<std::int16_t, kDecodedCapacity> decoded_{};
     std::size_t decodedStart_ = 0;
     std::size_t decodedEnd_ = 0;

@@ -4,6 +4,7 @@
 
 #include "call_media.h"
 #include "codec.h"
+#include "g711.h"
 #include "iaxc.h"
 #include "levels.h"
 #include "signals.h"
@@ -107,6 +108,29 @@ TEST(CallMedia, FollowsAFormatChangeAndSplitsLongPayloads)
     // No frame in the steady part is silent: the 40 ms packets played whole.
     for (std::size_t f = 10; f < 58; ++f)
         EXPECT_GT(levelDb(rmsOf(all.subspan(f * 160, 160))), -30.0f) << f;
+}
+
+TEST(CallMedia, PlaysPayloadsThatAreNotWholeFramesWithoutGaps)
+{
+    CallMedia call(IAXC_FORMAT_ULAW);
+    const auto pcm = iax::testing::tone(350.0, 90 * kFrameSamples);
+    std::vector<std::int16_t> played;
+    // 30 ms packets: two arrive for every three 20 ms ticks.
+    for (std::uint32_t tick = 0, packet = 0; tick < 84; ++tick) {
+        if (tick % 3 != 2) {
+            std::vector<std::int16_t> part(pcm.begin() + packet * 240, pcm.begin() + (packet + 1) * 240);
+            std::vector<std::uint8_t> bytes(part.size());
+            std::transform(part.begin(), part.end(), bytes.begin(), iax::media::g711::linearToUlaw);
+            call.receiveVoice(IAXC_FORMAT_ULAW, packet * 30, bytes);
+            ++packet;
+        }
+        const auto out = playFrames(call, 1);
+        played.insert(played.end(), out.begin(), out.end());
+    }
+    const std::span<const std::int16_t> all(played);
+    for (std::size_t f = 10; f < 80; ++f)
+        EXPECT_GT(levelDb(rmsOf(all.subspan(f * 160, 160))), -30.0f) << f;
+    EXPECT_NEAR(iax::testing::dominantFrequency(all.subspan(3200, 4000)), 350.0, 10.0);
 }
 
 TEST(CallMedia, ConcealsALossAndPlaysComfortNoiseAfterTheSilenceFrame)
