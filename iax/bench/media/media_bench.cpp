@@ -70,7 +70,7 @@ constexpr std::uint32_t kFormats[] = {IAXC_FORMAT_ULAW, IAXC_FORMAT_ALAW, IAXC_F
 
 // One call-second of both directions, the way the media thread runs it.
 struct CallSecond {
-    explicit CallSecond(std::uint32_t format) : call(format), peer(format)
+    explicit CallSecond(std::uint32_t format) : call(format)
     {
         pipeline.configure(IAXC_FILTER_DENOISE | IAXC_FILTER_AGC | IAXC_FILTER_ECHO | IAXC_FILTER_AAGC | IAXC_FILTER_CN,
                            0.0f);
@@ -82,7 +82,7 @@ struct CallSecond {
             std::array<std::int16_t, kFrameSamples> frame;
             std::copy_n(mic.begin() + static_cast<std::ptrdiff_t>((f * kFrameSamples) % (mic.size() - kFrameSamples)),
                         kFrameSamples, frame.begin());
-            const auto decision = pipeline.process(frame);
+            const auto decision = pipeline.process(frame, speaker);
             call.sendVoice(frame);
             (void)decision;
             iax::OutgoingMedia out;
@@ -90,15 +90,13 @@ struct CallSecond {
                 call.receiveVoice(out.format, timestamp, std::span(out.payload.data(), out.size));
                 timestamp += 20;
             }
-            std::array<std::int16_t, kFrameSamples> speaker;
             call.playoutFrame(speaker);
-            pipeline.played(speaker);
         }
     }
 
     CapturePipeline pipeline;
+    std::array<std::int16_t, kFrameSamples> speaker{};
     CallMedia call;
-    CallMedia peer;
     std::uint32_t timestamp = 0;
 };
 

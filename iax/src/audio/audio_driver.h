@@ -29,6 +29,9 @@ struct Streams {
     SampleRing capture; // driver → media thread
     SampleRing speaker; // media thread → driver
     SampleRing ring;    // media thread → driver, unused when the ring device is the output
+    // driver → media thread: what the speaker device took, as it took it; the
+    // echo canceller's reference, on the device's own clock.
+    SampleRing played;
 };
 
 class AudioDriver {

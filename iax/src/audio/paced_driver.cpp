@@ -45,6 +45,7 @@ void PacedDriver::run(const std::stop_token &stop, DeviceChoice choice, Streams 
         if (choice.output >= 0) {
             frame.fill(0);
             streams.speaker.pop(frame);
+            streams.played.push(frame);
             play(false, frame);
         }
         if (!choice.ringIsOutput()) {

@@ -28,10 +28,12 @@ int captureCallback(const void *input, void *, unsigned long frames, const PaStr
 int playbackCallback(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *,
                      PaStreamCallbackFlags, void *user)
 {
-    auto *ring = static_cast<SampleRing *>(user);
+    auto *rings = static_cast<PortAudioDriver::PlaybackRings *>(user);
     auto *out = static_cast<std::int16_t *>(output);
-    const std::size_t got = ring->pop(std::span(out, frames));
+    const std::size_t got = rings->source->pop(std::span(out, frames));
     std::fill(out + got, out + frames, std::int16_t{0});
+    if (rings->played != nullptr)
+        rings->played->push(std::span(out, frames));
     return paContinue;
 }
 
@@ -98,7 +100,7 @@ std::vector<DeviceInfo> PortAudioDriver::devices()
     return devices_;
 }
 
-void PortAudioDriver::openStream(int device, bool input, SampleRing &ring)
+void PortAudioDriver::openStream(int device, bool input, void *rings)
 {
     if (!initialized_ || device < 0 || device >= Pa_GetDeviceCount())
         return;
@@ -113,7 +115,7 @@ void PortAudioDriver::openStream(int device, bool input, SampleRing &ring)
     PaStream *stream = nullptr;
     const PaError opened = Pa_OpenStream(&stream, input ? &params : nullptr, input ? nullptr : &params, kRate,
                                          kFramesPerBuffer, paClipOff, input ? captureCallback : playbackCallback,
-                                         &ring);
+                                         rings);
     if (opened != paNoError)
         return;
     if (Pa_StartStream(stream) != paNoError) {
@@ -126,10 +128,12 @@ void PortAudioDriver::openStream(int device, bool input, SampleRing &ring)
 bool PortAudioDriver::start(const DeviceChoice &choice, Streams &streams)
 {
     stop();
-    openStream(choice.input, true, streams.capture);
-    openStream(choice.output, false, streams.speaker);
+    speakerRings_ = {&streams.speaker, &streams.played};
+    ringRings_ = {&streams.ring, nullptr};
+    openStream(choice.input, true, &streams.capture);
+    openStream(choice.output, false, &speakerRings_);
     if (!choice.ringIsOutput())
-        openStream(choice.ring, false, streams.ring);
+        openStream(choice.ring, false, &ringRings_);
     return true;
 }
 

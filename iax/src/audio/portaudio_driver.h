@@ -24,14 +24,22 @@ public:
     // Streams start late and back ends buffer unevenly: keep ~120 ms queued.
     int playbackQueueMs() const override { return 120; }
 
+    struct PlaybackRings {
+        SampleRing *source = nullptr;
+        SampleRing *played = nullptr; // the echo reference; none for the ring device
+    };
+
 private:
     void rescan();
-    void openStream(int device, bool input, SampleRing &ring);
+    // `rings`: the capture ring for input, a PlaybackRings for output.
+    void openStream(int device, bool input, void *rings);
 
     bool initialized_ = false;
     bool freshScan_ = false;
     std::vector<DeviceInfo> devices_;
     std::vector<void *> streams_;
+    PlaybackRings speakerRings_;
+    PlaybackRings ringRings_;
 };
 
 } // namespace iax::audio

@@ -53,12 +53,6 @@ void CapturePipeline::configure(int filters, float threshold)
         inputGain_.reset();
 }
 
-void CapturePipeline::played(ConstFrame speaker)
-{
-    if (on(filters_, IAXC_FILTER_ECHO))
-        echo_.played(speaker);
-}
-
 bool CapturePipeline::isSpeech(float levelBeforePreprocess, bool vadSaysSpeech) const
 {
     if (threshold_ <= kSilenceThresholdOff)
@@ -68,12 +62,12 @@ bool CapturePipeline::isSpeech(float levelBeforePreprocess, bool vadSaysSpeech) 
     return levelBeforePreprocess >= threshold_;
 }
 
-CapturePipeline::Decision CapturePipeline::process(Frame frame)
+CapturePipeline::Decision CapturePipeline::process(Frame frame, ConstFrame speaker)
 {
     if (on(filters_, IAXC_FILTER_AAGC))
         inputGain_.process(frame);
     if (on(filters_, IAXC_FILTER_ECHO))
-        echo_.cancel(frame);
+        echo_.cancel(frame, speaker);
     // The gate judges the signal itself; the preprocessor's smoothing and
     // noise estimate would blur a level threshold.
     const float level = levelDb(rmsOf(frame));

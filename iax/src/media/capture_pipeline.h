@@ -28,15 +28,14 @@ public:
     // speexdsp's voice activity detector.
     void configure(int filters, float threshold);
 
-    void played(ConstFrame speaker);
-
     struct Decision {
         bool voice = true;             // send this frame
         bool silenceStarted = false;   // first silent frame after voice
         std::uint8_t noiseLevel = 127; // -dBov of the background, for comfort noise
     };
-    // Processes a captured frame in place.
-    Decision process(Frame frame);
+    // Processes a captured frame in place. `speaker` is what the speaker
+    // device took during the same 20 ms, the echo canceller's reference.
+    Decision process(Frame frame, ConstFrame speaker);
 
     [[nodiscard]] float inputGainDb() const { return inputGain_.gainDb(); }
 

@@ -224,6 +224,7 @@ int MediaEngine::stopSound(int id)
 void MediaEngine::run(const std::stop_token &stop)
 {
     streams_->capture.drain();
+    echoReference_ = EchoReference();
     std::array<std::int16_t, kFrameSamples> frame{};
     auto lastCapture = Clock::now();
     auto lastSpeaker = lastCapture;
@@ -253,7 +254,7 @@ void MediaEngine::captureFrame(Frame frame)
     const int filters = filters_;
     capture_.configure(filters, threshold_);
     inputMeter_.add(frame);
-    const CapturePipeline::Decision decision = capture_.process(frame);
+    const CapturePipeline::Decision decision = capture_.process(frame, echoReference_.next(streams_->played));
     {
         std::lock_guard lock(callsMutex_);
         if (auto it = calls_.find(selected_); it != calls_.end()) {
@@ -285,7 +286,6 @@ void MediaEngine::speakerFrame(Frame frame)
     sounds_.mixInto(false, frame);
     if (ringIsOutput_)
         sounds_.mixInto(true, frame);
-    capture_.played(frame);
     outputMeter_.add(frame);
 }
 

@@ -18,6 +18,7 @@
 #include "audio_driver.h"
 #include "call_media.h"
 #include "capture_pipeline.h"
+#include "echo_reference.h"
 #include "levels.h"
 #include "media_port.h"
 #include "sound_mixer.h"
@@ -89,6 +90,7 @@ private:
     CapturePipeline capture_;
     LevelMeter inputMeter_;
     LevelMeter outputMeter_;
+    EchoReference echoReference_;
     int framesSinceLevels_ = 0;
 
     std::atomic<float> inputDb_{kSilenceDb};

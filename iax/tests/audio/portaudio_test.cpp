@@ -183,3 +183,38 @@ TEST_F(PortAudioLoopback, WhatTheSpeakerPlaysReachesTheCallAndTheCallOutlivesThe
     port->stop();
     EXPECT_LT(std::chrono::steady_clock::now() - stopStarted, 5s);
 }
+
+TEST_F(PortAudioLoopback, TheEchoCancellerRemovesWhatTheSpeakerPlays)
+{
+    auto port = iax::makeMediaPort(AUDIO_INTERNAL, {});
+    ASSERT_NE(port, nullptr);
+    port->setFilters(0);
+    port->openCall(2, IAXC_FORMAT_ULAW);
+    port->selectCall(2);
+    const auto noise = iax::testing::whiteNoise(8000, 6000.0);
+    std::vector<short> samples(noise.begin(), noise.end());
+    iaxc_sound sound{};
+    sound.data = samples.data();
+    sound.len = static_cast<long>(samples.size());
+    sound.repeat = -1;
+    ASSERT_TRUE(port->start());
+    port->playSound(&sound, false);
+
+    // Wait for the loop to carry the noise, then measure it without the filter.
+    float open = -99.0f;
+    for (int attempt = 0; attempt < 8 && open < -40.0f; ++attempt) {
+        const auto got = collect(*port, 2, 500ms);
+        if (got.samples.size() >= 1600)
+            open = iax::media::levelDb(iax::media::rmsOf(std::span(got.samples).last(1600)));
+    }
+    ASSERT_GT(open, -40.0f) << "the loop never carried the sound";
+
+    port->setFilters(IAXC_FILTER_ECHO);
+    (void)collect(*port, 2, 3000ms); // convergence
+    const auto cancelled = collect(*port, 2, 1000ms);
+    ASSERT_GE(cancelled.samples.size(), 4000u);
+    const float residual = iax::media::levelDb(iax::media::rmsOf(std::span(cancelled.samples).last(4000)));
+    EXPECT_LT(residual, open - 10.0f) << "open loop " << open << " dB";
+    port->stopSound(sound.id);
+    port->stop();
+}

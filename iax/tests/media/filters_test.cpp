@@ -11,6 +11,8 @@
 using namespace iax::media;
 
 namespace {
+const std::array<std::int16_t, kFrameSamples> kQuiet{};
+
 ConstFrame frameAt(const std::vector<std::int16_t> &signal, std::size_t index)
 {
     return ConstFrame(signal.data() + index * kFrameSamples, kFrameSamples);
@@ -31,11 +33,10 @@ TEST(EchoFilter, RemovesADelayedEchoOfTheSpeaker)
     double echoIn = 0.0;
     double echoOut = 0.0;
     for (std::size_t f = 0; f < kFrames; ++f) {
-        pipeline.played(frameAt(speaker, f));
         std::array<std::int16_t, kFrameSamples> frame;
         std::copy_n(microphone.begin() + static_cast<std::ptrdiff_t>(f * kFrameSamples), kFrameSamples, frame.begin());
         const double before = iax::testing::energy(frame);
-        (void)pipeline.process(frame);
+        (void)pipeline.process(frame, frameAt(speaker, f));
         if (f >= kFrames - 100) { // the last two seconds, after convergence
             echoIn += before;
             echoOut += iax::testing::energy(frame);
@@ -52,13 +53,13 @@ TEST(SilenceDetection, LevelGateStopsVoiceAfterTheHangover)
     const auto speech = iax::testing::tone(440.0, kFrameSamples, 8000.0);
     std::array<std::int16_t, kFrameSamples> frame;
     std::copy(speech.begin(), speech.end(), frame.begin());
-    EXPECT_TRUE(pipeline.process(frame).voice);
+    EXPECT_TRUE(pipeline.process(frame, kQuiet).voice);
 
     int voiceFrames = 0;
     int silenceStarts = 0;
     for (int i = 0; i < 30; ++i) {
         frame.fill(3); // about -80 dBFS
-        const auto decision = pipeline.process(frame);
+        const auto decision = pipeline.process(frame, kQuiet);
         voiceFrames += decision.voice ? 1 : 0;
         silenceStarts += decision.silenceStarted ? 1 : 0;
         if (!decision.voice) {
@@ -69,7 +70,7 @@ TEST(SilenceDetection, LevelGateStopsVoiceAfterTheHangover)
     EXPECT_EQ(silenceStarts, 1);
 
     std::copy(speech.begin(), speech.end(), frame.begin());
-    EXPECT_TRUE(pipeline.process(frame).voice);
+    EXPECT_TRUE(pipeline.process(frame, kQuiet).voice);
 }
 
 TEST(SilenceDetection, OffSendsEveryFrameAndVadStopsOnDigitalSilence)
@@ -83,8 +84,8 @@ TEST(SilenceDetection, OffSendsEveryFrameAndVadStopsOnDigitalSilence)
     for (int i = 0; i < 100; ++i) {
         std::array<std::int16_t, kFrameSamples> a{};
         std::array<std::int16_t, kFrameSamples> b{};
-        offVoice += off.process(a).voice ? 1 : 0;
-        vadVoice += vad.process(b).voice ? 1 : 0;
+        offVoice += off.process(a, kQuiet).voice ? 1 : 0;
+        vadVoice += vad.process(b, kQuiet).voice ? 1 : 0;
     }
     EXPECT_EQ(offVoice, 100);
     EXPECT_LT(vadVoice, 20);
