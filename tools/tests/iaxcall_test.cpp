@@ -15,7 +15,7 @@ using vesk::testing::TestServerProcess;
 namespace {
 
 struct Iaxcall : ::testing::Test {
-    TestServerProcess server{"user bob bobpw\n"};
+    TestServerProcess server{"user bob bobpw\nuser alice alicepw\n"};
     std::string passwordFile = ::testing::TempDir() + "/bob.pw";
 
     void SetUp() override
@@ -82,4 +82,22 @@ TEST_F(Iaxcall, PrintsEveryEventAsOneJsonLineAndSendsDtmf)
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "state"), kinds.end());
     for (const char *digit : {"\"4\"", "\"2\"", "\"#\""})
         EXPECT_TRUE(server.waitForLine({"\"dtmf\"", digit}, 2s)) << digit;
+}
+
+TEST_F(Iaxcall, TwoPhonesTalkThroughTheServerByUserName)
+{
+    const std::string alicePw = ::testing::TempDir() + "/alice.pw";
+    std::ofstream(alicePw) << "alicepw\n";
+    const std::string where = "127.0.0.1:" + std::to_string(server.port());
+    ChildProcess alice({IAXCALL_PATH, "--port", "0", "--server", where, "--user", "alice", "--password-file", alicePw,
+                        "--register", "--answer", "--timeout", "20"});
+    ASSERT_TRUE(alice.waitForLine({"\"registration\"", "\"ack\""}));
+    std::vector<std::string> bob;
+    EXPECT_EQ(run({"--user", "bob", "--password-file", passwordFile, "--dial", "alice", "--dtmf", "9",
+                   "--hangup-after", "0.5"},
+                  &bob),
+              0);
+    EXPECT_EQ(alice.wait(10s), 0);
+    EXPECT_TRUE(alice.waitForLine({"\"dtmf\"", "\"9\""}, 1s));
+    EXPECT_TRUE(alice.waitForLine({"\"complete\"", "\"remote\":\"bob\""}, 1s));
 }

@@ -21,6 +21,8 @@ struct Settings {
 
 std::mutex globalMutex;
 std::shared_ptr<Client> globalClient;
+// A client shut down from its own event callback, kept until its thread has returned.
+std::shared_ptr<Client> retiredClient;
 Settings settings;
 
 std::shared_ptr<Client> client()
@@ -55,6 +57,12 @@ extern "C" {
 
 int iaxc_initialize(int audType, int nCalls)
 {
+    std::shared_ptr<Client> retired;
+    {
+        std::lock_guard lock(globalMutex);
+        retired = std::move(retiredClient);
+    }
+    retired.reset();
     std::lock_guard lock(globalMutex);
     if (globalClient)
         return 0;
@@ -73,8 +81,13 @@ void iaxc_shutdown(void)
         std::lock_guard lock(globalMutex);
         old = std::move(globalClient);
     }
-    if (old)
-        old->stop();
+    if (!old)
+        return;
+    old->stop();
+    if (old->onProcessingThread()) {
+        std::lock_guard lock(globalMutex);
+        retiredClient = std::move(old);
+    }
 }
 
 void iaxc_set_event_callback(iaxc_event_callback_t func)

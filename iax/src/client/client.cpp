@@ -105,12 +105,17 @@ int Client::start()
     return 0;
 }
 
+bool Client::onProcessingThread() const
+{
+    return std::this_thread::get_id() == thread_.get_id();
+}
+
 int Client::stop()
 {
     if (!running_.exchange(false))
         return 0;
     // Called from the event callback: the thread ends after this round.
-    if (std::this_thread::get_id() == thread_.get_id())
+    if (onProcessingThread())
         return 0;
     const std::uint64_t one = 1;
     (void)!::write(wakeFd_, &one, sizeof one);
@@ -543,8 +548,10 @@ int Client::quelch(int slot, bool musicOnHold)
 {
     if (!slotValid(slot))
         return -1;
-    media_->setCallQuelched(slot, true);
-    post([this, slot, musicOnHold](TimeMs t) { endpoint_.quelch(slot, musicOnHold, t); });
+    post([this, slot, musicOnHold](TimeMs t) {
+        media_->setCallQuelched(slot, true);
+        endpoint_.quelch(slot, musicOnHold, t);
+    });
     return 0;
 }
 
@@ -552,8 +559,10 @@ int Client::unquelch(int slot)
 {
     if (!slotValid(slot))
         return -1;
-    media_->setCallQuelched(slot, false);
-    post([this, slot](TimeMs t) { endpoint_.unquelch(slot, t); });
+    post([this, slot](TimeMs t) {
+        media_->setCallQuelched(slot, false);
+        endpoint_.unquelch(slot, t);
+    });
     return 0;
 }
 

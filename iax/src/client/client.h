@@ -38,6 +38,7 @@ public:
     void setCallback(iaxc_event_callback_t callback);
     int start();
     int stop();
+    [[nodiscard]] bool onProcessingThread() const;
 
     void setCallerId(std::string name, std::string number);
     void setFormats(int preferred, int allowed);

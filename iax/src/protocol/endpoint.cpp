@@ -447,7 +447,7 @@ void Endpoint::tick(TimeMs now)
         ReliableDialog &link = *it->second->link;
         link.collectRetransmissions(now, again);
         resend(link);
-        if (link.failed() || (it->second->answered && link.allAcknowledged())) {
+        if (link.failed() || (it->second->answered && link.allAcknowledged()) || it->second->expires <= now) {
             retire(link, now);
             it = registrar_.erase(it);
         } else {
@@ -479,7 +479,9 @@ TimeMs Endpoint::nextDeadline() const
             next = std::min(next, reg->link->nextRetransmission());
     }
     for (const auto &[local, session] : registrar_)
-        next = std::min(next, session->answered ? 0 : session->link->nextRetransmission());
+        next = std::min(next, session->answered && session->link->allAcknowledged()
+                                  ? 0
+                                  : std::min(session->link->nextRetransmission(), session->expires));
     for (const auto &[local, link] : lingering_)
         next = std::min(next, link->allAcknowledged() ? 0 : link->nextRetransmission());
     return next;

@@ -12,6 +12,10 @@ using wire::Command;
 using wire::FrameType;
 using wire::Ie;
 
+namespace {
+constexpr TimeMs SessionLifetime = 60000;
+}
+
 std::optional<NetAddress> Endpoint::registeredAddress(const std::string &user) const
 {
     const auto it = registeredPeers_.find(user);
@@ -40,6 +44,7 @@ void Endpoint::registrarRequest(const NetAddress &from, const wire::FullFrame &f
     session->link = std::move(link);
     session->user = ies.string(Ie::Username).value_or("");
     session->release = frame.isCommand(Command::RegRel);
+    session->expires = now + SessionLifetime;
     session->challenge = std::to_string(100000000 + (challengeCounter_ = challengeCounter_ * 1103515245u + 12345u) %
                                                         900000000u);
     // Unknown users get a challenge too, so a wrong name looks like a wrong password.

@@ -68,6 +68,7 @@ struct Endpoint::RegistrarSession {
     std::string challenge;
     bool release = false;
     bool answered = false; // REGACK or REGREJ sent: the session ends once it is acknowledged
+    TimeMs expires = Never; // a client that vanished mid-exchange is forgotten
 };
 
 } // namespace iax::protocol

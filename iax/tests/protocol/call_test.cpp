@@ -224,3 +224,60 @@ TEST_F(CallFixture, PingIsAnsweredAndUnknownDialogsGetInval)
     const auto inval = std::get<wire::FullFrame>(wire::parseDatagram(out[1].bytes));
     EXPECT_TRUE(inval.isCommand(wire::Command::Inval));
 }
+
+TEST_F(CallFixture, AnswersLagAndTransferRequestsResendsOnVnakAndDiesOnInval)
+{
+    std::optional<wire::FullFrameSpec> last;
+    net.lose = [&](const Datagram &d, bool fromClient) {
+        const auto parsed = wire::parseDatagram(d.bytes);
+        if (const auto *f = std::get_if<wire::FullFrame>(&parsed); f && fromClient)
+            last = wire::FullFrameSpec{f->sourceCall, f->destCall, false, f->timestamp, f->oseqno, f->iseqno,
+                                       f->type, f->subclass};
+        return false;
+    };
+    establish();
+    ASSERT_TRUE(last);
+    net.lose = nullptr;
+    const std::uint16_t ours = last->sourceCall;
+    const std::uint16_t theirs = last->destCall;
+    std::uint8_t seq = last->iseqno;
+    auto deliver = [&](wire::Command command, std::uint8_t oseqno) {
+        const auto bytes = wire::encodeFullFrame({theirs, ours, false, 777, oseqno, last->oseqno,
+                                                  wire::FrameType::Iax, static_cast<std::int64_t>(command)},
+                                                 {});
+        net.client.receive(net.serverAddress, bytes, net.now);
+        std::vector<wire::FullFrame> replies;
+        static std::vector<Datagram> keep;
+        keep = net.client.takeDatagrams();
+        for (const auto &d : keep)
+            replies.push_back(std::get<wire::FullFrame>(wire::parseDatagram(d.bytes)));
+        return replies;
+    };
+
+    auto replies = deliver(wire::Command::LagRq, seq++);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(replies[0].isCommand(wire::Command::LagRp));
+    EXPECT_EQ(replies[0].timestamp, 777u);
+
+    replies = deliver(wire::Command::TxReq, seq++);
+    ASSERT_FALSE(replies.empty());
+    EXPECT_TRUE(replies[0].isCommand(wire::Command::TxRej));
+
+    replies = deliver(wire::Command::Ping, static_cast<std::uint8_t>(seq + 3)); // a gap
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(replies[0].isCommand(wire::Command::Vnak));
+    EXPECT_EQ(replies[0].iseqno, seq);
+    EXPECT_EQ(net.client.stats().outOfWindow, 1u);
+
+    replies = deliver(wire::Command::Vnak, 0); // the peer missed our replies: both come again
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_TRUE(replies[0].retransmission);
+    EXPECT_TRUE(replies[0].isCommand(wire::Command::LagRp));
+    EXPECT_TRUE(replies[1].isCommand(wire::Command::TxRej));
+
+    EXPECT_TRUE(net.client.hasCall(0));
+    deliver(wire::Command::Inval, 0);
+    EXPECT_FALSE(net.client.hasCall(0));
+    net.pump();
+    EXPECT_EQ(clientStates().back(), callstate::Free);
+}

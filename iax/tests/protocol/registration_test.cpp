@@ -131,3 +131,28 @@ TEST(Registration, ReleaseSendsRegrelAndServerForgetsThePeer)
     EXPECT_FALSE(peers.back().registered);
     EXPECT_EQ(replies(net), std::vector<int>{regreply::Ack});
 }
+
+TEST(Registration, SendsThePasswordOnlyWhenTheServerOffersNothingButPlaintext)
+{
+    Endpoint client({});
+    const auto server = *NetAddress::fromNumeric("127.0.0.1", 4569);
+    client.startRegistration(3, server, "bob", "bobpw", 0);
+    const auto first = client.takeDatagrams();
+    ASSERT_EQ(first.size(), 1u);
+    const auto request = asFull(first[0]);
+    wire::IeWriter challenge;
+    challenge.u16(wire::Ie::AuthMethods, wire::authmethod::Plaintext).string(wire::Ie::Username, "bob");
+    const auto regauth = wire::encodeFullFrame({500, request.sourceCall, false, 1, 0, 1, wire::FrameType::Iax,
+                                                static_cast<std::int64_t>(wire::Command::RegAuth)},
+                                               challenge.data());
+    client.receive(server, regauth, 10);
+    const auto second = client.takeDatagrams();
+    ASSERT_EQ(second.size(), 1u);
+    const auto answer = asFull(second[0]);
+    EXPECT_TRUE(answer.isCommand(wire::Command::RegReq));
+    EXPECT_EQ(answer.destCall, 500);
+    const auto ies = wire::IeList::parse(answer.payload);
+    ASSERT_TRUE(ies);
+    EXPECT_EQ(ies->string(wire::Ie::Password), "bobpw");
+    EXPECT_FALSE(ies->has(wire::Ie::Md5Result));
+}
