@@ -88,29 +88,6 @@ private:
     bool ready_ = false;
 };
 
-struct Captured {
-    std::vector<std::int16_t> samples;
-    int frames = 0;
-};
-
-Captured collect(iax::MediaPort &port, int callNo, std::chrono::milliseconds duration)
-{
-    Captured got;
-    auto decoder = iax::media::makeCodec(IAXC_FORMAT_ULAW);
-    std::array<std::int16_t, 640> pcm{};
-    const auto end = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < end) {
-        iax::OutgoingMedia out;
-        while (port.takeOutgoing(callNo, out)) {
-            ++got.frames;
-            const auto n = decoder->decode(std::span(out.payload.data(), out.size), pcm);
-            got.samples.insert(got.samples.end(), pcm.begin(), pcm.begin() + static_cast<std::ptrdiff_t>(n));
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    return got;
-}
-
 } // namespace
 
 class PortAudioLoopback : public ::testing::Test {
@@ -165,7 +142,7 @@ TEST_F(PortAudioLoopback, WhatTheSpeakerPlaysReachesTheCallAndTheCallOutlivesThe
     // Streams start up to two seconds late; wait for the tone to come round.
     bool heard = false;
     for (int attempt = 0; attempt < 8 && !heard; ++attempt) {
-        const auto got = collect(*port, 7, 500ms);
+        const auto got = iax::testing::collect(*port, 7, 500ms);
         if (got.samples.size() >= 1600) {
             const auto tail = std::span(got.samples).last(1600);
             heard = iax::media::levelDb(iax::media::rmsOf(tail)) > -40.0f &&
@@ -176,45 +153,10 @@ TEST_F(PortAudioLoopback, WhatTheSpeakerPlaysReachesTheCallAndTheCallOutlivesThe
 
     // The sound server goes away mid-call: audio stops, frames keep coming.
     pulse_.stop();
-    const auto after = collect(*port, 7, 600ms);
-    EXPECT_GE(after.frames, 15);
+    const auto after = iax::testing::collect(*port, 7, 600ms);
+    EXPECT_GE(after.voice, 15);
     const auto stopStarted = std::chrono::steady_clock::now();
     port->stopSound(tone.sound.id);
     port->stop();
     EXPECT_LT(std::chrono::steady_clock::now() - stopStarted, 5s);
-}
-
-TEST_F(PortAudioLoopback, TheEchoCancellerRemovesWhatTheSpeakerPlays)
-{
-    auto port = iax::makeMediaPort(AUDIO_INTERNAL, {});
-    ASSERT_NE(port, nullptr);
-    port->setFilters(0);
-    port->openCall(2, IAXC_FORMAT_ULAW);
-    port->selectCall(2);
-    const auto noise = iax::testing::whiteNoise(8000, 6000.0);
-    std::vector<short> samples(noise.begin(), noise.end());
-    iaxc_sound sound{};
-    sound.data = samples.data();
-    sound.len = static_cast<long>(samples.size());
-    sound.repeat = -1;
-    ASSERT_TRUE(port->start());
-    port->playSound(&sound, false);
-
-    // Wait for the loop to carry the noise, then measure it without the filter.
-    float open = -99.0f;
-    for (int attempt = 0; attempt < 8 && open < -40.0f; ++attempt) {
-        const auto got = collect(*port, 2, 500ms);
-        if (got.samples.size() >= 1600)
-            open = iax::media::levelDb(iax::media::rmsOf(std::span(got.samples).last(1600)));
-    }
-    ASSERT_GT(open, -40.0f) << "the loop never carried the sound";
-
-    port->setFilters(IAXC_FILTER_ECHO);
-    (void)collect(*port, 2, 3000ms); // convergence
-    const auto cancelled = collect(*port, 2, 1000ms);
-    ASSERT_GE(cancelled.samples.size(), 4000u);
-    const float residual = iax::media::levelDb(iax::media::rmsOf(std::span(cancelled.samples).last(4000)));
-    EXPECT_LT(residual, open - 10.0f) << "open loop " << open << " dB";
-    port->stopSound(sound.id);
-    port->stop();
 }

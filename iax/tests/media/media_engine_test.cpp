@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "iaxc.h"
+#include "levels.h"
+#include "media_engine.h"
 #include "media_port.h"
+#include "paced_driver.h"
 #include "port_helpers.h"
 
 using namespace std::chrono_literals;
@@ -19,24 +23,7 @@ std::unique_ptr<iax::MediaPort> nullPort()
     return port;
 }
 
-struct Collected {
-    int voice = 0;
-    int comfortNoise = 0;
-};
-
-// Plays the client's part for a while: takes the call's frames every 5 ms.
-Collected drain(iax::MediaPort &port, int callNo, std::chrono::milliseconds duration)
-{
-    Collected got;
-    const auto end = std::chrono::steady_clock::now() + duration;
-    iax::OutgoingMedia out;
-    while (std::chrono::steady_clock::now() < end) {
-        while (port.takeOutgoing(callNo, out))
-            (out.kind == iax::OutgoingMedia::Kind::Voice ? got.voice : got.comfortNoise)++;
-        std::this_thread::sleep_for(5ms);
-    }
-    return got;
-}
+using iax::testing::collect;
 
 } // namespace
 
@@ -48,15 +35,15 @@ TEST(MediaEngine, TheSelectedCallSendsVoiceInRealTimeOthersAndQuelchedCallsNothi
     port->openCall(2, IAXC_FORMAT_GSM);
     port->selectCall(1);
     ASSERT_TRUE(port->start());
-    const auto got = drain(*port, 1, 500ms);
+    const auto got = collect(*port, 1, 500ms);
     // 25 frames in 500 ms; a loaded machine may lag a little.
     EXPECT_GE(got.voice, 15);
     EXPECT_LE(got.voice, 30);
-    EXPECT_EQ(drain(*port, 2, 60ms).voice, 0);
+    EXPECT_EQ(collect(*port, 2, 60ms).voice, 0);
 
     port->setCallQuelched(1, true);
-    (void)drain(*port, 1, 40ms);
-    EXPECT_EQ(drain(*port, 1, 100ms).voice, 0);
+    (void)collect(*port, 1, 40ms);
+    EXPECT_EQ(collect(*port, 1, 100ms).voice, 0);
     port->stop();
     port->closeCall(1);
     port->closeCall(2);
@@ -72,7 +59,7 @@ TEST(MediaEngine, SilenceSendsOneComfortNoiseFrameInsteadOfVoice)
     port->openCall(0, IAXC_FORMAT_GSM);
     port->selectCall(0);
     port->start();
-    const auto got = drain(*port, 0, 400ms);
+    const auto got = collect(*port, 0, 400ms);
     port->stop();
     EXPECT_EQ(got.voice, 0);
     EXPECT_EQ(got.comfortNoise, 1);
@@ -135,7 +122,7 @@ TEST(MediaEngine, ConfigurationFromAnyThreadWhileRunning)
             std::this_thread::sleep_for(2ms);
         }
     });
-    (void)drain(*port, 3, 150ms);
+    (void)collect(*port, 3, 150ms);
     configurer.join();
     EXPECT_EQ(port->filters(), 39 & 0x1F);
     port->stop();
@@ -160,4 +147,63 @@ TEST(MediaEngine, DriverChoice)
     EXPECT_EQ(listing.output, 0);
     EXPECT_EQ(listing.ring, 0);
     EXPECT_EQ(port->supportedFormats(), std::uint32_t{IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FORMAT_ALAW | IAXC_FORMAT_SPEEX});
+}
+
+namespace {
+
+// A room in a box: the microphone hears the speaker 60 ms later at half level.
+class LoopbackDriver final : public iax::audio::PacedDriver {
+public:
+    ~LoopbackDriver() override { stop(); }
+    std::vector<iax::audio::DeviceInfo> devices() override
+    {
+        return {{"loop", IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_RING}};
+    }
+
+protected:
+    void capture(std::span<std::int16_t, iax::audio::kDeviceFrame> out) override
+    {
+        std::copy_n(air_.begin(), out.size(), out.begin());
+        air_.erase(air_.begin(), air_.begin() + static_cast<std::ptrdiff_t>(out.size()));
+    }
+    void play(bool ringDevice, std::span<const std::int16_t, iax::audio::kDeviceFrame> samples) override
+    {
+        if (ringDevice)
+            return;
+        for (const auto s : samples)
+            air_.push_back(static_cast<std::int16_t>(s / 2));
+    }
+
+private:
+    std::vector<std::int16_t> air_ = std::vector<std::int16_t>(480, 0);
+};
+
+} // namespace
+
+TEST(MediaEngine, TheEchoCancellerRemovesTheSpeakerFromTheMicrophone)
+{
+    iax::media::MediaEngine engine(std::make_unique<LoopbackDriver>());
+    engine.setFilters(0);
+    engine.openCall(1, IAXC_FORMAT_ULAW);
+    engine.selectCall(1);
+    const auto noise = iax::testing::whiteNoise(8000, 8000.0);
+    std::vector<short> samples(noise.begin(), noise.end());
+    iaxc_sound sound{};
+    sound.data = samples.data();
+    sound.len = static_cast<long>(samples.size());
+    sound.repeat = -1;
+    ASSERT_TRUE(engine.start());
+    engine.playSound(&sound, false);
+
+    const auto open = collect(engine, 1, 600ms);
+    ASSERT_GE(open.samples.size(), 1600u);
+    const float openDb = iax::media::levelDb(iax::media::rmsOf(std::span(open.samples).last(1600)));
+    EXPECT_GT(openDb, -30.0f);
+
+    engine.setFilters(IAXC_FILTER_ECHO);
+    const auto cancelled = collect(engine, 1, 3000ms);
+    engine.stop();
+    ASSERT_GE(cancelled.samples.size(), 4000u);
+    const float residualDb = iax::media::levelDb(iax::media::rmsOf(std::span(cancelled.samples).last(4000)));
+    EXPECT_LT(residualDb, openDb - 15.0f) << "open " << openDb;
 }
