@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "codec_names.h"
+
 namespace vesk::testserver {
 
 namespace {
@@ -35,7 +37,10 @@ std::optional<ServerConfig> parseConfig(const std::string &text, std::string &er
         if (keyword.empty() || keyword.front() == '#')
             continue;
         const bool twoArguments = !first.empty() && !second.empty() && extra.empty();
-        if (keyword == "user" && twoArguments) {
+        const auto codec = second.empty() ? vesk::tools::codecNamed(first) : std::nullopt;
+        if (keyword == "codec" && codec) {
+            config.formats |= *codec;
+        } else if (keyword == "user" && twoArguments) {
             config.users[first] = second;
         } else if (keyword == "extension" && twoArguments && actionNamed(second)) {
             config.extensions[first] = *actionNamed(second);

@@ -6,7 +6,8 @@
 #include <random>
 #include <sstream>
 
-#include "tone.h"
+#include "iaxc.h"
+#include "media/codec.h"
 
 namespace vesk::testserver {
 
@@ -33,8 +34,15 @@ iax::protocol::EndpointOptions serverOptions(const ServerConfig &config, bool re
 
 std::uint32_t samplesIn(std::uint32_t format, std::size_t bytes)
 {
-    // G.711 carries one sample per byte; other codecs are assumed to use 20 ms frames.
-    return format == 4 || format == 8 ? static_cast<std::uint32_t>(bytes) : 160;
+    // Where the length does not tell (Speex), the frame is taken for 20 ms.
+    const std::size_t samples = iax::media::payloadSamples(format, bytes);
+    return static_cast<std::uint32_t>(samples != 0 ? samples : iax::media::kFrameSamples);
+}
+
+std::uint32_t preferredOf(std::uint32_t formats)
+{
+    // µ-law where allowed, as most peers expect it; otherwise the lowest bit.
+    return formats & IAXC_FORMAT_ULAW ? IAXC_FORMAT_ULAW : formats & (~formats + 1);
 }
 
 } // namespace
@@ -43,7 +51,8 @@ TestServer::TestServer(ServerConfig config, iax::client::UdpSocket socket, bool 
     : config_(std::move(config)), socket_(std::move(socket)), endpoint_(serverOptions(config_, requireCallTokens)),
       log_(log)
 {
-    endpoint_.setFormats(ToneFormat, ToneFormat);
+    const std::uint32_t formats = config_.formats != 0 ? config_.formats : iax::media::codecFormats();
+    endpoint_.setFormats(preferredOf(formats), formats);
     endpoint_.setIncomingCallAllocator([this] { return nextCallId_++; });
 }
 
@@ -56,7 +65,7 @@ int TestServer::waitMs(TimeMs now) const
 {
     int wait = 20;
     for (const auto &[id, leg] : legs_)
-        if (leg.nextTone != 0)
+        if (leg.tone)
             wait = static_cast<int>(std::clamp<TimeMs>(leg.nextTone - now, 0, wait));
     const TimeMs deadline = endpoint_.nextDeadline();
     if (deadline != iax::protocol::Never)
@@ -151,7 +160,7 @@ void TestServer::stateChanged(const iax::protocol::CallState &state, TimeMs now)
     if (!(state.state & callstate::Active)) {
         if (it == legs_.end())
             return;
-        const Leg ended = it->second;
+        const Leg ended = std::move(it->second);
         legs_.erase(it);
         // One leg of a bridge ended: end the other the same way.
         if (ended.peer >= 0 && legs_.contains(ended.peer)) {
@@ -172,10 +181,12 @@ void TestServer::stateChanged(const iax::protocol::CallState &state, TimeMs now)
         return;
     }
     Leg &leg = it->second;
+    if (state.format != 0)
+        leg.format = state.format;
     if ((state.state & callstate::Complete) && !leg.answered) {
         leg.answered = true;
         if (leg.role == Role::Originated)
-            leg.nextTone = now;
+            startTone(leg, now);
         if (leg.role == Role::Bridge && leg.peer >= 0 && legs_.contains(leg.peer) && !legs_[leg.peer].answered) {
             legs_[leg.peer].answered = true;
             endpoint_.answer(leg.peer, now);
@@ -188,16 +199,18 @@ void TestServer::incoming(const iax::protocol::CallState &state, TimeMs now)
     const int id = state.callId;
     if (const auto ext = config_.extensions.find(state.local); ext != config_.extensions.end()) {
         Leg leg{Role::Extension, ext->second};
+        leg.format = state.format;
         switch (ext->second) {
         case Action::Echo:
         case Action::Tone:
             leg.answered = true;
-            leg.nextTone = ext->second == Action::Tone ? now : 0;
-            legs_[id] = leg;
+            if (ext->second == Action::Tone)
+                startTone(leg, now);
+            legs_[id] = std::move(leg);
             endpoint_.answer(id, now);
             break;
         case Action::Ring:
-            legs_[id] = leg;
+            legs_[id] = std::move(leg);
             break;
         case Action::Busy:
             endpoint_.sendControl(id, iax::wire::Control::Busy, now);
@@ -241,12 +254,22 @@ void TestServer::voice(const iax::protocol::Voice &v, TimeMs now)
         endpoint_.sendVoice(leg.peer, v.format, samples, v.payload, now);
 }
 
+void TestServer::startTone(Leg &leg, TimeMs now)
+{
+    leg.tone = ToneGenerator::create(leg.format);
+    if (!leg.tone) {
+        emit(json{{"event", "error"}, {"tone", "no encoder"}, {"format", leg.format}}.dump());
+        return;
+    }
+    leg.nextTone = now;
+}
+
 void TestServer::playTones(TimeMs now)
 {
     for (auto &[id, leg] : legs_) {
-        if (leg.nextTone == 0 || leg.nextTone > now)
+        if (!leg.tone || leg.nextTone > now)
             continue;
-        endpoint_.sendVoice(id, ToneFormat, ToneFrameSamples, nextToneFrame(leg.toneSample), now);
+        endpoint_.sendVoice(id, leg.tone->format(), iax::media::kFrameSamples, leg.tone->nextFrame(), now);
         leg.nextTone += 20;
         if (now - leg.nextTone > 200)
             leg.nextTone = now; // after a stall, do not burst

@@ -10,6 +10,7 @@
 #include "client/udp_socket.h"
 #include "protocol/endpoint.h"
 #include "server_config.h"
+#include "tone.h"
 
 namespace vesk::testserver {
 
@@ -33,7 +34,8 @@ private:
         Action action = Action::Ring;
         int peer = -1;
         bool answered = false;
-        std::uint64_t toneSample = 0;
+        std::uint32_t format = 0;
+        std::unique_ptr<ToneGenerator> tone{};
         iax::protocol::TimeMs nextTone = 0;
     };
 
@@ -41,6 +43,7 @@ private:
     void incoming(const iax::protocol::CallState &state, iax::protocol::TimeMs now);
     void stateChanged(const iax::protocol::CallState &state, iax::protocol::TimeMs now);
     void voice(const iax::protocol::Voice &voice, iax::protocol::TimeMs now);
+    void startTone(Leg &leg, iax::protocol::TimeMs now);
     void playTones(iax::protocol::TimeMs now);
     void emit(const std::string &json);
 

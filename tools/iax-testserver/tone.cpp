@@ -5,37 +5,24 @@
 
 namespace vesk::testserver {
 
-namespace {
-
-// G.711 µ-law of one 16-bit sample; only the test server needs an encoder of its own.
-std::uint8_t ulawFromLinear(std::int16_t sample)
+std::unique_ptr<ToneGenerator> ToneGenerator::create(std::uint32_t format)
 {
-    constexpr int bias = 0x84;
-    constexpr int clip = 32635;
-    int value = sample;
-    const int sign = value < 0 ? 0x80 : 0;
-    if (value < 0)
-        value = -value;
-    if (value > clip)
-        value = clip;
-    value += bias;
-    int exponent = 7;
-    for (int mask = 0x4000; (value & mask) == 0 && exponent > 0; mask >>= 1)
-        --exponent;
-    const int mantissa = (value >> (exponent + 3)) & 0x0F;
-    return static_cast<std::uint8_t>(~(sign | (exponent << 4) | mantissa));
+    auto codec = iax::media::makeCodec(format);
+    if (!codec)
+        return nullptr;
+    return std::make_unique<ToneGenerator>(std::move(codec));
 }
 
-} // namespace
-
-std::vector<std::uint8_t> nextToneFrame(std::uint64_t &sampleIndex)
+std::span<const std::uint8_t> ToneGenerator::nextFrame()
 {
-    std::vector<std::uint8_t> frame(ToneFrameSamples);
-    for (auto &byte : frame) {
-        const double phase = 2.0 * std::numbers::pi * 440.0 * static_cast<double>(sampleIndex++) / 8000.0;
-        byte = ulawFromLinear(static_cast<std::int16_t>(8000.0 * std::sin(phase)));
+    std::array<std::int16_t, iax::media::kFrameSamples> pcm{};
+    for (auto &sample : pcm) {
+        const double phase = 2.0 * std::numbers::pi * ToneHz * static_cast<double>(sampleIndex_++) /
+                             iax::media::kSampleRate;
+        sample = static_cast<std::int16_t>(8000.0 * std::sin(phase));
     }
-    return frame;
+    const std::size_t size = codec_->encode(pcm, payload_);
+    return std::span(payload_.data(), size);
 }
 
 } // namespace vesk::testserver

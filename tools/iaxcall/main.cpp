@@ -1,9 +1,13 @@
 // iaxcall: a command-line IAX2 phone on the VeskPhone library.
 //
 // Prints every library event as one JSON line on standard output.
+// --play and --record drive the call from files: the microphone reads the WAV
+// from the moment iaxcall starts (silence after its end) and the speaker is
+// recorded from then on, so both files share one time line.
 // Exit codes:
 //   0  done: registered, or the call was answered and ended
-//   1  bad arguments, unreadable password file, or the library failed to start
+//   1  bad arguments, unreadable password or --play file, unwritable --record
+//      file, or the library failed to start
 //   2  registration rejected
 //   3  registration timed out
 //   4  call rejected
@@ -19,8 +23,10 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 
+#include "codec_names.h"
 #include "event_json.h"
 #include "iaxc.h"
 
@@ -67,6 +73,9 @@ struct Options {
     std::optional<int> port;
     double timeout = 30;
     bool levels = false;
+    std::string play;
+    std::string record;
+    std::string codecs;
 };
 
 class Session {
@@ -205,6 +214,30 @@ private:
     int result_ = -1;
 };
 
+struct Formats {
+    int preferred = 0;
+    int allowed = 0;
+};
+
+// "gsm,ulaw": the first is preferred, all of them are allowed.
+std::optional<Formats> parseCodecs(const std::string &list)
+{
+    Formats formats;
+    std::istringstream names(list);
+    std::string name;
+    while (std::getline(names, name, ',')) {
+        const auto format = vesk::tools::codecNamed(name);
+        if (!format)
+            return std::nullopt;
+        if (formats.preferred == 0)
+            formats.preferred = static_cast<int>(*format);
+        formats.allowed |= static_cast<int>(*format);
+    }
+    if (formats.allowed == 0)
+        return std::nullopt;
+    return formats;
+}
+
 std::optional<std::string> readPassword(const std::string &path)
 {
     if (path.empty())
@@ -238,6 +271,11 @@ int main(int argc, char **argv)
     auto *portOption = app.add_option("--port", port, "local UDP port (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--timeout", o.timeout, "seconds to wait for registration, answer or an incoming call");
     app.add_flag("--levels", o.levels, "also print audio level events");
+    app.add_option("--play", o.play, "WAV file played as the microphone from the start (mono; resampled to 8 kHz)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--record", o.record, "WAV file that records what the speaker plays (8 kHz, 16-bit mono)");
+    app.add_option("--codec", o.codecs,
+                   "codecs the call may use, preferred first: ulaw, alaw, gsm, speex (e.g. gsm,ulaw); default: all");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {
@@ -251,6 +289,16 @@ int main(int argc, char **argv)
         std::cerr << "iaxcall: give --register with --server and --user, and/or --dial or --answer\n";
         return Usage;
     }
+    std::optional<Formats> formats;
+    if (!o.codecs.empty() && !(formats = parseCodecs(o.codecs))) {
+        std::cerr << "iaxcall: --codec takes a comma-separated list of ulaw, alaw, gsm, speex\n";
+        return Usage;
+    }
+    // The library would only stop recording quietly; say so before any call is made.
+    if (!o.record.empty() && !std::ofstream(o.record)) {
+        std::cerr << "iaxcall: cannot write " << o.record << "\n";
+        return Usage;
+    }
     const auto password = readPassword(o.passwordFile);
     if (!password) {
         std::cerr << "iaxcall: cannot read the password file\n";
@@ -259,11 +307,17 @@ int main(int argc, char **argv)
 
     iaxc_set_preferred_source_udp_port(!o.port ? 0 : *o.port == 0 ? -1 : *o.port);
     iaxc_set_event_callback(onEvent);
-    if (iaxc_initialize(AUDIO_INTERNAL_NULL, 1) != 0) {
+    const bool files = !o.play.empty() || !o.record.empty();
+    if (files)
+        iaxc_set_audio_files(o.play.empty() ? nullptr : o.play.c_str(), o.record.empty() ? nullptr : o.record.c_str(),
+                             nullptr);
+    if (iaxc_initialize(files ? AUDIO_INTERNAL_FILE : AUDIO_INTERNAL_NULL, 1) != 0) {
         std::cerr << "iaxcall: cannot initialise the IAX library\n";
         return Usage;
     }
     iaxc_set_callerid(o.user.c_str(), o.user.c_str());
+    if (formats)
+        iaxc_set_formats(formats->preferred, formats->allowed);
     if (iaxc_start_processing_thread() != 0) {
         iaxc_shutdown();
         return Usage;

@@ -58,6 +58,8 @@ TEST_F(Iaxcall, ExitCodesTellTheOutcome)
         {{"--answer", "--timeout", "0.5"}, 7},
         {{"--register"}, 1},
         {{"--user", "bob", "--password", "bobpw", "--register"}, 1}, // no password on the command line
+        {{"--dial", "600", "--codec", "ulaw,g729"}, 1},
+        {{"--dial", "600", "--record", "/nonexistent/heard.wav"}, 1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(run(c.args), c.code) << testing::PrintToString(c.args);

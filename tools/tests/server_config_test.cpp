@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "iaxc.h"
 #include "server_config.h"
 
 using namespace vesk::testserver;
@@ -15,10 +16,15 @@ TEST(ServerConfig, ReadsUsersAndExtensionsAndNamesTheBadLine)
 
     const auto defaults = parseConfig("user a b\n", error);
     ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->formats, 0u) << "no codec lines: every codec";
+    const auto codecs = parseConfig("codec gsm\ncodec speex\n", error);
+    ASSERT_TRUE(codecs) << error;
+    EXPECT_EQ(codecs->formats, static_cast<std::uint32_t>(IAXC_FORMAT_GSM | IAXC_FORMAT_SPEEX));
     EXPECT_EQ(defaults->extensions.at("600"), Action::Echo);
     EXPECT_EQ(defaults->extensions.at("604"), Action::Reject);
 
-    for (const char *bad : {"user bob\n", "extension 700 dance\n", "user a b c\n", "listen 1\n"}) {
+    for (const char *bad : {"user bob\n", "extension 700 dance\n", "user a b c\n", "listen 1\n",
+                            "codec g729\n", "codec gsm ulaw\n"}) {
         EXPECT_FALSE(parseConfig(std::string("user ok ok\n") + bad, error)) << bad;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     }
