@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sndfile.h>
 
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <numeric>
 #include <span>
 
+#include "audio/wav_file.h"
 #include "child_process.h"
 #include "codec_names.h"
 #include "test_server_process.h"
@@ -31,31 +31,19 @@ constexpr double EchoHz = 1000.0;
 
 void writeTone(const std::string &path, double hz, double seconds)
 {
-    std::vector<short> samples(static_cast<std::size_t>(seconds * Rate));
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * Rate));
     for (std::size_t n = 0; n < samples.size(); ++n)
-        samples[n] = static_cast<short>(10000.0 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(n) / Rate));
-    SF_INFO info{};
-    info.samplerate = Rate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE *file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
+        samples[n] = static_cast<std::int16_t>(10000.0 *
+                                               std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(n) / Rate));
+    iax::audio::WavWriter writer(path);
+    ASSERT_TRUE(writer.isOpen()) << path;
+    writer.write(samples);
 }
 
-std::vector<short> readWav(const std::string &path)
+std::vector<std::int16_t> readWav(const std::string &path)
 {
-    SF_INFO info{};
-    SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
-    if (file == nullptr || info.channels != 1 || info.samplerate != Rate) {
-        if (file)
-            sf_close(file);
-        return {};
-    }
-    std::vector<short> samples(static_cast<std::size_t>(info.frames));
-    samples.resize(static_cast<std::size_t>(sf_read_short(file, samples.data(), info.frames)));
-    sf_close(file);
+    std::vector<std::int16_t> samples;
+    (void)iax::audio::readWavAt8k(path, samples);
     return samples;
 }
 
@@ -66,11 +54,11 @@ struct Heard {
 };
 
 // Goertzel power at `hz`, scaled so that a pure sine there gives its whole energy.
-double powerShare(std::span<const short> x, double hz)
+double powerShare(std::span<const std::int16_t> x, double hz)
 {
     const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * hz / Rate);
     double s1 = 0, s2 = 0, energy = 0;
-    for (const short v : x) {
+    for (const std::int16_t v : x) {
         const double s0 = v + coefficient * s1 - s2;
         s2 = s1;
         s1 = s0;
@@ -82,15 +70,17 @@ double powerShare(std::span<const short> x, double hz)
 
 // Starts 300 ms after the first sound (jitter buffer filling, codec start-up)
 // and takes up to one second.
-Heard listen(const std::vector<short> &recording, double hz)
+Heard listen(const std::vector<std::int16_t> &recording, double hz)
 {
-    const auto first = std::find_if(recording.begin(), recording.end(), [](short v) { return std::abs(v) > 1000; });
+    const auto first =
+        std::find_if(recording.begin(), recording.end(), [](std::int16_t v) { return std::abs(v) > 1000; });
     const auto from = static_cast<std::size_t>(first - recording.begin()) + Rate * 3 / 10;
     if (from + Rate / 2 > recording.size())
         return {};
-    const std::span<const short> window(recording.data() + from, std::min<std::size_t>(Rate, recording.size() - from));
+    const std::span<const std::int16_t> window(recording.data() + from,
+                                               std::min<std::size_t>(Rate, recording.size() - from));
     const double energy = std::accumulate(window.begin(), window.end(), 0.0,
-                                          [](double sum, short v) { return sum + static_cast<double>(v) * v; });
+                                          [](double sum, std::int16_t v) { return sum + static_cast<double>(v) * v; });
     return {std::sqrt(energy / static_cast<double>(window.size())), powerShare(window, hz)};
 }
 
@@ -152,10 +142,11 @@ TEST_P(AudioCall, EchoReturnsTheToneAndTheToneExtensionIsHeard)
     const std::string toned = (dir / "toned.wav").string();
     writeTone(mic, EchoHz, 3.0);
 
-    // Both calls at once: the server keeps them apart and the test stays short.
+    // Both calls at once: the server keeps them apart and the test stays std::int16_t.
     ChildProcess echoCall(call(server, {"--codec", codec, "--play", mic, "--record", echoed, "--dial", "600",
                                         "--hangup-after", "1.8"}));
-    ChildProcess toneCall(call(server, {"--codec", codec, "--record", toned, "--dial", "601", "--hangup-after", "1.8"}));
+    ChildProcess toneCall(
+        call(server, {"--codec", codec, "--record", toned, "--dial", "601", "--hangup-after", "1.8"}));
     ASSERT_EQ(echoCall.wait(20s), 0);
     ASSERT_EQ(toneCall.wait(20s), 0);
 
