@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "byte_vectors.h"
 #include "wire/information_elements.h"
 #include "wire/md5_response.h"
 
@@ -7,13 +8,6 @@ using namespace iax::wire;
 
 namespace {
 
-std::vector<std::uint8_t> bytes(std::initializer_list<int> list)
-{
-    std::vector<std::uint8_t> out;
-    for (int b : list)
-        out.push_back(static_cast<std::uint8_t>(b));
-    return out;
-}
 
 std::span<const std::uint8_t> text(std::string_view s)
 {
