@@ -22,9 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             }
         }
         // What parses must encode back to the same header.
-        const auto again = encodeFullFrame({full->sourceCall, full->destCall, full->retransmission, full->timestamp,
-                                            full->oseqno, full->iseqno, full->type, full->subclass},
-                                           full->payload);
+        const auto again = encodeFullFrame(*full, full->payload);
         if (!again.empty() && again.size() != size)
             __builtin_trap();
     }

@@ -149,7 +149,9 @@ int iaxc_start_processing_thread(void);
 int iaxc_stop_processing_thread(void);
 void iaxc_millisleep(long ms);
 
-/* Local UDP port; call before iaxc_initialize. 0 means 4569, else any free port. */
+/* Local UDP port; call before iaxc_initialize. 0 means 4569, a positive value
+ * that port, a negative value any free port; when the wanted port is taken,
+ * any free port is used. */
 void iaxc_set_preferred_source_udp_port(int port);
 /* The UDP port actually bound, or -1 before initialisation. */
 int iaxc_get_bind_port(void);
@@ -202,6 +204,11 @@ int iaxc_play_sound(iaxc_sound *sound, int ring);
 int iaxc_stop_sound(int id);
 
 /* ---- Additions of this library ------------------------------------------ */
+/* Text events this library sends: IAXC_TEXT_TYPE_IAX for a TEXT frame received
+ * on a call; IAXC_TEXT_TYPE_NOTICE when the other side ends or refuses a call,
+ * with the message "rejected: cause N[ TEXT]" or "hung up: cause N[ TEXT]"
+ * (N the Q.931 cause code, 0 when none was given). */
+
 /* A DTMF digit received on a call: ev.text.callNo is the call, ev.text.type
  * is 0 and ev.text.message holds the digit as a one-character string. */
 #define IAXC_EVENT_DTMF 8

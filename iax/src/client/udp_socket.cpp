@@ -13,34 +13,30 @@ namespace {
 
 constexpr int IaxPort = 4569;
 
-int bindDualStack(int port)
+// Any local address of the family; an IPv6 socket also takes IPv4 where the system allows.
+int bindAny(int family, int port)
 {
-    const int fd = ::socket(AF_INET6, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    int off = 0;
-    ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
-    sockaddr_in6 local{};
-    local.sin6_family = AF_INET6;
-    local.sin6_addr = in6addr_any;
-    local.sin6_port = htons(static_cast<std::uint16_t>(port));
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0) {
-        ::close(fd);
-        return -1;
+    sockaddr_storage local{};
+    socklen_t length = 0;
+    if (family == AF_INET6) {
+        int off = 0;
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
+        auto *v6 = reinterpret_cast<sockaddr_in6 *>(&local);
+        v6->sin6_family = AF_INET6;
+        v6->sin6_addr = in6addr_any;
+        v6->sin6_port = htons(static_cast<std::uint16_t>(port));
+        length = sizeof *v6;
+    } else {
+        auto *v4 = reinterpret_cast<sockaddr_in *>(&local);
+        v4->sin_family = AF_INET;
+        v4->sin_addr.s_addr = htonl(INADDR_ANY);
+        v4->sin_port = htons(static_cast<std::uint16_t>(port));
+        length = sizeof *v4;
     }
-    return fd;
-}
-
-int bindIpv4(int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_ANY);
-    local.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), length) != 0) {
         ::close(fd);
         return -1;
     }
@@ -64,9 +60,9 @@ std::optional<UdpSocket> UdpSocket::open(int preferredPort)
     for (const int port : {wanted, 0}) {
         if (port < 0)
             continue;
-        if (const int fd = bindDualStack(port); fd >= 0)
+        if (const int fd = bindAny(AF_INET6, port); fd >= 0)
             return UdpSocket(fd, boundPort(fd), true);
-        if (const int fd = bindIpv4(port); fd >= 0)
+        if (const int fd = bindAny(AF_INET, port); fd >= 0)
             return UdpSocket(fd, boundPort(fd), false);
     }
     return std::nullopt;

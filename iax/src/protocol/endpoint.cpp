@@ -72,7 +72,7 @@ void Endpoint::send(const ReliableDialog &link, std::vector<std::uint8_t> bytes)
 void Endpoint::sendStateless(const NetAddress &to, const wire::FullFrame &request, Command command,
                              std::span<const std::uint8_t> ies)
 {
-    wire::FullFrameSpec spec{1, request.sourceCall, false, request.timestamp, 0, 1, FrameType::Iax,
+    wire::FullFrameHeader spec{1, request.sourceCall, false, request.timestamp, 0, 1, FrameType::Iax,
                              commandValue(command)};
     datagrams_.push_back({to, wire::encodeFullFrame(spec, ies)});
 }
@@ -202,7 +202,7 @@ bool Endpoint::handleClosed(const NetAddress &from, const wire::FullFrame &frame
         return false;
     // A retransmission of the peer's last frame: our ACK was lost, so repeat it.
     if (!wire::isUnsequenced(frame.type, frame.subclass)) {
-        wire::FullFrameSpec spec{frame.destCall, frame.sourceCall, false, frame.timestamp, frame.iseqno,
+        wire::FullFrameHeader spec{frame.destCall, frame.sourceCall, false, frame.timestamp, frame.iseqno,
                                  static_cast<std::uint8_t>(frame.oseqno + 1), FrameType::Iax,
                                  commandValue(Command::Ack)};
         datagrams_.push_back({from, wire::encodeFullFrame(spec, {})});
@@ -320,7 +320,7 @@ void Endpoint::handleFull(const NetAddress &from, const wire::FullFrame &frame, 
     ++stats_.unknownDialog;
     // Never answer INVAL or ACK with INVAL; the rest learns the dialog is gone.
     if (!frame.isCommand(Command::Inval) && !frame.isCommand(Command::Ack) && frame.sourceCall > 1) {
-        wire::FullFrameSpec spec{frame.destCall, frame.sourceCall, false, 0, 0, 0, FrameType::Iax,
+        wire::FullFrameHeader spec{frame.destCall, frame.sourceCall, false, 0, 0, 0, FrameType::Iax,
                                  commandValue(Command::Inval)};
         datagrams_.push_back({from, wire::encodeFullFrame(spec, {})});
     }
@@ -372,6 +372,13 @@ void Endpoint::handleMini(const NetAddress &from, const wire::MiniFrame &frame, 
         candidate -= 0x10000;
     const auto timestamp = static_cast<std::uint32_t>(candidate);
     receiveVoice(*call, call->receiveFormat, timestamp, frame.payload);
+}
+
+std::string Endpoint::nextChallenge()
+{
+    // Nine decimal digits, as Asterisk sends; unpredictable enough for a test server.
+    challengeCounter_ = challengeCounter_ * 1103515245u + 12345u;
+    return std::to_string(100000000 + challengeCounter_ % 900000000u);
 }
 
 std::string Endpoint::makeToken(const NetAddress &from, TimeMs now) const

@@ -139,7 +139,8 @@ private:
     void learnRemote(ReliableDialog &link, const wire::FullFrame &frame);
     void rememberRtt(const ReliableDialog &link);
 
-    // Call tokens (server role).
+    // Server role: challenges and call tokens.
+    [[nodiscard]] std::string nextChallenge();
     [[nodiscard]] std::string makeToken(const NetAddress &from, TimeMs now) const;
     [[nodiscard]] bool tokenValid(const NetAddress &from, std::span<const std::uint8_t> token, TimeMs now) const;
     // Returns true when the request may go on; otherwise a stateless reply was sent.
@@ -160,6 +161,7 @@ private:
                       std::span<const std::uint8_t> payload);
     [[nodiscard]] std::uint32_t chooseFormat(std::uint32_t offered, std::uint32_t preferred) const;
     [[nodiscard]] Call *findCall(int callId);
+    Call &addCall(int callId, bool outgoing, std::unique_ptr<ReliableDialog> link, int state);
     void sendOnCall(Call &call, wire::FrameType type, std::int64_t subclass, std::span<const std::uint8_t> payload,
                     TimeMs now);
 

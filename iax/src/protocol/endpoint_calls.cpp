@@ -3,7 +3,7 @@
 #include <bit>
 #include <cctype>
 
-#include "../wire/md5_response.h"
+#include "authentication.h"
 #include "endpoint.h"
 #include "endpoint_state.h"
 
@@ -37,13 +37,6 @@ std::uint32_t offeredFormat(const wire::IeList &ies)
     return ies.u32(Ie::Format).value_or(0);
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::vector<std::uint8_t> causeIes(std::uint8_t causeCode, const std::string &cause)
 {
     wire::IeWriter ies;
@@ -59,6 +52,19 @@ Endpoint::Call *Endpoint::findCall(int callId)
 {
     const auto it = calls_.find(callId);
     return it == calls_.end() ? nullptr : it->second.get();
+}
+
+Endpoint::Call &Endpoint::addCall(int callId, bool outgoing, std::unique_ptr<ReliableDialog> link, int state)
+{
+    auto call = std::make_unique<Call>();
+    call->id = callId;
+    call->outgoing = outgoing;
+    call->state = state;
+    callByLocal_[link->localCall()] = callId;
+    call->link = std::move(link);
+    Call &ref = *call;
+    calls_[callId] = std::move(call);
+    return ref;
 }
 
 std::vector<int> Endpoint::callIds() const
@@ -128,11 +134,8 @@ void Endpoint::placeCall(int callId, const NetAddress &peer, CallParams params, 
         events_.push_back(CallState{callId, callstate::Free, 0, params.calledNumber, {}, {}, {}, {}});
         return;
     }
-    auto call = std::make_unique<Call>();
-    call->id = callId;
-    call->outgoing = true;
-    call->link = std::move(link);
-    call->state = callstate::Active | callstate::Outgoing;
+    Call &ref = addCall(callId, true, std::move(link), callstate::Active | callstate::Outgoing);
+    Call *call = &ref;
     call->remote = params.calledNumber;
     call->username = params.username;
     call->password = params.password;
@@ -157,10 +160,6 @@ void Endpoint::placeCall(int callId, const NetAddress &peer, CallParams params, 
     ies.versioned64(Ie::Format2, preferred);
     ies.versioned64(Ie::Capability2, capability);
     call->newIes = ies.take();
-
-    callByLocal_[call->link->localCall()] = callId;
-    Call &ref = *call;
-    calls_[callId] = std::move(call);
     sendNew(ref, {}, now);
     emitState(ref);
 }
@@ -199,25 +198,18 @@ void Endpoint::incomingNew(const NetAddress &from, const wire::FullFrame &frame,
         return;
     }
 
-    auto call = std::make_unique<Call>();
-    call->id = callId;
-    call->outgoing = false;
-    call->link = std::move(link);
-    call->state = callstate::Active | callstate::Ringing;
+    Call &ref = addCall(callId, false, std::move(link), callstate::Active | callstate::Ringing);
+    Call *call = &ref;
     call->format = format;
     call->remote = ies.string(Ie::CallingNumber).value_or("");
     call->remoteName = ies.string(Ie::CallingName).value_or("");
     call->local = ies.string(Ie::CalledNumber).value_or("s");
     call->localContext = ies.string(Ie::CalledContext).value_or("");
     call->username = ies.string(Ie::Username).value_or("");
-    callByLocal_[call->link->localCall()] = callId;
-    Call &ref = *call;
-    calls_[callId] = std::move(call);
 
     if (options_.secretFor) {
         ref.phase = Call::Phase::Challenged;
-        ref.challenge = std::to_string(100000000 + (challengeCounter_ = challengeCounter_ * 1103515245u + 12345u) %
-                                                       900000000u);
+        ref.challenge = nextChallenge();
         wire::IeWriter challenge;
         challenge.u16(Ie::AuthMethods, wire::authmethod::Md5)
             .string(Ie::Challenge, ref.challenge)
@@ -296,27 +288,20 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
     case Command::AuthReq: {
         if (!call.outgoing || call.phase != Call::Phase::Setup)
             break;
-        const std::uint16_t methods = ies.u16(Ie::AuthMethods).value_or(wire::authmethod::Md5);
-        const auto challenge = ies.raw(Ie::Challenge);
-        wire::IeWriter reply;
-        if ((methods & wire::authmethod::Md5) && challenge)
-            reply.string(Ie::Md5Result, wire::md5Response(*challenge, call.password));
-        else if (methods & wire::authmethod::Plaintext)
-            reply.string(Ie::Password, call.password);
-        else
-            reply.string(Ie::Md5Result, wire::md5Response(challenge.value_or(std::span<const std::uint8_t>{}),
-                                                          call.password));
-        sendOnCall(call, FrameType::Iax, commandValue(Command::AuthRep), reply.data(), now);
+        const auto reply = answerChallenge(ies, call.password);
+        if (!reply) {
+            events_.push_back(CallEnded{id, true, wire::cause::FacilityNotSubscribed, "No supported authentication"});
+            hangup(id, now, wire::cause::FacilityNotSubscribed);
+            break;
+        }
+        sendOnCall(call, FrameType::Iax, commandValue(Command::AuthRep), *reply, now);
         break;
     }
     case Command::AuthRep: {
         if (call.outgoing || call.phase != Call::Phase::Challenged)
             break;
         const auto secret = options_.secretFor ? options_.secretFor(call.username) : std::nullopt;
-        const auto given = ies.string(Ie::Md5Result);
-        const auto challenge = std::span(reinterpret_cast<const std::uint8_t *>(call.challenge.data()),
-                                         call.challenge.size());
-        if (secret && given && equalsIgnoringCase(*given, wire::md5Response(challenge, *secret))) {
+        if (md5AnswerValid(ies, call.challenge, secret)) {
             acceptIncoming(call, now);
         } else {
             sendOnCall(call, FrameType::Iax, commandValue(Command::Reject),

@@ -1,8 +1,7 @@
 // The registrar of the server role: challenges every registration with MD5.
 #include <algorithm>
-#include <cctype>
 
-#include "../wire/md5_response.h"
+#include "authentication.h"
 #include "endpoint.h"
 #include "endpoint_state.h"
 
@@ -45,8 +44,7 @@ void Endpoint::registrarRequest(const NetAddress &from, const wire::FullFrame &f
     session->user = ies.string(Ie::Username).value_or("");
     session->release = frame.isCommand(Command::RegRel);
     session->expires = now + SessionLifetime;
-    session->challenge = std::to_string(100000000 + (challengeCounter_ = challengeCounter_ * 1103515245u + 12345u) %
-                                                        900000000u);
+    session->challenge = nextChallenge();
     // Unknown users get a challenge too, so a wrong name looks like a wrong password.
     wire::IeWriter reply;
     reply.u16(Ie::AuthMethods, wire::authmethod::Md5)
@@ -68,17 +66,7 @@ void Endpoint::registrarFrame(RegistrarSession &session, const wire::FullFrame &
         finishAck(link, frame);
         return;
     }
-    const auto secret = options_.secretFor(session.user);
-    const auto given = ies.string(Ie::Md5Result).value_or("");
-    std::string expected = secret ? wire::md5Response(std::span(reinterpret_cast<const std::uint8_t *>(
-                                                                    session.challenge.data()),
-                                                                session.challenge.size()),
-                                                      *secret)
-                                  : std::string{};
-    const bool ok = secret && given.size() == expected.size() &&
-                    std::equal(given.begin(), given.end(), expected.begin(), [](char a, char b) {
-                        return std::tolower(static_cast<unsigned char>(a)) == b;
-                    });
+    const bool ok = md5AnswerValid(ies, session.challenge, options_.secretFor(session.user));
     session.answered = true;
     wire::IeWriter reply;
     if (!ok) {

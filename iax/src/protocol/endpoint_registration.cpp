@@ -1,7 +1,7 @@
 // Registration with a server: call token, challenge, refresh, release.
 #include <algorithm>
 
-#include "../wire/md5_response.h"
+#include "authentication.h"
 #include "endpoint.h"
 #include "endpoint_state.h"
 
@@ -87,19 +87,13 @@ void Endpoint::registrationFrame(Registration &reg, const wire::FullFrame &frame
     }
     switch (static_cast<Command>(frame.subclass)) {
     case Command::RegAuth: {
-        const std::uint16_t methods = ies.u16(Ie::AuthMethods).value_or(wire::authmethod::Md5);
-        const auto challenge = ies.raw(Ie::Challenge);
-        wire::IeWriter auth;
-        if ((methods & wire::authmethod::Md5) && challenge)
-            auth.string(Ie::Md5Result, wire::md5Response(*challenge, reg.password));
-        else if (methods & wire::authmethod::Plaintext)
-            auth.string(Ie::Password, reg.password);
-        else {
+        const auto auth = answerChallenge(ies, reg.password);
+        if (!auth) {
             finishAck(*reg.link, frame);
             registrationDone(reg, regreply::Rej, now);
             return;
         }
-        sendRegistrationRequest(reg, {}, auth.data(), now);
+        sendRegistrationRequest(reg, {}, *auth, now);
         break;
     }
     case Command::RegAck: {

@@ -45,7 +45,7 @@ std::vector<std::uint8_t> ReliableDialog::sendReliable(FrameType type, std::int6
     } else {
         ts = nextTimestamp(now);
     }
-    wire::FullFrameSpec spec{localCall_, remoteCall_, false, ts, oseqno_, iseqno_, type, subclass};
+    wire::FullFrameHeader spec{localCall_, remoteCall_, false, ts, oseqno_, iseqno_, type, subclass};
     auto bytes = wire::encodeFullFrame(spec, payload);
     if (bytes.empty())
         return bytes;
@@ -60,7 +60,7 @@ std::vector<std::uint8_t> ReliableDialog::sendReliable(FrameType type, std::int6
 std::vector<std::uint8_t> ReliableDialog::makeAck(std::uint32_t echoedTimestamp)
 {
     lastSentIseqno_ = iseqno_;
-    wire::FullFrameSpec spec{localCall_, remoteCall_, false, echoedTimestamp, oseqno_, iseqno_,
+    wire::FullFrameHeader spec{localCall_, remoteCall_, false, echoedTimestamp, oseqno_, iseqno_,
                              FrameType::Iax, static_cast<std::int64_t>(Command::Ack)};
     return wire::encodeFullFrame(spec, {});
 }
@@ -68,7 +68,7 @@ std::vector<std::uint8_t> ReliableDialog::makeAck(std::uint32_t echoedTimestamp)
 std::vector<std::uint8_t> ReliableDialog::makeVnak(TimeMs now)
 {
     lastSentIseqno_ = iseqno_;
-    wire::FullFrameSpec spec{localCall_, remoteCall_, false, nextTimestamp(now), iseqno_, iseqno_,
+    wire::FullFrameHeader spec{localCall_, remoteCall_, false, nextTimestamp(now), iseqno_, iseqno_,
                              FrameType::Iax, static_cast<std::int64_t>(Command::Vnak)};
     return wire::encodeFullFrame(spec, {});
 }

@@ -39,7 +39,7 @@ Datagram parseDatagram(std::span<const std::uint8_t> bytes)
     return MetaFrame{};
 }
 
-std::vector<std::uint8_t> encodeFullFrame(const FullFrameSpec &spec,
+std::vector<std::uint8_t> encodeFullFrame(const FullFrameHeader &spec,
                                           std::span<const std::uint8_t> payload)
 {
     const auto subclass = encodeSubclass(spec.subclass);

@@ -15,7 +15,7 @@ inline constexpr std::size_t FullHeaderSize = 12;
 inline constexpr std::size_t MiniHeaderSize = 4;
 inline constexpr std::uint16_t MaxCallNumber = 0x7FFF;
 
-struct FullFrame {
+struct FullFrameHeader {
     std::uint16_t sourceCall = 0;
     std::uint16_t destCall = 0;
     bool retransmission = false;
@@ -24,6 +24,9 @@ struct FullFrame {
     std::uint8_t iseqno = 0;
     FrameType type = FrameType::Null;
     std::int64_t subclass = 0;
+};
+
+struct FullFrame : FullFrameHeader {
     std::span<const std::uint8_t> payload; // views the datagram
 
     [[nodiscard]] bool isCommand(Command command) const
@@ -47,19 +50,8 @@ using Datagram = std::variant<Malformed, FullFrame, MiniFrame, MetaFrame>;
 
 [[nodiscard]] Datagram parseDatagram(std::span<const std::uint8_t> bytes);
 
-struct FullFrameSpec {
-    std::uint16_t sourceCall = 0;
-    std::uint16_t destCall = 0;
-    bool retransmission = false;
-    std::uint32_t timestamp = 0;
-    std::uint8_t oseqno = 0;
-    std::uint8_t iseqno = 0;
-    FrameType type = FrameType::Null;
-    std::int64_t subclass = 0;
-};
-
 // Returns an empty vector when the subclass cannot be encoded.
-[[nodiscard]] std::vector<std::uint8_t> encodeFullFrame(const FullFrameSpec &spec,
+[[nodiscard]] std::vector<std::uint8_t> encodeFullFrame(const FullFrameHeader &spec,
                                                         std::span<const std::uint8_t> payload);
 [[nodiscard]] std::vector<std::uint8_t> encodeMiniFrame(std::uint16_t sourceCall,
                                                         std::uint32_t timestamp,

@@ -227,12 +227,11 @@ TEST_F(CallFixture, PingIsAnsweredAndUnknownDialogsGetInval)
 
 TEST_F(CallFixture, AnswersLagAndTransferRequestsResendsOnVnakAndDiesOnInval)
 {
-    std::optional<wire::FullFrameSpec> last;
+    std::optional<wire::FullFrameHeader> last;
     net.lose = [&](const Datagram &d, bool fromClient) {
         const auto parsed = wire::parseDatagram(d.bytes);
         if (const auto *f = std::get_if<wire::FullFrame>(&parsed); f && fromClient)
-            last = wire::FullFrameSpec{f->sourceCall, f->destCall, false, f->timestamp, f->oseqno, f->iseqno,
-                                       f->type, f->subclass};
+            last = *f;
         return false;
     };
     establish();

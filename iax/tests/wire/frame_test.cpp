@@ -1,21 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "byte_vectors.h"
 #include "wire/frame.h"
 #include "wire/subclass.h"
 
 using namespace iax::wire;
-
-namespace {
-
-std::vector<std::uint8_t> bytes(std::initializer_list<int> list)
-{
-    std::vector<std::uint8_t> out;
-    for (int b : list)
-        out.push_back(static_cast<std::uint8_t>(b));
-    return out;
-}
-
-} // namespace
 
 TEST(Frame, DecodesRetransmittedAuthrepHeader)
 {
@@ -39,9 +28,7 @@ TEST(Frame, DecodesCompressedVoiceSubclassAndEncodesItBack)
     EXPECT_EQ(frame.timestamp, 20000u);
     EXPECT_EQ(frame.type, FrameType::Voice);
     EXPECT_EQ(frame.subclass, 1024);
-    const auto again = encodeFullFrame({frame.sourceCall, frame.destCall, false, frame.timestamp, frame.oseqno,
-                                        frame.iseqno, frame.type, frame.subclass},
-                                       {});
+    const auto again = encodeFullFrame(frame, {});
     EXPECT_EQ(again, raw);
 }
 

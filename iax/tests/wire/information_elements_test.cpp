@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "byte_vectors.h"
 #include "wire/information_elements.h"
 #include "wire/md5_response.h"
 
@@ -7,13 +8,6 @@ using namespace iax::wire;
 
 namespace {
 
-std::vector<std::uint8_t> bytes(std::initializer_list<int> list)
-{
-    std::vector<std::uint8_t> out;
-    for (int b : list)
-        out.push_back(static_cast<std::uint8_t>(b));
-    return out;
-}
 
 std::span<const std::uint8_t> text(std::string_view s)
 {
@@ -64,12 +58,15 @@ TEST(InformationElements, RejectsOverrunsAndWrongSizes)
 {
     EXPECT_FALSE(IeList::parse(bytes({0x06, 0x05, 0x62})));      // length past the end
     EXPECT_FALSE(IeList::parse(bytes({0x06})));                   // header cut
-    const auto odd = IeList::parse(bytes({0x13, 0x03, 0, 0, 60, 0x2A, 0x00, 0x38, 0x09, 0x01, 0, 0, 0, 0, 0, 0, 0, 4}));
+    // The list views its payload, so the payload must outlive it.
+    const auto oddPayload = bytes({0x13, 0x03, 0, 0, 60, 0x2A, 0x00, 0x38, 0x09, 0x01, 0, 0, 0, 0, 0, 0, 0, 4});
+    const auto odd = IeList::parse(oddPayload);
     ASSERT_TRUE(odd);
     EXPECT_FALSE(odd->u16(Ie::Refresh));         // three bytes for a u16
     EXPECT_FALSE(odd->u8(Ie::CauseCode));         // empty u8
     EXPECT_FALSE(odd->versioned64(Ie::Format2)); // version 1
-    const auto unknown = IeList::parse(bytes({0xF0, 0x01, 0x99, 0x36, 0x00}));
+    const auto unknownPayload = bytes({0xF0, 0x01, 0x99, 0x36, 0x00});
+    const auto unknown = IeList::parse(unknownPayload);
     ASSERT_TRUE(unknown);
     EXPECT_TRUE(unknown->raw(Ie::CallToken).has_value());
     EXPECT_TRUE(unknown->raw(Ie::CallToken)->empty());
