@@ -10,7 +10,7 @@ namespace iax::media {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kPoll = std::chrono::milliseconds(5);
+constexpr auto kPoll = std::chrono::milliseconds(10);
 constexpr auto kFrameTime = std::chrono::milliseconds(kFrameMs);
 // A device that has moved nothing for this long is treated as gone: the
 // media thread keeps the 20 ms beat itself, so calls go on without it.

@@ -160,3 +160,23 @@ TEST_F(PortAudioLoopback, WhatTheSpeakerPlaysReachesTheCallAndTheCallOutlivesThe
     port->stop();
     EXPECT_LT(std::chrono::steady_clock::now() - stopStarted, 5s);
 }
+
+TEST(PortAudioWithoutSoundServer, CallsRunAndSendSilence)
+{
+    setenv("VESK_AUDIO_DRIVER", "portaudio", 1);
+    // A server that is not there, named outright so the client library does
+    // not spawn one of its own.
+    setenv("PULSE_SERVER", "unix:/nonexistent/vesk-no-server", 1);
+    auto port = iax::makeMediaPort(AUDIO_INTERNAL, {});
+    ASSERT_NE(port, nullptr);
+    const iax::testing::DeviceListing listing(*port);
+    EXPECT_EQ(listing.result, 0);
+    port->openCall(1, IAXC_FORMAT_ULAW);
+    port->selectCall(1);
+    ASSERT_TRUE(port->start());
+    const auto got = iax::testing::collect(*port, 1, 600ms);
+    port->stop();
+    EXPECT_GE(got.voice, 15);
+    EXPECT_LT(iax::media::levelDb(iax::media::rmsOf(got.samples)), -60.0f);
+    unsetenv("PULSE_SERVER");
+}
