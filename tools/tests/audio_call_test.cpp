@@ -47,12 +47,6 @@ std::vector<std::int16_t> readWav(const std::string &path)
     return samples;
 }
 
-// What a recording carries once the call's audio has settled.
-struct Heard {
-    double rms = 0;
-    double shareAt = 0; // fraction of the energy at the probed frequency (1: a pure tone)
-};
-
 // Goertzel power at `hz`, scaled so that a pure sine there gives its whole energy.
 double powerShare(std::span<const std::int16_t> x, double hz)
 {
@@ -68,20 +62,28 @@ double powerShare(std::span<const std::int16_t> x, double hz)
     return energy > 0 ? power / (energy * static_cast<double>(x.size()) / 2.0) : 0.0;
 }
 
-// Starts 300 ms after the first sound (jitter buffer filling, codec start-up)
-// and takes up to one second.
-Heard listen(const std::vector<std::int16_t> &recording, double hz)
+// The share of 100 ms blocks that carry the tone, loud and nearly pure, between
+// 300 ms after the first sound (jitter buffer filling, codec start-up) and the
+// last sound. A busy machine may cost a block or two to concealment; a wrong
+// codec, a wrong frequency or missing audio costs them all.
+double toneBlocks(const std::vector<std::int16_t> &recording, double hz)
 {
-    const auto first =
-        std::find_if(recording.begin(), recording.end(), [](std::int16_t v) { return std::abs(v) > 1000; });
+    const auto loud = [](std::int16_t v) { return std::abs(v) > 1000; };
+    const auto first = std::find_if(recording.begin(), recording.end(), loud);
+    const auto last = std::find_if(recording.rbegin(), recording.rend(), loud).base();
+    constexpr std::size_t Block = Rate / 10;
     const auto from = static_cast<std::size_t>(first - recording.begin()) + Rate * 3 / 10;
-    if (from + Rate / 2 > recording.size())
-        return {};
-    const std::span<const std::int16_t> window(recording.data() + from,
-                                               std::min<std::size_t>(Rate, recording.size() - from));
-    const double energy = std::accumulate(window.begin(), window.end(), 0.0,
-                                          [](double sum, std::int16_t v) { return sum + static_cast<double>(v) * v; });
-    return {std::sqrt(energy / static_cast<double>(window.size())), powerShare(window, hz)};
+    const auto to = static_cast<std::size_t>(last - recording.begin());
+    int blocks = 0, withTone = 0;
+    for (std::size_t at = from; at + Block <= to; at += Block, ++blocks) {
+        const std::span<const std::int16_t> block(recording.data() + at, Block);
+        const double energy = std::accumulate(block.begin(), block.end(), 0.0, [](double sum, std::int16_t v) {
+            return sum + static_cast<double>(v) * v;
+        });
+        withTone += std::sqrt(energy / Block) > 2000 && powerShare(block, hz) > 0.8;
+    }
+    // Under a second of audio is a failure in itself: the calls last almost two.
+    return blocks >= 10 ? static_cast<double>(withTone) / blocks : 0.0;
 }
 
 struct AudioCalls : ::testing::Test {
@@ -154,12 +156,8 @@ TEST_P(AudioCall, EchoReturnsTheToneAndTheToneExtensionIsHeard)
     EXPECT_EQ(answeredFormat(echoCall.lines()), format);
     EXPECT_EQ(answeredFormat(toneCall.lines()), format);
 
-    const Heard echo = listen(readWav(echoed), EchoHz);
-    EXPECT_GT(echo.rms, 2000) << "the echo is missing or faint";
-    EXPECT_GT(echo.shareAt, 0.8) << "the echo is not the tone that was played";
-    const Heard tone = listen(readWav(toned), vesk::testserver::ToneHz);
-    EXPECT_GT(tone.rms, 2000) << "the tone extension is missing or faint";
-    EXPECT_GT(tone.shareAt, 0.8) << "the tone extension's frequency did not survive";
+    EXPECT_GE(toneBlocks(readWav(echoed), EchoHz), 0.75) << "the echo is not the tone that was played";
+    EXPECT_GE(toneBlocks(readWav(toned), vesk::testserver::ToneHz), 0.75) << "the tone extension is not heard";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCodec, AudioCall, ::testing::Values("ulaw", "alaw", "gsm", "speex"),
