@@ -50,9 +50,10 @@ int freeUdpPort()
 // A packet capture on the loopback interface, decoded afterwards.
 class Capture {
 public:
-    explicit Capture(const std::string &directory)
+    // Only the given UDP ports are captured: other tests may be talking on loopback too.
+    Capture(const std::string &directory, const std::vector<int> &ports)
         : file_(directory + "/capture.pcap"),
-          tshark_({findProgram("tshark"), "-i", "lo", "-f", "udp", "-w", file_}, true)
+          tshark_({findProgram("tshark"), "-i", "lo", "-f", portFilter(ports), "-w", file_}, true)
     {
         ready_ = tshark_.waitForLine({"Capturing on"}, 15s);
     }
@@ -81,6 +82,14 @@ public:
     }
 
 private:
+    static std::string portFilter(const std::vector<int> &ports)
+    {
+        std::string filter;
+        for (const int port : ports)
+            filter += (filter.empty() ? "udp port " : " or udp port ") + std::to_string(port);
+        return filter;
+    }
+
     std::string file_;
     ChildProcess tshark_;
     bool ready_ = false;
@@ -176,10 +185,10 @@ protected:
 
 TEST_F(Interop, TsharkDecodesOurRegistrationAndCallsWithoutMalformedFrames)
 {
-    Capture capture(directory_);
-    ASSERT_TRUE(capture.ready());
     TestServerProcess server("user bob bobpw\n");
     ASSERT_TRUE(server.running());
+    Capture capture(directory_, {server.port()});
+    ASSERT_TRUE(capture.ready());
     const std::string pw = directory_ + "/bob.pw";
     std::ofstream(pw) << "bobpw\n";
     const std::string where = "127.0.0.1:" + std::to_string(server.port());
@@ -192,18 +201,18 @@ TEST_F(Interop, TsharkDecodesOurRegistrationAndCallsWithoutMalformedFrames)
     for (const char *frame : {"REGREQ", "CALLTOKEN", "REGAUTH", "REGACK", "REGREL", "NEW", "AUTHREQ", "AUTHREP",
                               "ACCEPT", "RINGING", "ANSWER", "HANGUP", "BUSY", "Mini packet", "Voice", "DTMF"})
         EXPECT_TRUE(contains(all, {frame})) << frame;
-    EXPECT_EQ(capture.decode({server.port()}, "_ws.malformed || _ws.expert.severity >= error"),
+    EXPECT_EQ(capture.decode({server.port()}, "iax2 && (_ws.malformed || _ws.expert.severity >= error)"),
               std::vector<std::string>{});
 }
 
 TEST_F(Interop, IaxmodemAndIaxcallCallEachOtherAndBothHangUpCleanly)
 {
-    Capture capture(directory_);
-    ASSERT_TRUE(capture.ready());
     const int modemPort = freeUdpPort();
     int phonePort = freeUdpPort();
     while (phonePort == modemPort)
         phonePort = freeUdpPort();
+    Capture capture(directory_, {modemPort, phonePort});
+    ASSERT_TRUE(capture.ready());
     Modem modem(directory_, modemPort, phonePort);
     ASSERT_TRUE(modem.ready()) << "iaxmodem did not create its device";
     modem.command("ATZ");
@@ -230,6 +239,6 @@ TEST_F(Interop, IaxmodemAndIaxcallCallEachOtherAndBothHangUpCleanly)
     modem.drain();
 
     EXPECT_TRUE(contains(capture.decode({modemPort, phonePort}, "iax2"), {"HANGUP"}));
-    EXPECT_EQ(capture.decode({modemPort, phonePort}, "_ws.malformed || _ws.expert.severity >= error"),
+    EXPECT_EQ(capture.decode({modemPort, phonePort}, "iax2 && (_ws.malformed || _ws.expert.severity >= error)"),
               std::vector<std::string>{});
 }
