@@ -47,25 +47,13 @@ int freeUdpPort()
     return ntohs(local.sin_port);
 }
 
-bool udpPortFree(int port)
-{
-    const int fd = ::socket(AF_INET6, SOCK_DGRAM, 0);
-    int off = 0;
-    ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
-    sockaddr_in6 local{};
-    local.sin6_family = AF_INET6;
-    local.sin6_port = htons(static_cast<std::uint16_t>(port));
-    const bool ok = ::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // A packet capture on the loopback interface, decoded afterwards.
 class Capture {
 public:
-    explicit Capture(const std::string &directory)
+    // Only the given UDP ports are captured: other tests may be talking on loopback too.
+    Capture(const std::string &directory, const std::vector<int> &ports)
         : file_(directory + "/capture.pcap"),
-          tshark_({findProgram("tshark"), "-i", "lo", "-f", "udp", "-w", file_}, true)
+          tshark_({findProgram("tshark"), "-i", "lo", "-f", portFilter(ports), "-w", file_}, true)
     {
         ready_ = tshark_.waitForLine({"Capturing on"}, 15s);
     }
@@ -94,6 +82,14 @@ public:
     }
 
 private:
+    static std::string portFilter(const std::vector<int> &ports)
+    {
+        std::string filter;
+        for (const int port : ports)
+            filter += (filter.empty() ? "udp port " : " or udp port ") + std::to_string(port);
+        return filter;
+    }
+
     std::string file_;
     ChildProcess tshark_;
     bool ready_ = false;
@@ -103,11 +99,13 @@ private:
 // iaxmodem with its own configuration, driven through its pty with AT commands.
 class Modem {
 public:
-    Modem(const std::string &directory, int port)
+    // iaxmodem listens on `port` and calls its server at 127.0.0.1:`serverPort`.
+    Modem(const std::string &directory, int port, int serverPort)
         : device_(directory + "/ttyIAXvesk"), config_(directory + "/iaxmodem.conf")
     {
         std::ofstream(config_) << "device " << device_ << "\nowner uucp:uucp\nmode 666\nport " << port
-                               << "\nrefresh 0\nserver 127.0.0.1\npeername vesk\nsecret unused\ncodec ulaw\n";
+                               << "\nrefresh 0\nserver 127.0.0.1:" << serverPort
+                               << "\npeername vesk\nsecret unused\ncodec ulaw\n";
         // iaxmodem reads /etc/iaxmodem/<name>; a name that climbs out reaches our file.
         process_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{findProgram("iaxmodem"), "../.." + config_}, true);
@@ -187,10 +185,10 @@ protected:
 
 TEST_F(Interop, TsharkDecodesOurRegistrationAndCallsWithoutMalformedFrames)
 {
-    Capture capture(directory_);
-    ASSERT_TRUE(capture.ready());
     TestServerProcess server("user bob bobpw\n");
     ASSERT_TRUE(server.running());
+    Capture capture(directory_, {server.port()});
+    ASSERT_TRUE(capture.ready());
     const std::string pw = directory_ + "/bob.pw";
     std::ofstream(pw) << "bobpw\n";
     const std::string where = "127.0.0.1:" + std::to_string(server.port());
@@ -203,30 +201,32 @@ TEST_F(Interop, TsharkDecodesOurRegistrationAndCallsWithoutMalformedFrames)
     for (const char *frame : {"REGREQ", "CALLTOKEN", "REGAUTH", "REGACK", "REGREL", "NEW", "AUTHREQ", "AUTHREP",
                               "ACCEPT", "RINGING", "ANSWER", "HANGUP", "BUSY", "Mini packet", "Voice", "DTMF"})
         EXPECT_TRUE(contains(all, {frame})) << frame;
-    EXPECT_EQ(capture.decode({server.port()}, "_ws.malformed || _ws.expert.severity >= error"),
+    EXPECT_EQ(capture.decode({server.port()}, "iax2 && (_ws.malformed || _ws.expert.severity >= error)"),
               std::vector<std::string>{});
 }
 
 TEST_F(Interop, IaxmodemAndIaxcallCallEachOtherAndBothHangUpCleanly)
 {
-    Capture capture(directory_);
-    ASSERT_TRUE(capture.ready());
     const int modemPort = freeUdpPort();
-    Modem modem(directory_, modemPort);
+    int phonePort = freeUdpPort();
+    while (phonePort == modemPort)
+        phonePort = freeUdpPort();
+    Capture capture(directory_, {modemPort, phonePort});
+    ASSERT_TRUE(capture.ready());
+    Modem modem(directory_, modemPort, phonePort);
     ASSERT_TRUE(modem.ready()) << "iaxmodem did not create its device";
     modem.command("ATZ");
     modem.command("ATE0");
 
-    // iaxmodem calls its configured server, which is iaxcall on the IAX port.
-    if (udpPortFree(4569)) {
-        ChildProcess answer({IAXCALL_PATH, "--port", "4569", "--answer", "--hangup-after", "1", "--timeout", "20"});
-        ASSERT_TRUE(answer.waitForLine({"\"started\"", "4569"}, 5s));
+    // iaxmodem calls its configured server, which is iaxcall.
+    {
+        const std::string port = std::to_string(phonePort);
+        ChildProcess answer({IAXCALL_PATH, "--port", port, "--answer", "--hangup-after", "1", "--timeout", "20"});
+        ASSERT_TRUE(answer.waitForLine({"\"started\"", port}, 5s));
         std::this_thread::sleep_for(3s);
         modem.command("ATDT4321;", 1s);
         ASSERT_EQ(answer.wait(30s), 0);
         EXPECT_TRUE(contains(answer.lines(), {"\"complete\"", "IAXmodem", "4321"}));
-    } else {
-        ADD_FAILURE() << "UDP port 4569 is taken; iaxmodem can only call that port";
     }
 
     // iaxcall calls iaxmodem, which answers after the first ring.
@@ -238,7 +238,7 @@ TEST_F(Interop, IaxmodemAndIaxcallCallEachOtherAndBothHangUpCleanly)
     EXPECT_TRUE(contains(dial.lines(), {"\"complete\""}));
     modem.drain();
 
-    EXPECT_TRUE(contains(capture.decode({modemPort}, "iax2"), {"HANGUP"}));
-    EXPECT_EQ(capture.decode({modemPort}, "_ws.malformed || _ws.expert.severity >= error"),
+    EXPECT_TRUE(contains(capture.decode({modemPort, phonePort}, "iax2"), {"HANGUP"}));
+    EXPECT_EQ(capture.decode({modemPort, phonePort}, "iax2 && (_ws.malformed || _ws.expert.severity >= error)"),
               std::vector<std::string>{});
 }
