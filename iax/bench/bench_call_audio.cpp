@@ -2,11 +2,9 @@
 // C interface with the file audio driver. Prints figures; asserts nothing.
 //   - mouth-to-ear latency our side adds: tone bursts in the microphone file,
 //     echoed by the server, found again in the speaker file
-//   - process CPU per call-second with every filter on, per codec
 //   - memory per call (signalling and media state together)
-// The media path alone (codec throughput, allocations per frame) is in media_bench.
+// CPU per call-second, codec throughput and allocations per frame are in media_bench.
 #include <malloc.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,14 +59,6 @@ bool waitForAnswers(std::size_t count)
 {
     std::unique_lock lock(mutex);
     return changed.wait_for(lock, 20s, [count] { return answered.size() >= count; });
-}
-
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // One client for the length of a measurement.
@@ -168,36 +158,6 @@ void latency(const std::string &dial, const std::filesystem::path &dir)
     }
 }
 
-void cpuPerCallSecond(const std::string &dial, const std::filesystem::path &dir)
-{
-    constexpr double Seconds = 4.0;
-    std::printf("\nProcess CPU per call-second with every filter on (DENOISE AGC ECHO AAGC CN), whole client:\n"
-                "signalling, media and file-driver threads; the call echoes continuous tone bursts\n");
-    const auto mic = (dir / "speech.wav").string();
-    // Bursts every 500 ms keep voice activity switching, as speech would.
-    writeWav(mic, bursts(Seconds + 1.0));
-    double idle = 0;
-    {
-        Client client(AUDIO_INTERNAL_FILE, 1, IAXC_FORMAT_ULAW, AllFilters, mic, "");
-        const double start = processCpuSeconds();
-        std::this_thread::sleep_for(std::chrono::duration<double>(Seconds));
-        idle = (processCpuSeconds() - start) / Seconds;
-    }
-    std::printf("  no call   %6.2f ms CPU per second (%.2f %% of one core): the baseline\n", idle * 1e3, idle * 100);
-    for (const auto &codec : Codecs) {
-        Client client(AUDIO_INTERNAL_FILE, 1, codec.format, AllFilters, mic, "");
-        if (!client.ok() || iaxc_call(dial.c_str()) < 0 || !waitForAnswers(1)) {
-            std::printf("  %-6s call failed\n", codec.name);
-            continue;
-        }
-        const double start = processCpuSeconds();
-        std::this_thread::sleep_for(std::chrono::duration<double>(Seconds));
-        const double perSecond = (processCpuSeconds() - start) / Seconds;
-        std::printf("  %-6s    %6.2f ms CPU per call-second (%.2f %% of one core), %.2f %% above the baseline\n",
-                    codec.name, perSecond * 1e3, perSecond * 100, (perSecond - idle) * 100);
-    }
-}
-
 void memoryPerCall(const std::string &dial)
 {
     constexpr int Calls = 10;
@@ -233,7 +193,6 @@ int main()
     std::filesystem::create_directories(dir);
     std::printf("VeskPhone whole-client audio figures (loopback, iax-testserver echo extension)\n");
     latency(dial, dir);
-    cpuPerCallSecond(dial, dir);
     memoryPerCall(dial);
     std::filesystem::remove_all(dir);
     return 0;
