@@ -149,7 +149,9 @@ int iaxc_start_processing_thread(void);
 int iaxc_stop_processing_thread(void);
 void iaxc_millisleep(long ms);
 
-/* Local UDP port; call before iaxc_initialize. 0 means 4569, else any free port. */
+/* Local UDP port; call before iaxc_initialize. 0 means 4569, a positive value
+ * that port, a negative value any free port; when the wanted port is taken,
+ * any free port is used. */
 void iaxc_set_preferred_source_udp_port(int port);
 /* The UDP port actually bound, or -1 before initialisation. */
 int iaxc_get_bind_port(void);
@@ -200,6 +202,36 @@ void iaxc_send_text(const char *text);
 /* ring non-zero: the ring device; zero: the speaker. Returns the id or -1. */
 int iaxc_play_sound(iaxc_sound *sound, int ring);
 int iaxc_stop_sound(int id);
+
+/* ---- Additions of this library ------------------------------------------ */
+/* Text events this library sends: IAXC_TEXT_TYPE_IAX for a TEXT frame received
+ * on a call; IAXC_TEXT_TYPE_NOTICE when the other side ends or refuses a call,
+ * with the message "rejected: cause N[ TEXT]" or "hung up: cause N[ TEXT]"
+ * (N the Q.931 cause code, 0 when none was given). */
+
+/* A DTMF digit received on a call: ev.text.callNo is the call, ev.text.type
+ * is 0 and ev.text.message holds the digit as a one-character string. */
+#define IAXC_EVENT_DTMF 8
+
+/* Counters of the network path since iaxc_initialize. */
+typedef struct iaxc_statistics_struct {
+    unsigned long received;       /* datagrams read from the socket */
+    unsigned long sent;           /* datagrams written */
+    unsigned long malformed;      /* dropped: could not be parsed */
+    unsigned long spoofed;        /* dropped: wrong source address for the dialog */
+    unsigned long out_of_window;  /* dropped: ahead of sequence (answered with VNAK) */
+    unsigned long duplicates;     /* dropped: already received (acknowledged again) */
+    unsigned long unknown_dialog; /* dropped: no such dialog */
+    unsigned long meta_dropped;   /* meta video and trunk frames ignored */
+    unsigned long retransmitted;  /* our full frames sent again */
+    unsigned long test_dropped;   /* lost on purpose by iaxc_set_test_drop_every */
+} iaxc_statistics;
+
+/* Returns 0 and fills `stats`, or -1 before initialisation. */
+int iaxc_get_statistics(iaxc_statistics *stats);
+
+/* Test hook: lose every n-th datagram in each direction (0 turns it off). */
+void iaxc_set_test_drop_every(int n);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,324 @@
+// Figures for the media path, printed as a table (not a test):
+//   - CPU time per call-second with every filter on, per codec
+//   - encode and decode throughput per codec
+//   - memory per call
+//   - allocations per frame in the steady state
+//   - latency added by the media path (microphone file → encode → decode →
+//     jitter buffer → speaker file) with the file driver, in process
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <malloc.h>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include <sndfile.h>
+
+#include "call_media.h"
+#include "capture_pipeline.h"
+#include "codec.h"
+#include "iaxc.h"
+#include "media_port.h"
+#include "wav_file.h"
+
+using namespace iax::media;
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+std::vector<std::int16_t> speechLike(std::size_t samples)
+{
+    // Two formant-like tones, amplitude-modulated at a syllable rate, plus noise.
+    std::vector<std::int16_t> out(samples);
+    std::uint32_t seed = 7;
+    for (std::size_t n = 0; n < samples; ++n) {
+        const double t = static_cast<double>(n) / kSampleRate;
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = (static_cast<double>(seed >> 8) / (1u << 24) - 0.5) * 400.0;
+        const double envelope = 0.5 + 0.5 * std::sin(2.0 * M_PI * 4.0 * t);
+        out[n] = static_cast<std::int16_t>(envelope * (6000.0 * std::sin(2.0 * M_PI * 500.0 * t) +
+                                                       3000.0 * std::sin(2.0 * M_PI * 1500.0 * t)) + noise);
+    }
+    return out;
+}
+
+const char *nameOf(std::uint32_t format)
+{
+    switch (format) {
+    case IAXC_FORMAT_ULAW: return "ulaw";
+    case IAXC_FORMAT_ALAW: return "alaw";
+    case IAXC_FORMAT_GSM: return "gsm";
+    default: return "speex";
+    }
+}
+
+constexpr std::uint32_t kFormats[] = {IAXC_FORMAT_ULAW, IAXC_FORMAT_ALAW, IAXC_FORMAT_GSM, IAXC_FORMAT_SPEEX};
+
+// One call-second of both directions, the way the media thread runs it.
+struct CallSecond {
+    explicit CallSecond(std::uint32_t format) : call(format)
+    {
+        pipeline.configure(IAXC_FILTER_DENOISE | IAXC_FILTER_AGC | IAXC_FILTER_ECHO | IAXC_FILTER_AAGC | IAXC_FILTER_CN,
+                           0.0f);
+    }
+
+    void run(const std::vector<std::int16_t> &mic)
+    {
+        for (std::size_t f = 0; f < 50; ++f) {
+            std::array<std::int16_t, kFrameSamples> frame;
+            std::copy_n(mic.begin() + static_cast<std::ptrdiff_t>((f * kFrameSamples) % (mic.size() - kFrameSamples)),
+                        kFrameSamples, frame.begin());
+            const auto decision = pipeline.process(frame, speaker);
+            call.sendVoice(frame);
+            (void)decision;
+            iax::OutgoingMedia out;
+            while (call.takeOutgoing(out)) {
+                call.receiveVoice(out.format, timestamp, std::span(out.payload.data(), out.size));
+                timestamp += 20;
+            }
+            call.playoutFrame(speaker);
+        }
+    }
+
+    CapturePipeline pipeline;
+    std::array<std::int16_t, kFrameSamples> speaker{};
+    CallMedia call;
+    std::uint32_t timestamp = 0;
+};
+
+void cpuPerCallSecond(const std::vector<std::int16_t> &mic)
+{
+    std::printf("\nCPU per call-second, all filters on (DENOISE AGC ECHO AAGC CN, VAD):\n");
+    for (const auto format : kFormats) {
+        CallSecond second(format);
+        second.run(mic); // warm up
+        constexpr int kSeconds = 60;
+        const long allocationsBefore = g_allocations;
+        const double start = threadCpuSeconds();
+        for (int i = 0; i < kSeconds; ++i)
+            second.run(mic);
+        const double cpu = (threadCpuSeconds() - start) / kSeconds;
+        const double perFrame = static_cast<double>(g_allocations - allocationsBefore) / (kSeconds * 50.0);
+        std::printf("  %-6s %7.3f ms CPU per call-second = %5.2f %% of one core; C++ allocations per frame %.2f\n",
+                    nameOf(format), cpu * 1e3, cpu * 100.0, perFrame);
+    }
+}
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The whole engine with its threads (null driver clock, media thread) and a
+// client loop taking and feeding back frames every 5 ms.
+void wholeEngine()
+{
+    std::printf("\nWhole engine, null driver, one call in loopback, all filters (process CPU, client loop included):\n");
+    for (const auto format : kFormats) {
+        auto port = iax::makeMediaPort(AUDIO_INTERNAL_NULL, {});
+        port->setFilters(IAXC_FILTER_DENOISE | IAXC_FILTER_AGC | IAXC_FILTER_ECHO | IAXC_FILTER_AAGC | IAXC_FILTER_CN);
+        port->openCall(1, format);
+        port->selectCall(1);
+        port->start();
+        constexpr auto kRun = std::chrono::seconds(3);
+        const double start = processCpuSeconds();
+        const auto end = std::chrono::steady_clock::now() + kRun;
+        std::uint32_t timestamp = 0;
+        while (std::chrono::steady_clock::now() < end) {
+            iax::OutgoingMedia out;
+            while (port->takeOutgoing(1, out)) {
+                port->receiveVoice(1, out.format, timestamp, std::span(out.payload.data(), out.size));
+                timestamp += 20;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const double cpu = (processCpuSeconds() - start) / 3.0;
+        port->stop();
+        std::printf("  %-6s %5.2f %% of one core\n", nameOf(format), cpu * 100.0);
+    }
+    // The same client loop polling nothing: its share is the client's, not the media path's.
+    const double start = processCpuSeconds();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::printf("  (the 5 ms client loop alone: %.2f %% of one core)\n", (processCpuSeconds() - start) / 3.0 * 100.0);
+}
+
+void codecThroughput(const std::vector<std::int16_t> &mic)
+{
+    std::printf("\nCodec throughput (20 ms frames per CPU second):\n");
+    for (const auto format : kFormats) {
+        auto codec = makeCodec(format);
+        std::array<std::uint8_t, 640> payload{};
+        std::array<std::int16_t, 640> decoded{};
+        constexpr int kFrames = 20000;
+        std::vector<std::size_t> sizes;
+        std::vector<std::array<std::uint8_t, 640>> encoded(200);
+        double start = threadCpuSeconds();
+        for (int i = 0; i < kFrames; ++i) {
+            const auto offset = (static_cast<std::size_t>(i) * kFrameSamples) % (mic.size() - kFrameSamples);
+            const auto n = codec->encode(ConstFrame(mic.data() + offset, kFrameSamples), payload);
+            if (i < 200) {
+                encoded[static_cast<std::size_t>(i)] = payload;
+                sizes.push_back(n);
+            }
+        }
+        const double encodeRate = kFrames / (threadCpuSeconds() - start);
+        start = threadCpuSeconds();
+        for (int i = 0; i < kFrames; ++i) {
+            const auto k = static_cast<std::size_t>(i % 200);
+            (void)codec->decode(std::span(encoded[k].data(), sizes[k]), decoded);
+        }
+        const double decodeRate = kFrames / (threadCpuSeconds() - start);
+        std::printf("  %-6s encode %9.0f   decode %9.0f   (%zu bytes per frame)\n", nameOf(format), encodeRate,
+                    decodeRate, sizes.front());
+    }
+}
+
+void memoryPerCall()
+{
+    constexpr int kCalls = 50;
+    const auto before = mallinfo2().uordblks;
+    std::vector<std::unique_ptr<CallMedia>> calls;
+    for (int i = 0; i < kCalls; ++i)
+        calls.push_back(std::make_unique<CallMedia>(kFormats[i % 4]));
+    // A received frame of each format creates the decoders too.
+    const std::array<std::uint8_t, 160> frame{};
+    for (int i = 0; i < kCalls; ++i) {
+        calls[static_cast<std::size_t>(i)]->receiveVoice(kFormats[i % 4], 0, frame);
+        std::array<std::int16_t, kFrameSamples> out;
+        calls[static_cast<std::size_t>(i)]->playoutFrame(out);
+    }
+    const auto after = mallinfo2().uordblks;
+    std::printf("\nMemory per call (codec states, jitter buffer and its packet pool, queues): %.1f KiB\n",
+                static_cast<double>(after - before) / kCalls / 1024.0);
+    CapturePipeline pipeline;
+    std::printf("Shared by all calls: capture filters %.1f KiB (measured the same way)\n",
+                [] {
+                    const auto b = mallinfo2().uordblks;
+                    auto p = std::make_unique<CapturePipeline>();
+                    return static_cast<double>(mallinfo2().uordblks - b) / 1024.0;
+                }());
+}
+
+void writeWav(const std::filesystem::path &path, const std::vector<std::int16_t> &samples)
+{
+    SF_INFO info{};
+    info.samplerate = kSampleRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *file = sf_open(path.c_str(), SFM_WRITE, &info);
+    sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+}
+
+std::size_t firstLoud(const std::vector<std::int16_t> &samples)
+{
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (std::abs(samples[i]) > 3000)
+            return i;
+    return samples.size();
+}
+
+void latency(const std::filesystem::path &dir)
+{
+    std::printf("\nLatency added by the media path, file driver in process, loopback with no network delay:\n");
+    // Clicks every 500 ms after a silent start: each must come out of the speaker.
+    std::vector<std::int16_t> mic(8000 * 4, 0);
+    for (std::size_t click = 4000; click + 80 < mic.size(); click += 4000)
+        for (std::size_t i = 0; i < 80; ++i)
+            mic[click + i] = static_cast<std::int16_t>(16000.0 * std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(i) / 8000.0));
+    const auto micPath = dir / "latency-mic.wav";
+    writeWav(micPath, mic);
+    for (const auto format : kFormats) {
+        const auto speakerPath = dir / "latency-speaker.wav";
+        {
+            auto port = iax::makeMediaPort(AUDIO_INTERNAL_FILE, {micPath.string(), speakerPath.string(), ""});
+            port->openCall(1, format);
+            port->selectCall(1);
+            port->start();
+            std::uint32_t timestamp = 0;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(4200);
+            while (std::chrono::steady_clock::now() < end) {
+                iax::OutgoingMedia out;
+                while (port->takeOutgoing(1, out)) {
+                    port->receiveVoice(1, out.format, timestamp, std::span(out.payload.data(), out.size));
+                    timestamp += out.samples / 8;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            port->stop();
+        }
+        std::vector<std::int16_t> heard;
+        (void)iax::audio::readWavAt8k(speakerPath.string(), heard);
+        // Measure click by click: the onset in the output minus the onset in the input.
+        std::vector<double> delays;
+        for (std::size_t click = 4000; click + 4000 <= mic.size(); click += 4000) {
+            std::vector<std::int16_t> window(heard.begin() + static_cast<std::ptrdiff_t>(std::min(click, heard.size())),
+                                             heard.begin() + static_cast<std::ptrdiff_t>(std::min(click + 4000, heard.size())));
+            const auto onset = firstLoud(window);
+            if (onset < window.size())
+                delays.push_back(static_cast<double>(onset) / 8.0);
+        }
+        double sum = 0.0;
+        for (const double d : delays)
+            sum += d;
+        std::printf("  %-6s %5.1f ms mean over %zu clicks\n", nameOf(format),
+                    delays.empty() ? -1.0 : sum / static_cast<double>(delays.size()), delays.size());
+    }
+    std::printf("  (capture frame, jitter buffer, the file driver's 20 ms speaker queue, thread wake-ups)\n");
+}
+
+} // namespace
+
+// Counting replacement of the global allocator; GCC mistakes the pairing of
+// the replaced operators with malloc/free for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void *operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void *p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+int main()
+{
+    const auto mic = speechLike(kSampleRate * 2);
+    std::printf("VeskPhone media path figures\n");
+    cpuPerCallSecond(mic);
+    wholeEngine();
+    codecThroughput(mic);
+    memoryPerCall();
+    const auto dir = std::filesystem::temp_directory_path() / "vesk-media-bench";
+    std::filesystem::create_directories(dir);
+    latency(dir);
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,57 @@
+// Audio drivers move 8 kHz mono 16-bit samples between devices and three
+// sample rings; everything else (mixing, filters, codecs) happens on the
+// media thread on the other side of the rings.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "media_port.h"
+#include "spsc_ring.h"
+
+namespace iax::audio {
+
+struct DeviceInfo {
+    std::string name;
+    long capabilities = 0; // IAXC_AD_* bits
+};
+
+// Indices into the device list; -1: no device for that role.
+struct DeviceChoice {
+    int input = -1;
+    int output = -1;
+    int ring = -1;
+    [[nodiscard]] bool ringIsOutput() const { return ring < 0 || ring == output; }
+};
+
+struct Streams {
+    SampleRing capture; // driver → media thread
+    SampleRing speaker; // media thread → driver
+    SampleRing ring;    // media thread → driver, unused when the ring device is the output
+    // driver → media thread: what the speaker device took, as it took it; the
+    // echo canceller's reference, on the device's own clock.
+    SampleRing played;
+};
+
+class AudioDriver {
+public:
+    virtual ~AudioDriver() = default;
+    // In a stable order. Drivers that can re-scan do so here when no stream is open.
+    [[nodiscard]] virtual std::vector<DeviceInfo> devices() = 0;
+    // Opens the chosen devices. A sound card that cannot be opened stays
+    // silent (the media thread keeps time by itself, so calls go on without
+    // it); false only for a named file that cannot be read or written.
+    [[nodiscard]] virtual bool start(const DeviceChoice &choice, Streams &streams) = 0;
+    virtual void stop() = 0;
+    // How much audio the media thread keeps queued for each output.
+    [[nodiscard]] virtual int playbackQueueMs() const = 0;
+};
+
+// audioType: AUDIO_INTERNAL, AUDIO_INTERNAL_NULL or AUDIO_INTERNAL_FILE.
+// driverOverride ("null", "file", "portaudio"; empty: none) replaces AUDIO_INTERNAL.
+// nullptr for an unknown audio type.
+[[nodiscard]] std::unique_ptr<AudioDriver> makeAudioDriver(int audioType, const AudioFiles &files,
+                                                           const std::string &driverOverride);
+
+} // namespace iax::audio

@@ -1,0 +1,66 @@
+#include "file_driver.h"
+
+#include <algorithm>
+
+#include "iaxc.h"
+
+namespace iax::audio {
+
+namespace {
+enum Device { kMicrophone, kSpeaker, kRing };
+} // namespace
+
+std::vector<DeviceInfo> FileDriver::devices()
+{
+    return {
+        {"microphone file", IAXC_AD_INPUT | IAXC_AD_INPUT_DEFAULT},
+        {"speaker file", IAXC_AD_OUTPUT | IAXC_AD_RING | IAXC_AD_OUTPUT_DEFAULT},
+        {"ring file", IAXC_AD_OUTPUT | IAXC_AD_RING | IAXC_AD_RING_DEFAULT},
+    };
+}
+
+std::unique_ptr<WavWriter> FileDriver::writerFor(int device) const
+{
+    const std::string &path = device == kSpeaker ? files_.speaker : files_.ring;
+    if (device < kSpeaker || path.empty())
+        return nullptr;
+    return std::make_unique<WavWriter>(path);
+}
+
+bool FileDriver::open(const DeviceChoice &choice)
+{
+    // A second start replays the microphone from the beginning and starts the
+    // recordings afresh, as a device would be opened anew.
+    microphonePosition_ = 0;
+    if (!files_.microphone.empty() && !readWavAt8k(files_.microphone, microphone_))
+        return false;
+    speaker_ = writerFor(choice.output);
+    ring_ = choice.ringIsOutput() ? nullptr : writerFor(choice.ring);
+    const auto failed = [](const std::unique_ptr<WavWriter> &writer) { return writer != nullptr && !writer->isOpen(); };
+    return !failed(speaker_) && !failed(ring_);
+}
+
+void FileDriver::close()
+{
+    speaker_.reset();
+    ring_.reset();
+}
+
+void FileDriver::capture(std::span<std::int16_t, kDeviceFrame> out)
+{
+    const std::size_t available = microphone_.size() - microphonePosition_;
+    const std::size_t n = std::min(out.size(), available);
+    const auto first = microphone_.begin() + static_cast<std::ptrdiff_t>(microphonePosition_);
+    std::copy(first, first + static_cast<std::ptrdiff_t>(n), out.begin());
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(n), out.end(), std::int16_t{0});
+    microphonePosition_ += n;
+}
+
+void FileDriver::play(bool ringDevice, std::span<const std::int16_t, kDeviceFrame> samples)
+{
+    WavWriter *writer = ringDevice ? ring_.get() : speaker_.get();
+    if (writer != nullptr)
+        writer->write(samples);
+}
+
+} // namespace iax::audio

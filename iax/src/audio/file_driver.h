@@ -1,0 +1,35 @@
+// Sound files instead of a sound card: the microphone reads a WAV file
+// (silence after its end), the speaker and the ring device write WAV files.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "paced_driver.h"
+#include "wav_file.h"
+
+namespace iax::audio {
+
+class FileDriver final : public PacedDriver {
+public:
+    explicit FileDriver(AudioFiles files) : files_(std::move(files)) {}
+    ~FileDriver() override { stop(); }
+    std::vector<DeviceInfo> devices() override;
+
+protected:
+    bool open(const DeviceChoice &choice) override;
+    void close() override;
+    void capture(std::span<std::int16_t, kDeviceFrame> out) override;
+    void play(bool ringDevice, std::span<const std::int16_t, kDeviceFrame> samples) override;
+
+private:
+    std::unique_ptr<WavWriter> writerFor(int device) const;
+
+    AudioFiles files_;
+    std::vector<std::int16_t> microphone_;
+    std::size_t microphonePosition_ = 0;
+    std::unique_ptr<WavWriter> speaker_;
+    std::unique_ptr<WavWriter> ring_;
+};
+
+} // namespace iax::audio

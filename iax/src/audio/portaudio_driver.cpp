@@ -1,0 +1,149 @@
+#include "portaudio_driver.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include <alsa/asoundlib.h>
+#include <portaudio.h>
+
+#include "iaxc.h"
+
+namespace iax::audio {
+
+namespace {
+
+constexpr double kRate = 8000.0;
+constexpr unsigned long kFramesPerBuffer = 160;
+
+int captureCallback(const void *input, void *, unsigned long frames, const PaStreamCallbackTimeInfo *,
+                    PaStreamCallbackFlags, void *user)
+{
+    auto *ring = static_cast<SampleRing *>(user);
+    if (input != nullptr)
+        ring->push(std::span(static_cast<const std::int16_t *>(input), frames));
+    return paContinue;
+}
+
+int playbackCallback(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *,
+                     PaStreamCallbackFlags, void *user)
+{
+    auto *rings = static_cast<PortAudioDriver::PlaybackRings *>(user);
+    auto *out = static_cast<std::int16_t *>(output);
+    const std::size_t got = rings->source->pop(std::span(out, frames));
+    std::fill(out + got, out + frames, std::int16_t{0});
+    if (rings->played != nullptr)
+        rings->played->push(std::span(out, frames));
+    return paContinue;
+}
+
+// ALSA reports every card configuration it cannot resolve while PortAudio
+// probes, about a hundred lines per scan on a machine without sound cards;
+// none of it is actionable, so it stays out of the user's terminal unless
+// VESK_AUDIO_DEBUG is set.
+void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
+
+} // namespace
+
+PortAudioDriver::PortAudioDriver()
+{
+    if (std::getenv("VESK_AUDIO_DEBUG") == nullptr)
+        snd_lib_error_set_handler(quietAlsa);
+    // Raw ALSA hardware devices rarely take 8 kHz; the plug layer converts.
+    setenv("PA_ALSA_PLUGHW", "1", 0);
+    initialized_ = Pa_Initialize() == paNoError;
+    rescan();
+    freshScan_ = true;
+}
+
+PortAudioDriver::~PortAudioDriver()
+{
+    stop();
+    if (initialized_)
+        Pa_Terminate();
+}
+
+void PortAudioDriver::rescan()
+{
+    devices_.clear();
+    if (!initialized_)
+        return;
+    const PaDeviceIndex defaultInput = Pa_GetDefaultInputDevice();
+    const PaDeviceIndex defaultOutput = Pa_GetDefaultOutputDevice();
+    const PaDeviceIndex count = Pa_GetDeviceCount();
+    for (PaDeviceIndex i = 0; i < count; ++i) {
+        const PaDeviceInfo *info = Pa_GetDeviceInfo(i);
+        if (info == nullptr)
+            continue;
+        long caps = 0;
+        if (info->maxInputChannels > 0)
+            caps |= IAXC_AD_INPUT | (i == defaultInput ? IAXC_AD_INPUT_DEFAULT : 0);
+        if (info->maxOutputChannels > 0)
+            caps |= IAXC_AD_OUTPUT | IAXC_AD_RING |
+                    (i == defaultOutput ? IAXC_AD_OUTPUT_DEFAULT | IAXC_AD_RING_DEFAULT : 0);
+        devices_.push_back({info->name != nullptr ? info->name : "", caps});
+    }
+}
+
+std::vector<DeviceInfo> PortAudioDriver::devices()
+{
+    // A scan probes every card and takes a good fraction of a second: the
+    // constructor's scan serves the first request.
+    if (std::exchange(freshScan_, false))
+        return devices_;
+    if (streams_.empty()) {
+        if (initialized_)
+            Pa_Terminate();
+        initialized_ = Pa_Initialize() == paNoError;
+        rescan();
+    }
+    return devices_;
+}
+
+void PortAudioDriver::openStream(int device, bool input, void *rings)
+{
+    if (!initialized_ || device < 0 || device >= Pa_GetDeviceCount())
+        return;
+    const PaDeviceInfo *info = Pa_GetDeviceInfo(device);
+    if (info == nullptr)
+        return;
+    PaStreamParameters params{};
+    params.device = device;
+    params.channelCount = 1;
+    params.sampleFormat = paInt16;
+    params.suggestedLatency = input ? info->defaultLowInputLatency : info->defaultLowOutputLatency;
+    PaStream *stream = nullptr;
+    const PaError opened = Pa_OpenStream(&stream, input ? &params : nullptr, input ? nullptr : &params, kRate,
+                                         kFramesPerBuffer, paClipOff, input ? captureCallback : playbackCallback,
+                                         rings);
+    if (opened != paNoError)
+        return;
+    if (Pa_StartStream(stream) != paNoError) {
+        Pa_CloseStream(stream);
+        return;
+    }
+    streams_.push_back(stream);
+}
+
+bool PortAudioDriver::start(const DeviceChoice &choice, Streams &streams)
+{
+    stop();
+    speakerRings_ = {&streams.speaker, &streams.played};
+    ringRings_ = {&streams.ring, nullptr};
+    openStream(choice.input, true, &streams.capture);
+    openStream(choice.output, false, &speakerRings_);
+    if (!choice.ringIsOutput())
+        openStream(choice.ring, false, &ringRings_);
+    return true;
+}
+
+void PortAudioDriver::stop()
+{
+    for (void *stream : streams_) {
+        Pa_AbortStream(stream);
+        Pa_CloseStream(stream);
+    }
+    streams_.clear();
+}
+
+} // namespace iax::audio

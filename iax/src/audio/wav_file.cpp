@@ -1,0 +1,81 @@
+#include "wav_file.h"
+
+#include <sndfile.h>
+#include <speex/speex_resampler.h>
+
+namespace iax::audio {
+
+namespace {
+
+constexpr int kRate = 8000;
+constexpr int kResamplerQuality = 5;
+// An hour of CD-quality stereo: the file is read into memory whole.
+constexpr sf_count_t kMaxSamples = sf_count_t{3600} * 44100 * 2;
+
+std::vector<std::int16_t> resampleTo8k(const std::vector<std::int16_t> &input, int rate)
+{
+    int error = 0;
+    SpeexResamplerState *resampler = speex_resampler_init(1, static_cast<spx_uint32_t>(rate), kRate,
+                                                          kResamplerQuality, &error);
+    if (resampler == nullptr)
+        return {};
+    std::vector<std::int16_t> output(input.size() * kRate / static_cast<std::size_t>(rate) + 64);
+    auto inLength = static_cast<spx_uint32_t>(input.size());
+    auto outLength = static_cast<spx_uint32_t>(output.size());
+    speex_resampler_process_int(resampler, 0, input.data(), &inLength, output.data(), &outLength);
+    speex_resampler_destroy(resampler);
+    output.resize(outLength);
+    return output;
+}
+
+} // namespace
+
+bool readWavAt8k(const std::string &path, std::vector<std::int16_t> &samples)
+{
+    samples.clear();
+    SF_INFO info{};
+    SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr)
+        return false;
+    if (info.channels <= 0 || info.samplerate <= 0 || info.frames <= 0 || info.frames > kMaxSamples / info.channels) {
+        sf_close(file);
+        return info.frames == 0;
+    }
+    std::vector<std::int16_t> interleaved(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+    const sf_count_t frames = sf_readf_short(file, interleaved.data(), info.frames);
+    sf_close(file);
+
+    std::vector<std::int16_t> mono(static_cast<std::size_t>(frames));
+    const auto channels = static_cast<std::size_t>(info.channels);
+    for (std::size_t f = 0; f < mono.size(); ++f) {
+        long sum = 0;
+        for (std::size_t c = 0; c < channels; ++c)
+            sum += interleaved[f * channels + c];
+        mono[f] = static_cast<std::int16_t>(sum / static_cast<long>(channels));
+    }
+    samples = info.samplerate == kRate ? std::move(mono) : resampleTo8k(mono, info.samplerate);
+    return true;
+}
+
+WavWriter::WavWriter(const std::string &path)
+{
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+}
+
+WavWriter::~WavWriter()
+{
+    if (file_ != nullptr)
+        sf_close(file_);
+}
+
+void WavWriter::write(std::span<const std::int16_t> samples)
+{
+    if (file_ != nullptr)
+        sf_write_short(file_, samples.data(), static_cast<sf_count_t>(samples.size()));
+}
+
+} // namespace iax::audio

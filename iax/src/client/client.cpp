@@ -1,0 +1,603 @@
+#include "client.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstring>
+#include <random>
+
+namespace iax::client {
+
+using protocol::TimeMs;
+
+namespace {
+
+constexpr int IdleWaitMs = 20;
+constexpr int MediaWaitMs = 5;
+constexpr int MaxFramesPerTick = 10;
+
+template <std::size_t N>
+void copyField(char (&target)[N], const std::string &source)
+{
+    const std::size_t length = std::min(source.size(), N - 1);
+    std::memcpy(target, source.data(), length);
+    target[length] = '\0';
+}
+
+protocol::EndpointOptions clientOptions()
+{
+    protocol::EndpointOptions options;
+    options.seed = std::random_device{}();
+    return options;
+}
+
+std::uint32_t lowestBit(std::uint32_t bits)
+{
+    return bits & (~bits + 1);
+}
+
+} // namespace
+
+std::unique_ptr<Client> Client::create(int audioType, int slots, const AudioFiles &files, int preferredPort)
+{
+    auto socket = UdpSocket::open(preferredPort);
+    if (!socket)
+        return nullptr;
+    auto media = makeMediaPort(audioType, files);
+    if (!media)
+        return nullptr;
+    std::unique_ptr<Client> client(new Client(std::max(1, slots), std::move(*socket), std::move(media)));
+    if (client->wakeFd_ < 0)
+        return nullptr;
+    return client;
+}
+
+Client::Client(int slots, UdpSocket socket, std::unique_ptr<MediaPort> media)
+    : slots_(static_cast<std::size_t>(slots), Slot::Free), socket_(std::move(socket)), media_(std::move(media)),
+      endpoint_(clientOptions()), buffer_(4096), resolver_(socket_.dualStack())
+{
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    endpoint_.setIncomingCallAllocator([this] { return allocateIncoming(); });
+    const std::uint32_t supported = media_->supportedFormats();
+    setFormats(static_cast<int>(supported & IAXC_FORMAT_ULAW ? IAXC_FORMAT_ULAW : lowestBit(supported)),
+               static_cast<int>(supported));
+}
+
+Client::~Client()
+{
+    stop();
+    if (thread_.joinable())
+        thread_.join();
+    if (wakeFd_ >= 0)
+        ::close(wakeFd_);
+}
+
+TimeMs Client::now() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void Client::setCallback(iaxc_event_callback_t callback)
+{
+    std::lock_guard lock(mutex_);
+    callback_ = callback;
+}
+
+int Client::start()
+{
+    if (running_)
+        return 0;
+    if (thread_.joinable())
+        thread_.join();
+    media_->start();
+    running_ = true;
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error &) {
+        running_ = false;
+        return -1;
+    }
+    return 0;
+}
+
+bool Client::onProcessingThread() const
+{
+    return std::this_thread::get_id() == thread_.get_id();
+}
+
+int Client::stop()
+{
+    if (!running_.exchange(false))
+        return 0;
+    // Called from the event callback: the thread ends after this round.
+    if (onProcessingThread())
+        return 0;
+    const std::uint64_t one = 1;
+    (void)!::write(wakeFd_, &one, sizeof one);
+    thread_.join();
+    media_->stop();
+    return 0;
+}
+
+void Client::post(Command command)
+{
+    {
+        std::lock_guard lock(mutex_);
+        commands_.push_back(std::move(command));
+    }
+    const std::uint64_t one = 1;
+    (void)!::write(wakeFd_, &one, sizeof one);
+}
+
+void Client::run()
+{
+    while (running_) {
+        int timeout = IdleWaitMs;
+        for (const int id : endpoint_.callIds())
+            if (endpoint_.canSendMedia(id))
+                timeout = MediaWaitMs;
+        const TimeMs deadline = endpoint_.nextDeadline();
+        if (deadline != protocol::Never)
+            timeout = static_cast<int>(std::clamp<TimeMs>(deadline - now(), 0, timeout));
+        iterate(timeout);
+    }
+    // Commands queued before the stop (hang-ups, releases) still go out.
+    iterate(0);
+}
+
+void Client::iterate(int timeoutMs)
+{
+    pollfd fds[2] = {{socket_.fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    ::poll(fds, 2, timeoutMs);
+    if (fds[1].revents & POLLIN) {
+        std::uint64_t count = 0;
+        (void)!::read(wakeFd_, &count, sizeof count);
+    }
+    const TimeMs t = now();
+    runCommands(t);
+    receiveDatagrams(t);
+    endpoint_.tick(t);
+    pumpMedia(t);
+    flush();
+    deliverEvents();
+    std::lock_guard lock(statsMutex_);
+    stats_ = endpoint_.stats();
+}
+
+void Client::runCommands(TimeMs t)
+{
+    std::vector<Command> commands;
+    {
+        std::lock_guard lock(mutex_);
+        commands.swap(commands_);
+    }
+    for (auto &command : commands)
+        command(t);
+}
+
+void Client::receiveDatagrams(TimeMs t)
+{
+    static thread_local std::uint64_t counter = 0;
+    for (int i = 0; i < 500; ++i) {
+        NetAddress from;
+        const long n = socket_.receiveFrom(buffer_, from);
+        if (n < 0)
+            return;
+        ++receivedCount_;
+        const int every = dropEvery_;
+        if (every > 0 && ++counter % static_cast<std::uint64_t>(every) == 0) {
+            ++droppedByTest_;
+            continue;
+        }
+        endpoint_.receive(from, std::span(buffer_.data(), static_cast<std::size_t>(n)), t);
+    }
+}
+
+void Client::pumpMedia(TimeMs t)
+{
+    OutgoingMedia out;
+    for (const int id : mediaCalls_) {
+        const bool sendable = endpoint_.canSendMedia(id);
+        for (int i = 0; i < MaxFramesPerTick && media_->takeOutgoing(id, out); ++i) {
+            if (!sendable)
+                continue;
+            if (out.kind == OutgoingMedia::Kind::ComfortNoise)
+                endpoint_.sendComfortNoise(id, out.noiseLevel, t);
+            else
+                endpoint_.sendVoice(id, out.format, out.samples,
+                                    std::span(out.payload.data(), std::min(out.size, out.payload.size())), t);
+        }
+    }
+}
+
+void Client::flush()
+{
+    static thread_local std::uint64_t counter = 0;
+    for (const auto &datagram : endpoint_.takeDatagrams()) {
+        const int every = dropEvery_;
+        if (every > 0 && ++counter % static_cast<std::uint64_t>(every) == 0) {
+            ++droppedByTest_;
+            continue;
+        }
+        if (socket_.sendTo(datagram.to, datagram.bytes))
+            ++sentCount_;
+    }
+}
+
+void Client::deliver(const iaxc_event &event)
+{
+    iaxc_event_callback_t callback = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        callback = callback_;
+    }
+    if (callback)
+        callback(event);
+}
+
+void Client::freeSlot(int slot)
+{
+    std::lock_guard lock(mutex_);
+    if (slotValid(slot))
+        slots_[static_cast<std::size_t>(slot)] = Slot::Free;
+}
+
+void Client::deliverCallState(const protocol::CallState &state)
+{
+    if (!(state.state & protocol::callstate::Active))
+        freeSlot(state.callId);
+    iaxc_event event{};
+    event.type = IAXC_EVENT_STATE;
+    event.ev.call.callNo = state.callId;
+    event.ev.call.state = state.state | (selected() == state.callId ? IAXC_CALL_STATE_SELECTED : 0);
+    event.ev.call.format = static_cast<int>(state.format);
+    copyField(event.ev.call.remote, state.remote);
+    copyField(event.ev.call.remote_name, state.remoteName);
+    copyField(event.ev.call.local, state.local);
+    copyField(event.ev.call.local_context, state.localContext);
+    deliver(event);
+}
+
+void Client::deliverEvents()
+{
+    for (auto &item : endpoint_.takeEvents()) {
+        iaxc_event event{};
+        if (const auto *reg = std::get_if<protocol::RegistrationReply>(&item)) {
+            event.type = IAXC_EVENT_REGISTRATION;
+            event.ev.reg = {reg->id, reg->reply, reg->msgcount};
+            deliver(event);
+        } else if (const auto *state = std::get_if<protocol::CallState>(&item)) {
+            deliverCallState(*state);
+        } else if (const auto *ended = std::get_if<protocol::CallEnded>(&item)) {
+            event.type = IAXC_EVENT_TEXT;
+            event.ev.text.type = IAXC_TEXT_TYPE_NOTICE;
+            event.ev.text.callNo = ended->callId;
+            copyField(event.ev.text.message, std::string(ended->rejected ? "rejected" : "hung up") + ": cause " +
+                                                 std::to_string(ended->causeCode) +
+                                                 (ended->cause.empty() ? "" : " " + ended->cause));
+            deliver(event);
+        } else if (const auto *opened = std::get_if<protocol::MediaOpened>(&item)) {
+            media_->openCall(opened->callId, opened->format);
+            mediaCalls_.insert(opened->callId);
+            media_->selectCall(selected());
+        } else if (const auto *closed = std::get_if<protocol::MediaClosed>(&item)) {
+            media_->closeCall(closed->callId);
+            mediaCalls_.erase(closed->callId);
+        } else if (const auto *voice = std::get_if<protocol::Voice>(&item)) {
+            media_->receiveVoice(voice->callId, voice->format, voice->timestamp, voice->payload);
+        } else if (const auto *noise = std::get_if<protocol::ComfortNoise>(&item)) {
+            media_->receiveComfortNoise(noise->callId, noise->level);
+        } else if (const auto *dtmf = std::get_if<protocol::Dtmf>(&item)) {
+            event.type = IAXC_EVENT_DTMF;
+            event.ev.text.callNo = dtmf->callId;
+            event.ev.text.message[0] = dtmf->digit;
+            deliver(event);
+        } else if (const auto *text = std::get_if<protocol::Text>(&item)) {
+            event.type = IAXC_EVENT_TEXT;
+            event.ev.text.type = IAXC_TEXT_TYPE_IAX;
+            event.ev.text.callNo = text->callId;
+            copyField(event.ev.text.message, text->text);
+            deliver(event);
+        }
+    }
+    float input = 0;
+    float output = 0;
+    if (media_->takeLevels(input, output)) {
+        iaxc_event event{};
+        event.type = IAXC_EVENT_LEVELS;
+        event.ev.levels = {input, output};
+        deliver(event);
+    }
+}
+
+int Client::allocateIncoming()
+{
+    int slot = -1;
+    bool selectedNow = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            if (slots_[i] == Slot::Free) {
+                slots_[i] = Slot::Busy;
+                slot = static_cast<int>(i);
+                break;
+            }
+        }
+        // A ringing call becomes the selected one when nothing else is in progress there.
+        if (slot >= 0 && (selected_ < 0 || slots_[static_cast<std::size_t>(selected_)] == Slot::Free)) {
+            selected_ = slot;
+            selectedNow = true;
+        }
+    }
+    if (selectedNow)
+        media_->selectCall(slot);
+    return slot;
+}
+
+void Client::announceSelection(int previous, int current)
+{
+    media_->selectCall(current);
+    if (previous == current)
+        return;
+    for (const int slot : {previous, current})
+        if (const auto state = endpoint_.callState(slot))
+            deliverCallState(*state);
+}
+
+void Client::setCallerId(std::string name, std::string number)
+{
+    std::lock_guard lock(mutex_);
+    callerName_ = std::move(name);
+    callerNumber_ = std::move(number);
+}
+
+void Client::setFormats(int preferred, int allowed)
+{
+    const std::uint32_t supported = media_->supportedFormats();
+    std::uint32_t capability = static_cast<std::uint32_t>(allowed) & supported;
+    if (capability == 0)
+        capability = supported;
+    auto wanted = static_cast<std::uint32_t>(preferred);
+    if (!std::has_single_bit(wanted) || !(wanted & capability))
+        wanted = lowestBit(capability);
+    {
+        std::lock_guard lock(mutex_);
+        preferred_ = wanted;
+        capability_ = capability;
+    }
+    post([this, wanted, capability](TimeMs) { endpoint_.setFormats(wanted, capability); });
+}
+
+int Client::registerAt(const std::string &user, const std::string &password, const std::string &host)
+{
+    const auto where = parseHostPort(host);
+    if (!where)
+        return -1;
+    int id = 0;
+    {
+        std::lock_guard lock(mutex_);
+        id = nextRegistrationId_++;
+    }
+    post([this, id, user, password, where = *where](TimeMs) {
+        resolver_.resolve(where, [this, id, user, password](std::optional<NetAddress> address) {
+            post([this, id, user, password, address](TimeMs t) {
+                if (unregistered_.contains(id))
+                    return;
+                if (!address) {
+                    endpoint_.reportRegistrationFailure(id, protocol::regreply::Timeout);
+                    return;
+                }
+                {
+                    std::lock_guard lock(mutex_);
+                    lastServer_ = Server{*address, user, password};
+                }
+                endpoint_.startRegistration(id, *address, user, password, t);
+            });
+        });
+    });
+    return id;
+}
+
+int Client::unregister(int id)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (id < 0 || id >= nextRegistrationId_)
+            return -1;
+    }
+    post([this, id](TimeMs t) {
+        unregistered_.insert(id);
+        endpoint_.stopRegistration(id, t);
+    });
+    return 0;
+}
+
+int Client::call(const std::string &dial)
+{
+    const auto parsed = parseDialString(dial);
+    if (!parsed)
+        return -1;
+    int slot = -1;
+    int previous = -1;
+    protocol::CallParams params;
+    std::optional<NetAddress> known;
+    std::uint64_t ticket = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!parsed->server && !lastServer_)
+            return -1;
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i] == Slot::Free) {
+                slot = static_cast<int>(i);
+                break;
+            }
+        if (slot < 0)
+            return -1;
+        slots_[static_cast<std::size_t>(slot)] = Slot::Busy;
+        previous = std::exchange(selected_, slot);
+        ticket = nextTicket_++;
+        params.calledNumber = parsed->number;
+        params.callerName = callerName_;
+        params.callerNumber = callerNumber_;
+        params.preferredFormat = preferred_;
+        params.capability = capability_;
+        if (parsed->server) {
+            params.username = parsed->user;
+            params.password = parsed->password;
+        } else {
+            params.username = lastServer_->user;
+            params.password = lastServer_->password;
+            known = lastServer_->address;
+        }
+    }
+    post([this, slot, previous, ticket, params, known, server = parsed->server](TimeMs t) {
+        pendingDials_[slot] = ticket;
+        announceSelection(previous, slot);
+        if (known) {
+            placeResolved(slot, ticket, known, params, t);
+            return;
+        }
+        resolver_.resolve(*server, [this, slot, ticket, params](std::optional<NetAddress> address) {
+            post([this, slot, ticket, params, address](TimeMs when) {
+                placeResolved(slot, ticket, address, params, when);
+            });
+        });
+    });
+    return slot;
+}
+
+void Client::placeResolved(int slot, std::uint64_t ticket, std::optional<NetAddress> address,
+                           protocol::CallParams params, TimeMs t)
+{
+    const auto pending = pendingDials_.find(slot);
+    if (pending == pendingDials_.end() || pending->second != ticket)
+        return; // hung up while the name was being looked up
+    pendingDials_.erase(pending);
+    if (!address) {
+        deliverCallState({slot, protocol::callstate::Free, 0, params.calledNumber, {}, {}, {}, {}});
+        return;
+    }
+    endpoint_.placeCall(slot, *address, std::move(params), t);
+}
+
+void Client::answer(int slot)
+{
+    if (!slotValid(slot))
+        return;
+    int previous = -1;
+    {
+        std::lock_guard lock(mutex_);
+        previous = std::exchange(selected_, slot);
+    }
+    post([this, slot, previous](TimeMs t) {
+        endpoint_.answer(slot, t);
+        announceSelection(previous, slot);
+    });
+}
+
+void Client::reject(int slot)
+{
+    post([this, slot](TimeMs t) { endpoint_.reject(slot, t); });
+}
+
+void Client::hangup(int slot)
+{
+    post([this, slot](TimeMs t) {
+        if (pendingDials_.erase(slot) != 0) {
+            deliverCallState({slot, protocol::callstate::Free, 0, {}, {}, {}, {}, {}});
+            return;
+        }
+        endpoint_.hangup(slot, t);
+    });
+}
+
+void Client::hangupAll()
+{
+    post([this](TimeMs t) {
+        for (const auto &[slot, ticket] : std::exchange(pendingDials_, {}))
+            deliverCallState({slot, protocol::callstate::Free, 0, {}, {}, {}, {}, {}});
+        endpoint_.hangupAll(t);
+    });
+}
+
+int Client::select(int slot)
+{
+    if (slot < -1 || slot >= static_cast<int>(slots_.size()))
+        return -1;
+    int previous = -1;
+    {
+        std::lock_guard lock(mutex_);
+        previous = std::exchange(selected_, slot);
+    }
+    post([this, slot, previous](TimeMs) { announceSelection(previous, slot); });
+    return 0;
+}
+
+int Client::selected() const
+{
+    std::lock_guard lock(mutex_);
+    return selected_;
+}
+
+int Client::quelch(int slot, bool musicOnHold)
+{
+    if (!slotValid(slot))
+        return -1;
+    post([this, slot, musicOnHold](TimeMs t) {
+        media_->setCallQuelched(slot, true);
+        endpoint_.quelch(slot, musicOnHold, t);
+    });
+    return 0;
+}
+
+int Client::unquelch(int slot)
+{
+    if (!slotValid(slot))
+        return -1;
+    post([this, slot](TimeMs t) {
+        media_->setCallQuelched(slot, false);
+        endpoint_.unquelch(slot, t);
+    });
+    return 0;
+}
+
+void Client::transfer(int slot, const std::string &number)
+{
+    post([this, slot, number](TimeMs t) { endpoint_.transfer(slot, number, t); });
+}
+
+void Client::sendDtmf(char digit)
+{
+    const int slot = selected();
+    post([this, slot, digit](TimeMs t) { endpoint_.sendDtmf(slot, digit, t); });
+}
+
+void Client::sendText(const std::string &text)
+{
+    const int slot = selected();
+    post([this, slot, text](TimeMs t) { endpoint_.sendText(slot, text, t); });
+}
+
+iaxc_statistics Client::statistics() const
+{
+    iaxc_statistics out{};
+    std::lock_guard lock(statsMutex_);
+    out.received = static_cast<unsigned long>(receivedCount_);
+    out.sent = static_cast<unsigned long>(sentCount_);
+    out.malformed = stats_.malformed;
+    out.spoofed = stats_.spoofed;
+    out.out_of_window = stats_.outOfWindow;
+    out.duplicates = stats_.duplicates;
+    out.unknown_dialog = stats_.unknownDialog;
+    out.meta_dropped = stats_.metaDropped;
+    out.retransmitted = stats_.retransmitted;
+    out.test_dropped = static_cast<unsigned long>(droppedByTest_);
+    return out;
+}
+
+} // namespace iax::client

@@ -1,0 +1,29 @@
+// Acoustic echo cancellation with speexdsp: what the speaker device took is
+// the reference that the adaptive filter removes from the microphone.
+#pragma once
+
+#include "codec.h"
+
+struct SpeexEchoState_;
+
+namespace iax::media {
+
+class EchoCanceller {
+public:
+    EchoCanceller();
+    ~EchoCanceller();
+    EchoCanceller(const EchoCanceller &) = delete;
+    EchoCanceller &operator=(const EchoCanceller &) = delete;
+
+    // Removes from a captured frame, in place, the echo of what the speaker
+    // played up to now; `speaker` is the latest frame the speaker took.
+    void cancel(Frame microphone, ConstFrame speaker);
+    void reset();
+
+    [[nodiscard]] SpeexEchoState_ *state() const { return state_; }
+
+private:
+    SpeexEchoState_ *state_;
+};
+
+} // namespace iax::media

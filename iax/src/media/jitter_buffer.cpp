@@ -1,0 +1,116 @@
+#include "jitter_buffer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <speex/speex_jitter.h>
+
+#include "codec.h"
+
+namespace iax::media {
+
+// speexdsp hands a destroy callback nothing but the data pointer, so each
+// slot carries its owner just before its bytes.
+struct JitterBuffer::Slot {
+    JitterBuffer *owner = nullptr;
+    std::array<std::uint8_t, kMaxPayloadBytes> bytes{};
+};
+
+namespace {
+// Two seconds of 20 ms frames: more than speexdsp keeps queued anyway.
+constexpr std::size_t kSlotCount = 100;
+} // namespace
+
+JitterBuffer::JitterBuffer() : jitter_(jitter_buffer_init(kFrameMs)), slots_(kSlotCount)
+{
+    free_.reserve(kSlotCount);
+    for (Slot &slot : slots_) {
+        slot.owner = this;
+        free_.push_back(&slot);
+    }
+    auto *destroy = &JitterBuffer::releaseSlot;
+    jitter_buffer_ctl(jitter_, JITTER_BUFFER_SET_DESTROY_CALLBACK, reinterpret_cast<void *>(destroy));
+    // One frame of margin keeps the added delay low on a clean network; the
+    // buffer grows by itself when packets start arriving late.
+    spx_int32_t margin = 0;
+    jitter_buffer_ctl(jitter_, JITTER_BUFFER_SET_MARGIN, &margin);
+}
+
+JitterBuffer::~JitterBuffer()
+{
+    releaseHeld();
+    jitter_buffer_destroy(jitter_);
+}
+
+void JitterBuffer::releaseSlot(void *data)
+{
+    auto *slot = reinterpret_cast<Slot *>(static_cast<std::uint8_t *>(data) - offsetof(Slot, bytes));
+    slot->owner->free_.push_back(slot);
+}
+
+JitterBuffer::Slot *JitterBuffer::acquireSlot()
+{
+    if (free_.empty())
+        return nullptr;
+    Slot *slot = free_.back();
+    free_.pop_back();
+    return slot;
+}
+
+void JitterBuffer::releaseHeld()
+{
+    if (held_ != nullptr) {
+        free_.push_back(held_);
+        held_ = nullptr;
+    }
+}
+
+bool JitterBuffer::put(std::uint32_t timestampMs, std::uint32_t spanMs, std::uint32_t format,
+                       std::span<const std::uint8_t> payload)
+{
+    if (payload.empty() || payload.size() > kMaxPayloadBytes || spanMs == 0)
+        return false;
+    Slot *slot = acquireSlot();
+    if (slot == nullptr)
+        return false;
+    std::copy(payload.begin(), payload.end(), slot->bytes.begin());
+    JitterBufferPacket packet{};
+    packet.data = reinterpret_cast<char *>(slot->bytes.data());
+    packet.len = static_cast<spx_uint32_t>(payload.size());
+    packet.timestamp = timestampMs;
+    packet.span = spanMs;
+    packet.user_data = format;
+    jitter_buffer_put(jitter_, &packet);
+    return true;
+}
+
+bool JitterBuffer::pop(Packet &packet)
+{
+    releaseHeld();
+    JitterBufferPacket got{};
+    spx_int32_t offset = 0;
+    const int result = jitter_buffer_get(jitter_, &got, kFrameMs, &offset);
+    jitter_buffer_tick(jitter_);
+    if (result != JITTER_BUFFER_OK || got.data == nullptr)
+        return false;
+    held_ = reinterpret_cast<Slot *>(reinterpret_cast<std::uint8_t *>(got.data) - offsetof(Slot, bytes));
+    packet.payload = std::span<const std::uint8_t>(held_->bytes.data(), got.len);
+    packet.timestampMs = got.timestamp;
+    packet.spanMs = got.span;
+    packet.format = got.user_data;
+    return true;
+}
+
+void JitterBuffer::carryOver(std::uint32_t remainingMs)
+{
+    jitter_buffer_remaining_span(jitter_, remainingMs);
+    jitter_buffer_tick(jitter_);
+}
+
+void JitterBuffer::reset()
+{
+    releaseHeld();
+    jitter_buffer_reset(jitter_);
+}
+
+} // namespace iax::media

@@ -1,0 +1,56 @@
+// Receive-side jitter buffer: speexdsp's adaptive buffer over a fixed pool of
+// packet slots, so queuing a frame never allocates.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct JitterBuffer_;
+
+namespace iax::media {
+
+inline constexpr std::size_t kMaxPayloadBytes = 640;
+
+class JitterBuffer {
+public:
+    JitterBuffer();
+    ~JitterBuffer();
+    JitterBuffer(const JitterBuffer &) = delete;
+    JitterBuffer &operator=(const JitterBuffer &) = delete;
+
+    // timestampMs is the sender's 32-bit media clock; spanMs what the payload covers.
+    // Returns false when the packet is dropped (too big, or no free slot).
+    // `format` travels with the packet, so a format change mid-call decodes right.
+    bool put(std::uint32_t timestampMs, std::uint32_t spanMs, std::uint32_t format,
+             std::span<const std::uint8_t> payload);
+
+    struct Packet {
+        std::span<const std::uint8_t> payload; // valid until the next pop() or reset()
+        std::uint32_t timestampMs = 0;
+        std::uint32_t spanMs = 0;
+        std::uint32_t format = 0;
+    };
+    // Once per 20 ms of playout. Returns the packet due now, or nothing when it
+    // is missing (conceal) or the buffer is still filling.
+    [[nodiscard]] bool pop(Packet &packet);
+    // Tells the buffer the last packet covered more than one 20 ms tick and
+    // `remainingMs` of it is still to be played.
+    void carryOver(std::uint32_t remainingMs);
+    void reset();
+
+private:
+    struct Slot;
+    static void releaseSlot(void *data);
+    Slot *acquireSlot();
+    void releaseHeld();
+
+    JitterBuffer_ *jitter_;
+    std::vector<Slot> slots_;
+    std::vector<Slot *> free_;
+    Slot *held_ = nullptr;
+};
+
+} // namespace iax::media

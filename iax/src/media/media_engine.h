@@ -1,0 +1,103 @@
+// The media engine behind the client: a media thread that keeps time by the
+// audio devices (or by itself when they are silent), runs the microphone
+// through the filters into the selected call's encoder, and mixes the
+// selected call's decoded voice with the sounds for the speaker.
+//
+// Locks: `driverMutex_` for devices (any thread), `callsMutex_` for the call
+// table (client thread and media thread, never held across I/O), the sound
+// mixer's own mutex. The device callbacks touch only the sample rings.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "audio_driver.h"
+#include "call_media.h"
+#include "capture_pipeline.h"
+#include "echo_reference.h"
+#include "levels.h"
+#include "media_port.h"
+#include "sound_mixer.h"
+
+namespace iax::media {
+
+class MediaEngine final : public MediaPort {
+public:
+    explicit MediaEngine(std::unique_ptr<audio::AudioDriver> driver);
+    ~MediaEngine() override;
+    MediaEngine(const MediaEngine &) = delete;
+    MediaEngine &operator=(const MediaEngine &) = delete;
+
+    bool start() override;
+    void stop() override;
+    std::uint32_t supportedFormats() const override;
+
+    void openCall(int callNo, std::uint32_t format) override;
+    void setCallFormat(int callNo, std::uint32_t format) override;
+    void closeCall(int callNo) override;
+    void selectCall(int callNo) override;
+    void setCallQuelched(int callNo, bool quelched) override;
+
+    void receiveVoice(int callNo, std::uint32_t format, std::uint32_t timestampMs,
+                      std::span<const std::uint8_t> payload) override;
+    void receiveComfortNoise(int callNo, std::uint8_t noiseLevel) override;
+    bool takeOutgoing(int callNo, OutgoingMedia &out) override;
+    bool takeLevels(float &inputDb, float &outputDb) override;
+
+    void setFilters(int filters) override;
+    int filters() const override;
+    void setSilenceThreshold(float threshold) override;
+    void setOutputMuted(bool muted) override;
+    int devices(iaxc_audio_device **devs, int *count, int *input, int *output, int *ring) override;
+    int setDevices(int input, int output, int ring) override;
+    int playSound(iaxc_sound *sound, bool ring) override;
+    int stopSound(int id) override;
+
+private:
+    void run(const std::stop_token &stop);
+    void captureFrame(Frame frame);
+    void speakerFrame(Frame frame);
+    void ringFrame(Frame frame);
+    void chooseDevicesLocked();
+
+    std::mutex driverMutex_;
+    std::unique_ptr<audio::AudioDriver> driver_;
+    std::unique_ptr<audio::Streams> streams_;
+    std::vector<audio::DeviceInfo> deviceList_;
+    std::vector<iaxc_audio_device> deviceRecords_;
+    int requestedInput_ = -1;
+    int requestedOutput_ = -1;
+    int requestedRing_ = -1;
+    audio::DeviceChoice choice_;
+    bool running_ = false;
+    std::atomic<bool> ringIsOutput_{true};
+    std::atomic<int> playbackQueueMs_{40};
+
+    std::mutex callsMutex_;
+    std::map<int, std::unique_ptr<CallMedia>> calls_;
+    int selected_ = -1;
+
+    std::atomic<int> filters_{0};
+    std::atomic<float> threshold_{kSilenceThresholdOff};
+    std::atomic<bool> outputMuted_{false};
+    SoundMixer sounds_;
+
+    // Media thread only.
+    CapturePipeline capture_;
+    LevelMeter inputMeter_;
+    LevelMeter outputMeter_;
+    EchoReference echoReference_;
+    int framesSinceLevels_ = 0;
+
+    std::atomic<float> inputDb_{kSilenceDb};
+    std::atomic<float> outputDb_{kSilenceDb};
+    std::atomic<bool> levelsDue_{false};
+
+    std::jthread thread_;
+};
+
+} // namespace iax::media

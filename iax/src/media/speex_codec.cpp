@@ -1,0 +1,91 @@
+#include <algorithm>
+#include <array>
+
+#include <speex/speex.h>
+
+#include "codec_impl.h"
+#include "iaxc.h"
+
+namespace iax::media {
+
+namespace {
+
+// Quality 8 is 15 kbit/s narrowband (38 bytes per 20 ms): clear speech at a
+// third of G.711's rate; complexity 3 keeps the encoder cheap.
+constexpr int kQuality = 8;
+constexpr int kComplexity = 3;
+// A narrowband frame is at least this many bits; fewer left means padding.
+constexpr int kMinFrameBits = 5;
+
+class SpeexCodec final : public Codec {
+public:
+    SpeexCodec()
+        : encoder_(speex_encoder_init(&speex_nb_mode)), decoder_(speex_decoder_init(&speex_nb_mode))
+    {
+        int quality = kQuality;
+        int complexity = kComplexity;
+        int enhance = 1;
+        speex_encoder_ctl(encoder_, SPEEX_SET_QUALITY, &quality);
+        speex_encoder_ctl(encoder_, SPEEX_SET_COMPLEXITY, &complexity);
+        speex_decoder_ctl(decoder_, SPEEX_SET_ENH, &enhance);
+        speex_bits_init(&encodeBits_);
+        speex_bits_init(&decodeBits_);
+    }
+
+    ~SpeexCodec() override
+    {
+        speex_bits_destroy(&encodeBits_);
+        speex_bits_destroy(&decodeBits_);
+        speex_encoder_destroy(encoder_);
+        speex_decoder_destroy(decoder_);
+    }
+
+    SpeexCodec(const SpeexCodec &) = delete;
+    SpeexCodec &operator=(const SpeexCodec &) = delete;
+
+    std::uint32_t format() const override { return IAXC_FORMAT_SPEEX; }
+
+    std::size_t encode(ConstFrame pcm, std::span<std::uint8_t> out) override
+    {
+        std::array<spx_int16_t, kFrameSamples> input;
+        std::copy(pcm.begin(), pcm.end(), input.begin());
+        speex_bits_reset(&encodeBits_);
+        speex_encode_int(encoder_, input.data(), &encodeBits_);
+        if (static_cast<std::size_t>(speex_bits_nbytes(&encodeBits_)) > out.size())
+            return 0;
+        return static_cast<std::size_t>(
+            speex_bits_write(&encodeBits_, reinterpret_cast<char *>(out.data()), static_cast<int>(out.size())));
+    }
+
+    std::size_t decode(std::span<const std::uint8_t> payload, std::span<std::int16_t> out) override
+    {
+        if (payload.empty())
+            return 0;
+        speex_bits_read_from(&decodeBits_, reinterpret_cast<const char *>(payload.data()),
+                             static_cast<int>(payload.size()));
+        std::size_t written = 0;
+        while (out.size() - written >= kFrameSamples && speex_bits_remaining(&decodeBits_) >= kMinFrameBits) {
+            if (speex_decode_int(decoder_, &decodeBits_, out.data() + written) != 0)
+                break;
+            written += kFrameSamples;
+        }
+        return written;
+    }
+
+    void conceal(Frame out) override { speex_decode_int(decoder_, nullptr, out.data()); }
+
+private:
+    void *encoder_;
+    void *decoder_;
+    SpeexBits encodeBits_{};
+    SpeexBits decodeBits_{};
+};
+
+} // namespace
+
+std::unique_ptr<Codec> makeSpeexCodec()
+{
+    return std::make_unique<SpeexCodec>();
+}
+
+} // namespace iax::media

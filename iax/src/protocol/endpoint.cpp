@@ -1,0 +1,497 @@
+#include "endpoint.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "../wire/md5_response.h"
+#include "endpoint_state.h"
+
+namespace iax::protocol {
+
+using wire::Command;
+using wire::FrameType;
+using wire::Ie;
+
+namespace {
+
+constexpr TimeMs DefaultRtt = 1000;
+constexpr TimeMs ClosedMemory = 30000;
+constexpr TimeMs TokenLifetimeSeconds = 10;
+
+std::int64_t commandValue(Command c)
+{
+    return static_cast<std::int64_t>(c);
+}
+
+} // namespace
+
+Endpoint::Endpoint(EndpointOptions options)
+    : options_(std::move(options)), numbers_(options_.seed), challengeCounter_(options_.seed * 2654435761u)
+{
+}
+
+Endpoint::~Endpoint() = default;
+
+void Endpoint::setFormats(std::uint32_t preferred, std::uint32_t capability)
+{
+    preferred_ = preferred;
+    capability_ = capability;
+}
+
+std::vector<Datagram> Endpoint::takeDatagrams()
+{
+    return std::exchange(datagrams_, {});
+}
+
+std::vector<Event> Endpoint::takeEvents()
+{
+    return std::exchange(events_, {});
+}
+
+std::unique_ptr<ReliableDialog> Endpoint::openDialog(const NetAddress &peer, TimeMs now)
+{
+    const auto number = numbers_.allocate(now);
+    if (!number)
+        return nullptr;
+    const auto known = rttByPeer_.find(peer);
+    return std::make_unique<ReliableDialog>(*number, peer, now,
+                                            known == rttByPeer_.end() ? DefaultRtt : known->second);
+}
+
+void Endpoint::rememberRtt(const ReliableDialog &link)
+{
+    rttByPeer_[link.peer()] = link.rtt();
+}
+
+void Endpoint::send(const ReliableDialog &link, std::vector<std::uint8_t> bytes)
+{
+    if (!bytes.empty())
+        datagrams_.push_back({link.peer(), std::move(bytes)});
+}
+
+void Endpoint::sendStateless(const NetAddress &to, const wire::FullFrame &request, Command command,
+                             std::span<const std::uint8_t> ies)
+{
+    wire::FullFrameHeader spec{1, request.sourceCall, false, request.timestamp, 0, 1, FrameType::Iax,
+                             commandValue(command)};
+    datagrams_.push_back({to, wire::encodeFullFrame(spec, ies)});
+}
+
+void Endpoint::learnRemote(ReliableDialog &link, const wire::FullFrame &frame)
+{
+    // Stateless replies come from call number 1, which is nobody's dialog.
+    if (link.remoteCall() != 0 || frame.sourceCall <= 1)
+        return;
+    link.setRemoteCall(frame.sourceCall);
+    byRemote_[{link.peer(), frame.sourceCall}] = link.localCall();
+}
+
+void Endpoint::retire(const ReliableDialog &link, TimeMs now)
+{
+    rememberRtt(link);
+    if (link.remoteCall() != 0) {
+        byRemote_.erase({link.peer(), link.remoteCall()});
+        closed_[link.localCall()] = {link.peer(), link.remoteCall(), now + ClosedMemory};
+    }
+    callByLocal_.erase(link.localCall());
+    registrationByLocal_.erase(link.localCall());
+    numbers_.release(link.localCall(), now);
+}
+
+void Endpoint::linger(std::unique_ptr<ReliableDialog> link, TimeMs now)
+{
+    if (!link)
+        return;
+    callByLocal_.erase(link->localCall());
+    registrationByLocal_.erase(link->localCall());
+    if (link->allAcknowledged()) {
+        retire(*link, now);
+        return;
+    }
+    const auto local = link->localCall();
+    lingering_[local] = std::move(link);
+}
+
+void Endpoint::receive(const NetAddress &from, std::span<const std::uint8_t> bytes, TimeMs now)
+{
+    ++stats_.received;
+    const wire::Datagram datagram = wire::parseDatagram(bytes);
+    if (const auto *full = std::get_if<wire::FullFrame>(&datagram))
+        handleFull(from, *full, now);
+    else if (const auto *mini = std::get_if<wire::MiniFrame>(&datagram))
+        handleMini(from, *mini, now);
+    else if (std::holds_alternative<wire::MetaFrame>(datagram))
+        ++stats_.metaDropped;
+    else
+        ++stats_.malformed;
+}
+
+bool Endpoint::admit(ReliableDialog &link, const wire::FullFrame &frame, TimeMs now)
+{
+    const auto receipt = link.receive(frame, now);
+    rememberRtt(link);
+    switch (receipt) {
+    case ReliableDialog::Receipt::Duplicate:
+        ++stats_.duplicates;
+        send(link, link.makeAck(frame.timestamp));
+        return false;
+    case ReliableDialog::Receipt::Ahead:
+        ++stats_.outOfWindow;
+        send(link, link.makeVnak(now));
+        return false;
+    case ReliableDialog::Receipt::Accepted:
+        break;
+    }
+    learnRemote(link, frame);
+    if (frame.isCommand(Command::Vnak)) {
+        std::vector<std::vector<std::uint8_t>> again;
+        link.collectFrom(frame.iseqno, again);
+        stats_.retransmitted += again.size();
+        for (auto &bytes : again)
+            send(link, std::move(bytes));
+        return false;
+    }
+    return !frame.isCommand(Command::Ack) && !frame.isCommand(Command::TxCnt) &&
+           !frame.isCommand(Command::TxAcc);
+}
+
+void Endpoint::finishAck(ReliableDialog &link, const wire::FullFrame &frame)
+{
+    if (!wire::isUnsequenced(frame.type, frame.subclass) && link.ackOwed())
+        send(link, link.makeAck(frame.timestamp));
+}
+
+void Endpoint::answerCommon(ReliableDialog &link, const wire::FullFrame &frame, TimeMs now)
+{
+    if (frame.type != FrameType::Iax)
+        return;
+    switch (static_cast<Command>(frame.subclass)) {
+    case Command::Ping:
+        send(link, link.sendReliable(FrameType::Iax, commandValue(Command::Pong), {}, now, frame.timestamp));
+        break;
+    case Command::LagRq:
+        send(link, link.sendReliable(FrameType::Iax, commandValue(Command::LagRp), {}, now, frame.timestamp));
+        break;
+    case Command::TxReq:
+        send(link, link.sendReliable(FrameType::Iax, commandValue(Command::TxRej), {}, now));
+        break;
+    case Command::Pong:
+    case Command::LagRp:
+    case Command::TxRej:
+    case Command::TxReady:
+    case Command::TxRel:
+    case Command::TxMedia:
+    case Command::Unsupport:
+    case Command::Mwi:
+    case Command::DpRep:
+    case Command::RtKey:
+        break;
+    default: {
+        wire::IeWriter ies;
+        ies.u8(Ie::IaxUnknown, static_cast<std::uint8_t>(frame.subclass));
+        send(link, link.sendReliable(FrameType::Iax, commandValue(Command::Unsupport), ies.data(), now));
+        break;
+    }
+    }
+}
+
+bool Endpoint::handleClosed(const NetAddress &from, const wire::FullFrame &frame)
+{
+    const auto it = closed_.find(frame.destCall);
+    if (it == closed_.end() || !(it->second.peer == from))
+        return false;
+    // A retransmission of the peer's last frame: our ACK was lost, so repeat it.
+    if (!wire::isUnsequenced(frame.type, frame.subclass)) {
+        wire::FullFrameHeader spec{frame.destCall, frame.sourceCall, false, frame.timestamp, frame.iseqno,
+                                 static_cast<std::uint8_t>(frame.oseqno + 1), FrameType::Iax,
+                                 commandValue(Command::Ack)};
+        datagrams_.push_back({from, wire::encodeFullFrame(spec, {})});
+    }
+    return true;
+}
+
+void Endpoint::handleFull(const NetAddress &from, const wire::FullFrame &frame, TimeMs now)
+{
+    std::optional<wire::IeList> ies = wire::IeList{};
+    if (frame.type == FrameType::Iax) {
+        ies = wire::IeList::parse(frame.payload);
+        if (!ies) {
+            ++stats_.malformed;
+            return;
+        }
+    }
+
+    std::uint16_t local = frame.destCall;
+    if (local == 0) {
+        const auto known = byRemote_.find({from, frame.sourceCall});
+        if (known == byRemote_.end()) {
+            handleDialogless(from, frame, *ies, now);
+            return;
+        }
+        local = known->second;
+    }
+
+    auto dispatch = [&](ReliableDialog &link, auto &&process) {
+        if (!(link.peer() == from)) {
+            ++stats_.spoofed;
+            return;
+        }
+        if (frame.isCommand(Command::Inval)) {
+            process(true);
+            return;
+        }
+        if (!admit(link, frame, now))
+            return;
+        process(false);
+    };
+
+    if (const auto c = callByLocal_.find(local); c != callByLocal_.end()) {
+        Call *call = findCall(c->second);
+        if (!call)
+            return;
+        const int id = call->id;
+        if (!(call->link->peer() == from)) {
+            ++stats_.spoofed;
+            return;
+        }
+        if (frame.isCommand(Command::CallToken) && call->phase == Call::Phase::Setup && call->outgoing) {
+            const auto token = ies->raw(Ie::CallToken);
+            if (token && !token->empty() && call->link->remoteCall() == 0) {
+                call->link->restart();
+                sendNew(*call, *token, now);
+            }
+            return;
+        }
+        dispatch(*call->link, [&](bool inval) {
+            if (inval) {
+                endCall(id, now);
+                return;
+            }
+            callFrame(*call, frame, *ies, now);
+            if (Call *still = findCall(id); still && still->link)
+                finishAck(*still->link, frame);
+        });
+        return;
+    }
+    if (const auto r = registrationByLocal_.find(local); r != registrationByLocal_.end()) {
+        const auto reg = registrations_.find(r->second);
+        if (reg == registrations_.end() || !reg->second->link)
+            return;
+        Registration &registration = *reg->second;
+        if (!(registration.link->peer() == from)) {
+            ++stats_.spoofed;
+            return;
+        }
+        if (frame.isCommand(Command::CallToken)) {
+            const auto token = ies->raw(Ie::CallToken);
+            if (token && !token->empty() && registration.link->remoteCall() == 0) {
+                registration.link->restart();
+                sendRegistrationRequest(registration, *token, {}, now);
+            }
+            return;
+        }
+        dispatch(*registration.link, [&](bool inval) {
+            if (inval) {
+                registrationDone(registration, regreply::Timeout, now);
+                return;
+            }
+            registrationFrame(registration, frame, *ies, now);
+        });
+        return;
+    }
+    if (const auto s = registrar_.find(local); s != registrar_.end()) {
+        RegistrarSession &session = *s->second;
+        dispatch(*session.link, [&](bool inval) {
+            if (inval) {
+                session.answered = true;
+                return;
+            }
+            registrarFrame(session, frame, *ies, now);
+        });
+        return;
+    }
+    if (const auto l = lingering_.find(local); l != lingering_.end()) {
+        ReliableDialog &link = *l->second;
+        dispatch(link, [&](bool) { finishAck(link, frame); });
+        return;
+    }
+    if (handleClosed(from, frame))
+        return;
+    ++stats_.unknownDialog;
+    // Never answer INVAL or ACK with INVAL; the rest learns the dialog is gone.
+    if (!frame.isCommand(Command::Inval) && !frame.isCommand(Command::Ack) && frame.sourceCall > 1) {
+        wire::FullFrameHeader spec{frame.destCall, frame.sourceCall, false, 0, 0, 0, FrameType::Iax,
+                                 commandValue(Command::Inval)};
+        datagrams_.push_back({from, wire::encodeFullFrame(spec, {})});
+    }
+}
+
+void Endpoint::handleDialogless(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
+                                TimeMs now)
+{
+    if (frame.type != FrameType::Iax || frame.sourceCall == 0) {
+        ++stats_.unknownDialog;
+        return;
+    }
+    switch (static_cast<Command>(frame.subclass)) {
+    case Command::New:
+        incomingNew(from, frame, ies, now);
+        break;
+    case Command::Poke:
+        sendStateless(from, frame, Command::Pong, {});
+        break;
+    case Command::RegReq:
+    case Command::RegRel:
+        registrarRequest(from, frame, ies, now);
+        break;
+    default:
+        ++stats_.unknownDialog;
+        break;
+    }
+}
+
+void Endpoint::handleMini(const NetAddress &from, const wire::MiniFrame &frame, TimeMs)
+{
+    const auto known = byRemote_.find({from, frame.sourceCall});
+    if (known == byRemote_.end()) {
+        ++stats_.unknownDialog;
+        return;
+    }
+    const auto c = callByLocal_.find(known->second);
+    Call *call = c == callByLocal_.end() ? nullptr : findCall(c->second);
+    if (!call || call->receiveFormat == 0) {
+        ++stats_.unknownDialog;
+        return;
+    }
+    // Rebuild the full timestamp from its low 16 bits, allowing for the wrap every 65.5 s.
+    const std::int64_t last = call->lastReceivedTimestamp;
+    std::int64_t candidate = (last & 0xFFFF0000) | frame.timestamp16;
+    if (candidate < last - 50000)
+        candidate += 0x10000;
+    else if (candidate > last + 50000)
+        candidate -= 0x10000;
+    const auto timestamp = static_cast<std::uint32_t>(candidate);
+    receiveVoice(*call, call->receiveFormat, timestamp, frame.payload);
+}
+
+std::string Endpoint::nextChallenge()
+{
+    // Nine decimal digits, as Asterisk sends; unpredictable enough for a test server.
+    challengeCounter_ = challengeCounter_ * 1103515245u + 12345u;
+    return std::to_string(100000000 + challengeCounter_ % 900000000u);
+}
+
+std::string Endpoint::makeToken(const NetAddress &from, TimeMs now) const
+{
+    const std::string seconds = std::to_string(now / 1000);
+    const std::string subject = seconds + "|" + from.toString();
+    return seconds + "?" +
+           wire::md5Response(std::span(reinterpret_cast<const std::uint8_t *>(subject.data()), subject.size()),
+                             options_.tokenSecret);
+}
+
+bool Endpoint::tokenValid(const NetAddress &from, std::span<const std::uint8_t> token, TimeMs now) const
+{
+    const std::string text(token.begin(), token.end());
+    const auto mark = text.find('?');
+    if (mark == std::string::npos)
+        return false;
+    TimeMs seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + mark, seconds);
+    if (error != std::errc{} || end != text.data() + mark)
+        return false;
+    const TimeMs age = now / 1000 - seconds;
+    if (age < 0 || age > TokenLifetimeSeconds)
+        return false;
+    const std::string subject = text.substr(0, mark) + "|" + from.toString();
+    return text.substr(mark + 1) ==
+           wire::md5Response(std::span(reinterpret_cast<const std::uint8_t *>(subject.data()), subject.size()),
+                             options_.tokenSecret);
+}
+
+bool Endpoint::checkToken(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
+                          Command rejection, TimeMs now)
+{
+    if (!options_.requireCallToken)
+        return true;
+    const auto token = ies.raw(Ie::CallToken);
+    if (token && token->empty()) {
+        wire::IeWriter reply;
+        reply.string(Ie::CallToken, makeToken(from, now));
+        sendStateless(from, frame, Command::CallToken, reply.data());
+        return false;
+    }
+    if (!token || !tokenValid(from, *token, now)) {
+        sendStateless(from, frame, rejection, {});
+        return false;
+    }
+    return true;
+}
+
+void Endpoint::tick(TimeMs now)
+{
+    std::vector<std::vector<std::uint8_t>> again;
+    auto resend = [&](const ReliableDialog &link) {
+        stats_.retransmitted += again.size();
+        for (auto &bytes : again)
+            send(link, std::move(bytes));
+        again.clear();
+    };
+
+    for (const int id : callIds()) {
+        Call *call = findCall(id);
+        if (!call)
+            continue;
+        call->link->collectRetransmissions(now, again);
+        resend(*call->link);
+        if (call->link->failed()) {
+            events_.push_back(CallEnded{id, false, wire::cause::DestinationOutOfOrder, "No answer from peer"});
+            endCall(id, now);
+        }
+    }
+    tickRegistrations(now);
+    for (auto it = registrar_.begin(); it != registrar_.end();) {
+        ReliableDialog &link = *it->second->link;
+        link.collectRetransmissions(now, again);
+        resend(link);
+        if (link.failed() || (it->second->answered && link.allAcknowledged()) || it->second->expires <= now) {
+            retire(link, now);
+            it = registrar_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = lingering_.begin(); it != lingering_.end();) {
+        ReliableDialog &link = *it->second;
+        link.collectRetransmissions(now, again);
+        resend(link);
+        if (link.failed() || link.allAcknowledged()) {
+            retire(link, now);
+            it = lingering_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(closed_, [now](const auto &entry) { return entry.second.until <= now; });
+}
+
+TimeMs Endpoint::nextDeadline() const
+{
+    TimeMs next = Never;
+    for (const auto &[id, call] : calls_)
+        next = std::min(next, call->link->nextRetransmission());
+    for (const auto &[id, reg] : registrations_) {
+        next = std::min(next, reg->nextAttempt);
+        if (reg->link)
+            next = std::min(next, reg->link->nextRetransmission());
+    }
+    for (const auto &[local, session] : registrar_)
+        next = std::min(next, session->answered && session->link->allAcknowledged()
+                                  ? 0
+                                  : std::min(session->link->nextRetransmission(), session->expires));
+    for (const auto &[local, link] : lingering_)
+        next = std::min(next, link->allAcknowledged() ? 0 : link->nextRetransmission());
+    return next;
+}
+
+} // namespace iax::protocol

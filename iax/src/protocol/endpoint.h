@@ -1,0 +1,204 @@
+// The sans-I/O IAX2 peer: fed with datagrams and the time, it returns the
+// datagrams to send and the events to report. Registrations and calls of a
+// phone, and the registrar and call authentication of a small server.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../common/net_address.h"
+#include "../wire/frame.h"
+#include "../wire/information_elements.h"
+#include "call_number_pool.h"
+#include "events.h"
+#include "reliable_dialog.h"
+#include "time.h"
+
+namespace iax::protocol {
+
+struct Datagram {
+    NetAddress to;
+    std::vector<std::uint8_t> bytes;
+};
+
+struct EndpointOptions {
+    std::uint32_t seed = 1;
+    std::uint16_t requestedRefresh = 60;
+
+    // Server role: with secretFor set, incoming calls must authenticate with
+    // MD5 and registrations are accepted for users it knows.
+    std::function<std::optional<std::string>(const std::string &user)> secretFor;
+    bool requireCallToken = false;
+    std::string tokenSecret = "token";
+    std::uint16_t grantedRefresh = 60;
+};
+
+struct CallParams {
+    std::string calledNumber;
+    std::string username; // empty: none sent
+    std::string password;
+    std::string callerName;
+    std::string callerNumber;
+    std::uint32_t preferredFormat = 0;
+    std::uint32_t capability = 0;
+};
+
+struct EndpointStats {
+    std::uint64_t received = 0;
+    std::uint64_t malformed = 0;
+    std::uint64_t spoofed = 0;
+    std::uint64_t outOfWindow = 0;
+    std::uint64_t duplicates = 0;
+    std::uint64_t unknownDialog = 0;
+    std::uint64_t metaDropped = 0;
+    std::uint64_t retransmitted = 0;
+};
+
+class Endpoint {
+public:
+    explicit Endpoint(EndpointOptions options);
+    ~Endpoint();
+
+    // Incoming calls ask for a call id; -1 refuses the call as busy.
+    void setIncomingCallAllocator(std::function<int()> allocate) { allocateIncoming_ = std::move(allocate); }
+    // Formats offered to and accepted from callers.
+    void setFormats(std::uint32_t preferred, std::uint32_t capability);
+
+    void receive(const NetAddress &from, std::span<const std::uint8_t> bytes, TimeMs now);
+    void tick(TimeMs now);
+    [[nodiscard]] TimeMs nextDeadline() const;
+
+    // Registration (client role).
+    void startRegistration(int id, const NetAddress &server, std::string user, std::string password, TimeMs now);
+    void stopRegistration(int id, TimeMs now);
+    // A registration whose server could not be resolved or reached.
+    void reportRegistrationFailure(int id, int reply);
+
+    // Calls.
+    void placeCall(int callId, const NetAddress &peer, CallParams params, TimeMs now);
+    void answer(int callId, TimeMs now);
+    void reject(int callId, TimeMs now, std::uint8_t causeCode = wire::cause::CallRejected,
+                const std::string &cause = "Call rejected");
+    void hangup(int callId, TimeMs now, std::uint8_t causeCode = wire::cause::NormalClearing);
+    void hangupAll(TimeMs now);
+    void sendControl(int callId, wire::Control control, TimeMs now);
+    void sendDtmf(int callId, char digit, TimeMs now);
+    void sendText(int callId, const std::string &text, TimeMs now);
+    void quelch(int callId, bool musicOnHold, TimeMs now);
+    void unquelch(int callId, TimeMs now);
+    void transfer(int callId, const std::string &number, TimeMs now);
+    void sendVoice(int callId, std::uint32_t format, std::uint32_t samples,
+                   std::span<const std::uint8_t> payload, TimeMs now);
+    void sendComfortNoise(int callId, std::uint8_t level, TimeMs now);
+
+    [[nodiscard]] bool hasCall(int callId) const { return calls_.contains(callId); }
+    [[nodiscard]] bool canSendMedia(int callId) const;
+    [[nodiscard]] std::vector<int> callIds() const;
+    [[nodiscard]] std::optional<CallState> callState(int callId) const;
+    [[nodiscard]] std::optional<NetAddress> registeredAddress(const std::string &user) const;
+
+    [[nodiscard]] std::vector<Datagram> takeDatagrams();
+    [[nodiscard]] std::vector<Event> takeEvents();
+    [[nodiscard]] const EndpointStats &stats() const { return stats_; }
+
+private:
+    struct Call;
+    struct Registration;
+    struct RegistrarSession;
+    struct Closed {
+        NetAddress peer;
+        std::uint16_t remoteCall = 0;
+        TimeMs until = 0;
+    };
+    using RemoteKey = std::pair<NetAddress, std::uint16_t>;
+
+    // Routing (endpoint.cpp).
+    void handleFull(const NetAddress &from, const wire::FullFrame &frame, TimeMs now);
+    void handleMini(const NetAddress &from, const wire::MiniFrame &frame, TimeMs now);
+    void handleDialogless(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
+                          TimeMs now);
+    bool handleClosed(const NetAddress &from, const wire::FullFrame &frame);
+    // Common per-dialog checks; false when the frame must not be processed further.
+    bool admit(ReliableDialog &link, const wire::FullFrame &frame, TimeMs now);
+    void answerCommon(ReliableDialog &link, const wire::FullFrame &frame, TimeMs now);
+    void finishAck(ReliableDialog &link, const wire::FullFrame &frame);
+    void send(const ReliableDialog &link, std::vector<std::uint8_t> bytes);
+    void sendStateless(const NetAddress &to, const wire::FullFrame &request, wire::Command command,
+                       std::span<const std::uint8_t> ies);
+    [[nodiscard]] std::unique_ptr<ReliableDialog> openDialog(const NetAddress &peer, TimeMs now);
+    void linger(std::unique_ptr<ReliableDialog> link, TimeMs now);
+    void retire(const ReliableDialog &link, TimeMs now);
+    void learnRemote(ReliableDialog &link, const wire::FullFrame &frame);
+    void rememberRtt(const ReliableDialog &link);
+
+    // Server role: challenges and call tokens.
+    [[nodiscard]] std::string nextChallenge();
+    [[nodiscard]] std::string makeToken(const NetAddress &from, TimeMs now) const;
+    [[nodiscard]] bool tokenValid(const NetAddress &from, std::span<const std::uint8_t> token, TimeMs now) const;
+    // Returns true when the request may go on; otherwise a stateless reply was sent.
+    bool checkToken(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
+                    wire::Command rejection, TimeMs now);
+
+    // Calls (endpoint_calls.cpp).
+    void callFrame(Call &call, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
+    void callCommand(Call &call, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
+    void callControl(Call &call, const wire::FullFrame &frame, TimeMs now);
+    void incomingNew(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
+    void acceptIncoming(Call &call, TimeMs now);
+    void sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs now);
+    void openMedia(Call &call, std::uint32_t format);
+    void emitState(const Call &call);
+    void endCall(int callId, TimeMs now, int finalState = callstate::Free);
+    void receiveVoice(Call &call, std::uint32_t format, std::uint32_t timestamp,
+                      std::span<const std::uint8_t> payload);
+    [[nodiscard]] std::uint32_t chooseFormat(std::uint32_t offered, std::uint32_t preferred) const;
+    [[nodiscard]] Call *findCall(int callId);
+    Call &addCall(int callId, bool outgoing, std::unique_ptr<ReliableDialog> link, int state);
+    void sendOnCall(Call &call, wire::FrameType type, std::int64_t subclass, std::span<const std::uint8_t> payload,
+                    TimeMs now);
+
+    // Registration, client role (endpoint_registration.cpp).
+    void registrationFrame(Registration &reg, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
+    void sendRegistrationRequest(Registration &reg, std::span<const std::uint8_t> token,
+                                 const std::vector<std::uint8_t> &auth, TimeMs now);
+    void beginRegistrationAttempt(Registration &reg, TimeMs now);
+    void registrationDone(Registration &reg, int reply, TimeMs now, int messages = 0);
+    void tickRegistrations(TimeMs now);
+
+    // Registrar, server role (endpoint_registrar.cpp).
+    void registrarRequest(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
+    void registrarFrame(RegistrarSession &session, const wire::FullFrame &frame, const wire::IeList &ies,
+                        TimeMs now);
+
+    EndpointOptions options_;
+    std::uint32_t preferred_ = 0;
+    std::uint32_t capability_ = 0;
+    std::function<int()> allocateIncoming_;
+    CallNumberPool numbers_;
+    std::uint32_t challengeCounter_;
+
+    std::map<int, std::unique_ptr<Call>> calls_;
+    std::map<int, std::unique_ptr<Registration>> registrations_;
+    std::map<std::uint16_t, std::unique_ptr<RegistrarSession>> registrar_;
+    std::map<std::uint16_t, std::unique_ptr<ReliableDialog>> lingering_;
+    std::map<std::uint16_t, int> callByLocal_;
+    std::map<std::uint16_t, int> registrationByLocal_;
+    std::map<RemoteKey, std::uint16_t> byRemote_;
+    std::map<std::uint16_t, Closed> closed_;
+    std::map<NetAddress, TimeMs> rttByPeer_;
+    std::map<std::string, NetAddress> registeredPeers_;
+
+    std::vector<Datagram> datagrams_;
+    std::vector<Event> events_;
+    EndpointStats stats_;
+};
+
+} // namespace iax::protocol

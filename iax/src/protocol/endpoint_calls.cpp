@@ -1,0 +1,536 @@
+// Calls in both directions: setup, authentication, answer, media and teardown.
+#include <algorithm>
+#include <bit>
+#include <cctype>
+
+#include "authentication.h"
+#include "endpoint.h"
+#include "endpoint_state.h"
+
+namespace iax::protocol {
+
+using wire::Command;
+using wire::Control;
+using wire::FrameType;
+using wire::Ie;
+
+namespace {
+
+std::int64_t commandValue(Command c)
+{
+    return static_cast<std::int64_t>(c);
+}
+
+std::uint32_t offeredCapability(const wire::IeList &ies)
+{
+    if (const auto wide = ies.versioned64(Ie::Capability2))
+        return static_cast<std::uint32_t>(*wide);
+    if (const auto narrow = ies.u32(Ie::Capability))
+        return *narrow;
+    return 0;
+}
+
+std::uint32_t offeredFormat(const wire::IeList &ies)
+{
+    if (const auto wide = ies.versioned64(Ie::Format2))
+        return static_cast<std::uint32_t>(*wide);
+    return ies.u32(Ie::Format).value_or(0);
+}
+
+std::vector<std::uint8_t> causeIes(std::uint8_t causeCode, const std::string &cause)
+{
+    wire::IeWriter ies;
+    if (!cause.empty())
+        ies.string(Ie::Cause, cause);
+    ies.u8(Ie::CauseCode, causeCode);
+    return ies.take();
+}
+
+} // namespace
+
+Endpoint::Call *Endpoint::findCall(int callId)
+{
+    const auto it = calls_.find(callId);
+    return it == calls_.end() ? nullptr : it->second.get();
+}
+
+Endpoint::Call &Endpoint::addCall(int callId, bool outgoing, std::unique_ptr<ReliableDialog> link, int state)
+{
+    auto call = std::make_unique<Call>();
+    call->id = callId;
+    call->outgoing = outgoing;
+    call->state = state;
+    callByLocal_[link->localCall()] = callId;
+    call->link = std::move(link);
+    Call &ref = *call;
+    calls_[callId] = std::move(call);
+    return ref;
+}
+
+std::vector<int> Endpoint::callIds() const
+{
+    std::vector<int> ids;
+    for (const auto &[id, call] : calls_)
+        ids.push_back(id);
+    return ids;
+}
+
+bool Endpoint::canSendMedia(int callId) const
+{
+    const auto it = calls_.find(callId);
+    return it != calls_.end() && it->second->phase == Call::Phase::Accepted &&
+           (it->second->state & callstate::Complete) && !it->second->peerQuelched;
+}
+
+std::optional<CallState> Endpoint::callState(int callId) const
+{
+    const auto it = calls_.find(callId);
+    if (it == calls_.end())
+        return std::nullopt;
+    const Call &c = *it->second;
+    return CallState{c.id, c.state, c.format, c.remote, c.remoteName, c.local, c.localContext, c.username};
+}
+
+std::uint32_t Endpoint::chooseFormat(std::uint32_t offered, std::uint32_t preferred) const
+{
+    const std::uint32_t common = offered & capability_;
+    if (common == 0)
+        return 0;
+    if (std::has_single_bit(preferred) && (preferred & common))
+        return preferred;
+    if (std::has_single_bit(preferred_) && (preferred_ & common))
+        return preferred_;
+    return common & (~common + 1);
+}
+
+void Endpoint::emitState(const Call &call)
+{
+    events_.push_back(CallState{call.id, call.state, call.format, call.remote, call.remoteName, call.local,
+                                call.localContext, call.username});
+}
+
+void Endpoint::openMedia(Call &call, std::uint32_t format)
+{
+    call.format = format;
+    call.phase = Call::Phase::Accepted;
+    if (!call.mediaOpen) {
+        call.mediaOpen = true;
+        events_.push_back(MediaOpened{call.id, format});
+    }
+}
+
+void Endpoint::sendOnCall(Call &call, FrameType type, std::int64_t subclass, std::span<const std::uint8_t> payload,
+                          TimeMs now)
+{
+    send(*call.link, call.link->sendReliable(type, subclass, payload, now));
+}
+
+void Endpoint::placeCall(int callId, const NetAddress &peer, CallParams params, TimeMs now)
+{
+    if (calls_.contains(callId))
+        return;
+    auto link = openDialog(peer, now);
+    if (!link) {
+        events_.push_back(CallState{callId, callstate::Free, 0, params.calledNumber, {}, {}, {}, {}});
+        return;
+    }
+    Call &ref = addCall(callId, true, std::move(link), callstate::Active | callstate::Outgoing);
+    Call *call = &ref;
+    call->remote = params.calledNumber;
+    call->username = params.username;
+    call->password = params.password;
+    const std::uint32_t capability = params.capability ? params.capability : capability_;
+    std::uint32_t preferred = params.preferredFormat ? params.preferredFormat : preferred_;
+    if (!(preferred & capability))
+        preferred = capability & (~capability + 1);
+
+    wire::IeWriter ies;
+    ies.u16(Ie::Version, 2);
+    if (!params.calledNumber.empty())
+        ies.string(Ie::CalledNumber, params.calledNumber);
+    if (!params.callerNumber.empty())
+        ies.string(Ie::CallingNumber, params.callerNumber);
+    if (!params.callerName.empty())
+        ies.string(Ie::CallingName, params.callerName);
+    ies.u8(Ie::CallingPres, params.callerNumber.empty() ? 0x43 : 0x00);
+    if (!params.username.empty())
+        ies.string(Ie::Username, params.username);
+    ies.u32(Ie::Format, preferred);
+    ies.u32(Ie::Capability, capability);
+    ies.versioned64(Ie::Format2, preferred);
+    ies.versioned64(Ie::Capability2, capability);
+    call->newIes = ies.take();
+    sendNew(ref, {}, now);
+    emitState(ref);
+}
+
+void Endpoint::sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs now)
+{
+    std::vector<std::uint8_t> payload = call.newIes;
+    wire::IeWriter tail;
+    tail.bytes(Ie::CallToken, token);
+    payload.insert(payload.end(), tail.data().begin(), tail.data().end());
+    sendOnCall(call, FrameType::Iax, commandValue(Command::New), payload, now);
+}
+
+void Endpoint::incomingNew(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
+                           TimeMs now)
+{
+    if (!checkToken(from, frame, ies, Command::Reject, now))
+        return;
+    auto link = openDialog(from, now);
+    if (!link) {
+        sendStateless(from, frame, Command::Reject, causeIes(wire::cause::Congestion, "Out of call numbers"));
+        return;
+    }
+    link->setRemoteCall(frame.sourceCall);
+    byRemote_[{from, frame.sourceCall}] = link->localCall();
+    (void)link->receive(frame, now);
+
+    const int callId = allocateIncoming_ ? allocateIncoming_() : -1;
+    const std::uint32_t format = chooseFormat(offeredCapability(ies) | offeredFormat(ies), offeredFormat(ies));
+    if (callId < 0 || calls_.contains(callId) || format == 0) {
+        const bool busy = callId < 0 || calls_.contains(callId);
+        const auto reply = busy ? causeIes(wire::cause::UserBusy, "Busy")
+                                : causeIes(wire::cause::BearerNotAvailable, "Unable to negotiate codec");
+        send(*link, link->sendReliable(FrameType::Iax, commandValue(Command::Reject), reply, now));
+        linger(std::move(link), now);
+        return;
+    }
+
+    Call &ref = addCall(callId, false, std::move(link), callstate::Active | callstate::Ringing);
+    Call *call = &ref;
+    call->format = format;
+    call->remote = ies.string(Ie::CallingNumber).value_or("");
+    call->remoteName = ies.string(Ie::CallingName).value_or("");
+    call->local = ies.string(Ie::CalledNumber).value_or("s");
+    call->localContext = ies.string(Ie::CalledContext).value_or("");
+    call->username = ies.string(Ie::Username).value_or("");
+
+    if (options_.secretFor) {
+        ref.phase = Call::Phase::Challenged;
+        ref.challenge = nextChallenge();
+        wire::IeWriter challenge;
+        challenge.u16(Ie::AuthMethods, wire::authmethod::Md5)
+            .string(Ie::Challenge, ref.challenge)
+            .string(Ie::Username, ref.username);
+        sendOnCall(ref, FrameType::Iax, commandValue(Command::AuthReq), challenge.data(), now);
+        return;
+    }
+    acceptIncoming(ref, now);
+}
+
+void Endpoint::acceptIncoming(Call &call, TimeMs now)
+{
+    wire::IeWriter ies;
+    ies.u32(Ie::Format, call.format).versioned64(Ie::Format2, call.format);
+    sendOnCall(call, FrameType::Iax, commandValue(Command::Accept), ies.data(), now);
+    openMedia(call, call.format);
+    sendOnCall(call, FrameType::Control, static_cast<std::int64_t>(Control::Ringing), {}, now);
+    emitState(call);
+}
+
+void Endpoint::callFrame(Call &call, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now)
+{
+    switch (frame.type) {
+    case FrameType::Iax:
+        callCommand(call, frame, ies, now);
+        break;
+    case FrameType::Control:
+        callControl(call, frame, now);
+        break;
+    case FrameType::Voice:
+        if (frame.subclass > 0 && frame.subclass <= 0xFFFFFFFF &&
+            std::has_single_bit(static_cast<std::uint64_t>(frame.subclass))) {
+            call.receiveFormat = static_cast<std::uint32_t>(frame.subclass);
+            call.lastReceivedTimestamp = frame.timestamp;
+            receiveVoice(call, call.receiveFormat, frame.timestamp, frame.payload);
+        }
+        break;
+    case FrameType::Dtmf:
+        if (call.phase == Call::Phase::Accepted && frame.subclass > 0x20 && frame.subclass < 0x7F)
+            events_.push_back(Dtmf{call.id, static_cast<char>(frame.subclass)});
+        break;
+    case FrameType::Text: {
+        std::string text(frame.payload.begin(), frame.payload.end());
+        while (!text.empty() && text.back() == '\0')
+            text.pop_back();
+        events_.push_back(Text{call.id, std::move(text)});
+        break;
+    }
+    case FrameType::ComfortNoise:
+        if (call.phase == Call::Phase::Accepted)
+            events_.push_back(ComfortNoise{call.id, static_cast<std::uint8_t>(frame.subclass & 0x7F)});
+        break;
+    default:
+        break;
+    }
+}
+
+void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now)
+{
+    const int id = call.id;
+    switch (static_cast<Command>(frame.subclass)) {
+    case Command::Accept: {
+        if (!call.outgoing || call.phase != Call::Phase::Setup)
+            break;
+        const std::uint32_t format = offeredFormat(ies);
+        if (!std::has_single_bit(format) || !(format & capability_)) {
+            send(*call.link, call.link->makeAck(frame.timestamp));
+            events_.push_back(CallEnded{id, false, wire::cause::BearerNotAvailable, "Unable to negotiate codec"});
+            hangup(id, now, wire::cause::BearerNotAvailable);
+            break;
+        }
+        openMedia(call, format);
+        emitState(call);
+        break;
+    }
+    case Command::AuthReq: {
+        if (!call.outgoing || call.phase != Call::Phase::Setup)
+            break;
+        const auto reply = answerChallenge(ies, call.password);
+        if (!reply) {
+            events_.push_back(CallEnded{id, true, wire::cause::FacilityNotSubscribed, "No supported authentication"});
+            hangup(id, now, wire::cause::FacilityNotSubscribed);
+            break;
+        }
+        sendOnCall(call, FrameType::Iax, commandValue(Command::AuthRep), *reply, now);
+        break;
+    }
+    case Command::AuthRep: {
+        if (call.outgoing || call.phase != Call::Phase::Challenged)
+            break;
+        const auto secret = options_.secretFor ? options_.secretFor(call.username) : std::nullopt;
+        if (md5AnswerValid(ies, call.challenge, secret)) {
+            acceptIncoming(call, now);
+        } else {
+            sendOnCall(call, FrameType::Iax, commandValue(Command::Reject),
+                       causeIes(wire::cause::FacilityNotSubscribed, "No authority found"), now);
+            endCall(id, now);
+        }
+        break;
+    }
+    case Command::Hangup:
+    case Command::Reject: {
+        const bool rejected = frame.isCommand(Command::Reject);
+        const int code = ies.u8(Ie::CauseCode).value_or(0);
+        send(*call.link, call.link->makeAck(frame.timestamp));
+        events_.push_back(CallEnded{id, rejected, code, ies.string(Ie::Cause).value_or("")});
+        const bool busy = code == wire::cause::UserBusy && !(call.state & callstate::Complete);
+        endCall(id, now, busy ? callstate::Busy : callstate::Free);
+        break;
+    }
+    case Command::Quelch:
+        call.peerQuelched = true;
+        break;
+    case Command::Unquelch:
+        call.peerQuelched = false;
+        call.fullVoiceNext = true;
+        break;
+    case Command::Transfer:
+        events_.push_back(TransferRequested{id, ies.string(Ie::CalledNumber).value_or("")});
+        break;
+    case Command::CallToken:
+        break;
+    default:
+        answerCommon(*call.link, frame, now);
+        break;
+    }
+}
+
+void Endpoint::callControl(Call &call, const wire::FullFrame &frame, TimeMs now)
+{
+    switch (static_cast<Control>(frame.subclass)) {
+    case Control::Ringing:
+        if (call.outgoing && !(call.state & (callstate::Ringing | callstate::Complete))) {
+            call.state |= callstate::Ringing;
+            emitState(call);
+        }
+        break;
+    case Control::Answer:
+        if (call.outgoing && !(call.state & callstate::Complete)) {
+            if (call.phase != Call::Phase::Accepted)
+                openMedia(call, call.format);
+            call.state = (call.state & ~callstate::Ringing) | callstate::Complete;
+            emitState(call);
+        }
+        break;
+    case Control::Busy:
+    case Control::Congestion:
+        if (!(call.state & callstate::Busy)) {
+            call.state |= callstate::Busy;
+            emitState(call);
+        }
+        break;
+    case Control::Hangup: {
+        const int id = call.id;
+        send(*call.link, call.link->makeAck(frame.timestamp));
+        events_.push_back(CallEnded{id, false, 0, {}});
+        endCall(id, now, call.state & callstate::Busy);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Endpoint::receiveVoice(Call &call, std::uint32_t format, std::uint32_t timestamp,
+                            std::span<const std::uint8_t> payload)
+{
+    if (call.phase != Call::Phase::Accepted)
+        return;
+    if (timestamp > call.lastReceivedTimestamp)
+        call.lastReceivedTimestamp = timestamp;
+    events_.push_back(Voice{call.id, format, timestamp, {payload.begin(), payload.end()}});
+}
+
+void Endpoint::endCall(int callId, TimeMs now, int finalState)
+{
+    auto it = calls_.find(callId);
+    if (it == calls_.end())
+        return;
+    std::unique_ptr<Call> call = std::move(it->second);
+    calls_.erase(it);
+    if (call->mediaOpen)
+        events_.push_back(MediaClosed{callId});
+    // A call refused during authentication was never reported, so it ends quietly.
+    if (call->phase != Call::Phase::Challenged) {
+        call->state = finalState;
+        emitState(*call);
+    }
+    linger(std::move(call->link), now);
+}
+
+void Endpoint::answer(int callId, TimeMs now)
+{
+    Call *call = findCall(callId);
+    if (!call || call->outgoing || call->phase != Call::Phase::Accepted || (call->state & callstate::Complete))
+        return;
+    sendOnCall(*call, FrameType::Control, static_cast<std::int64_t>(Control::Answer), {}, now);
+    call->state = callstate::Active | callstate::Complete;
+    emitState(*call);
+}
+
+void Endpoint::reject(int callId, TimeMs now, std::uint8_t causeCode, const std::string &cause)
+{
+    Call *call = findCall(callId);
+    if (!call)
+        return;
+    if (call->outgoing || (call->state & callstate::Complete)) {
+        hangup(callId, now, causeCode);
+        return;
+    }
+    sendOnCall(*call, FrameType::Iax, commandValue(Command::Reject), causeIes(causeCode, cause), now);
+    endCall(callId, now);
+}
+
+void Endpoint::hangup(int callId, TimeMs now, std::uint8_t causeCode)
+{
+    Call *call = findCall(callId);
+    if (!call)
+        return;
+    sendOnCall(*call, FrameType::Iax, commandValue(Command::Hangup), causeIes(causeCode, {}), now);
+    endCall(callId, now);
+}
+
+void Endpoint::hangupAll(TimeMs now)
+{
+    for (const int id : callIds())
+        hangup(id, now);
+}
+
+void Endpoint::sendControl(int callId, Control control, TimeMs now)
+{
+    if (Call *call = findCall(callId); call && call->phase == Call::Phase::Accepted)
+        sendOnCall(*call, FrameType::Control, static_cast<std::int64_t>(control), {}, now);
+}
+
+void Endpoint::sendDtmf(int callId, char digit, TimeMs now)
+{
+    const auto value = static_cast<unsigned char>(digit);
+    if (value <= 0x20 || value >= 0x7F)
+        return;
+    if (Call *call = findCall(callId); call && call->phase == Call::Phase::Accepted)
+        sendOnCall(*call, FrameType::Dtmf, value, {}, now);
+}
+
+void Endpoint::sendText(int callId, const std::string &text, TimeMs now)
+{
+    if (Call *call = findCall(callId); call && call->phase == Call::Phase::Accepted)
+        sendOnCall(*call, FrameType::Text, 0,
+                   std::span(reinterpret_cast<const std::uint8_t *>(text.data()), std::min<std::size_t>(text.size(), 1000)),
+                   now);
+}
+
+void Endpoint::quelch(int callId, bool musicOnHold, TimeMs now)
+{
+    Call *call = findCall(callId);
+    if (!call || call->phase != Call::Phase::Accepted)
+        return;
+    wire::IeWriter ies;
+    if (musicOnHold)
+        ies.empty(Ie::MusicOnHold);
+    sendOnCall(*call, FrameType::Iax, commandValue(Command::Quelch), ies.data(), now);
+    call->weQuelched = true;
+}
+
+void Endpoint::unquelch(int callId, TimeMs now)
+{
+    Call *call = findCall(callId);
+    if (!call || call->phase != Call::Phase::Accepted)
+        return;
+    sendOnCall(*call, FrameType::Iax, commandValue(Command::Unquelch), {}, now);
+    call->weQuelched = false;
+}
+
+void Endpoint::transfer(int callId, const std::string &number, TimeMs now)
+{
+    Call *call = findCall(callId);
+    if (!call || call->phase != Call::Phase::Accepted)
+        return;
+    wire::IeWriter ies;
+    ies.string(Ie::CalledNumber, number);
+    sendOnCall(*call, FrameType::Iax, commandValue(Command::Transfer), ies.data(), now);
+    call->state |= callstate::Transfer;
+    emitState(*call);
+}
+
+void Endpoint::sendVoice(int callId, std::uint32_t format, std::uint32_t samples,
+                         std::span<const std::uint8_t> payload, TimeMs now)
+{
+    if (!canSendMedia(callId))
+        return;
+    Call &call = *findCall(callId);
+    const std::uint32_t real = call.link->elapsed(now);
+    std::uint32_t ts = 0;
+    if (!call.voiceStarted) {
+        ts = (real + 19) / 20 * 20;
+        call.voiceStarted = true;
+    } else {
+        ts = call.voiceTimestamp + call.lastVoiceSamples / 8;
+        // Follow the real clock when the media pacing drifted too far from it.
+        const auto drift = static_cast<std::int64_t>(ts) - static_cast<std::int64_t>(real);
+        if (drift > 160 || drift < -160)
+            ts = std::max(real, call.voiceTimestamp + 1);
+    }
+    call.voiceTimestamp = ts;
+    call.lastVoiceSamples = samples;
+    const bool full = call.fullVoiceNext || format != call.lastFullVoiceFormat || (ts >> 16) != call.lastFullVoiceHigh;
+    if (full) {
+        send(*call.link, call.link->sendReliable(FrameType::Voice, format, payload, now, ts));
+        call.fullVoiceNext = false;
+        call.lastFullVoiceFormat = format;
+        call.lastFullVoiceHigh = ts >> 16;
+        return;
+    }
+    datagrams_.push_back({call.link->peer(), wire::encodeMiniFrame(call.link->localCall(), ts, payload)});
+}
+
+void Endpoint::sendComfortNoise(int callId, std::uint8_t level, TimeMs now)
+{
+    if (!canSendMedia(callId))
+        return;
+    sendOnCall(*findCall(callId), FrameType::ComfortNoise, level & 0x7F, {}, now);
+}
+
+} // namespace iax::protocol

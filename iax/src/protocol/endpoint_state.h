@@ -1,0 +1,74 @@
+// The per-dialog records the endpoint keeps. Private to the protocol core.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "endpoint.h"
+
+namespace iax::protocol {
+
+struct Endpoint::Call {
+    enum class Phase {
+        Setup,          // our NEW is out, waiting for ACCEPT
+        Challenged,     // server role: AUTHREQ sent, waiting for AUTHREP
+        Accepted,       // media may flow; ringing or answered
+    };
+
+    int id = 0;
+    bool outgoing = false;
+    Phase phase = Phase::Setup;
+    std::unique_ptr<ReliableDialog> link;
+    int state = callstate::Active;
+    std::uint32_t format = 0;
+    std::uint32_t peerCapability = 0;
+    std::uint32_t peerPreferred = 0;
+    std::string remote;
+    std::string remoteName;
+    std::string local;
+    std::string localContext;
+    std::string username;
+    std::string password;
+    std::string challenge;
+    std::vector<std::uint8_t> newIes; // our NEW without its CALLTOKEN, for the resend with a token
+
+    bool mediaOpen = false;
+    bool peerQuelched = false;
+    bool weQuelched = false;
+    // Sending voice.
+    bool voiceStarted = false;
+    std::uint32_t voiceTimestamp = 0;
+    std::uint32_t lastVoiceSamples = 0;
+    std::uint32_t lastFullVoiceFormat = 0;
+    std::uint32_t lastFullVoiceHigh = 0;
+    bool fullVoiceNext = true;
+    // Receiving voice.
+    std::uint32_t receiveFormat = 0;
+    std::uint32_t lastReceivedTimestamp = 0;
+    bool receivedVoice = false;
+};
+
+struct Endpoint::Registration {
+    int id = 0;
+    NetAddress server;
+    std::string user;
+    std::string password;
+    std::uint16_t refresh = 60;
+    int lastReply = 0;
+    int lastMessages = 0;
+    TimeMs nextAttempt = Never;
+    bool releasing = false;
+    std::unique_ptr<ReliableDialog> link;
+};
+
+struct Endpoint::RegistrarSession {
+    std::unique_ptr<ReliableDialog> link;
+    std::string user;
+    std::string challenge;
+    bool release = false;
+    bool answered = false; // REGACK or REGREJ sent: the session ends once it is acknowledged
+    TimeMs expires = Never; // a client that vanished mid-exchange is forgotten
+};
+
+} // namespace iax::protocol

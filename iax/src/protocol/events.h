@@ -1,0 +1,102 @@
+// What the protocol core reports to whoever drives it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "../common/net_address.h"
+
+namespace iax::protocol {
+
+// Call-state bits, the same values the C interface reports.
+namespace callstate {
+inline constexpr int Free = 0;
+inline constexpr int Active = 1 << 1;
+inline constexpr int Outgoing = 1 << 2;
+inline constexpr int Ringing = 1 << 3;
+inline constexpr int Complete = 1 << 4;
+inline constexpr int Busy = 1 << 6;
+inline constexpr int Transfer = 1 << 7;
+} // namespace callstate
+
+namespace regreply {
+inline constexpr int Ack = 18;
+inline constexpr int Rej = 30;
+inline constexpr int Timeout = 6;
+} // namespace regreply
+
+struct RegistrationReply {
+    int id = 0;
+    int reply = 0;
+    int msgcount = 0;
+};
+
+struct CallState {
+    int callId = 0;
+    int state = 0;
+    std::uint32_t format = 0;
+    std::string remote;       // the other party's number
+    std::string remoteName;
+    std::string local;        // the number called
+    std::string localContext;
+    std::string username;     // the authenticated user of an incoming call (server side)
+};
+
+// Why the other side ended or refused a call.
+struct CallEnded {
+    int callId = 0;
+    bool rejected = false; // REJECT rather than HANGUP
+    int causeCode = 0;
+    std::string cause;
+};
+
+struct MediaOpened {
+    int callId = 0;
+    std::uint32_t format = 0;
+};
+
+struct MediaClosed {
+    int callId = 0;
+};
+
+struct Voice {
+    int callId = 0;
+    std::uint32_t format = 0;
+    std::uint32_t timestamp = 0;
+    std::vector<std::uint8_t> payload;
+};
+
+struct ComfortNoise {
+    int callId = 0;
+    std::uint8_t level = 0;
+};
+
+struct Dtmf {
+    int callId = 0;
+    char digit = 0;
+};
+
+struct Text {
+    int callId = 0;
+    std::string text;
+};
+
+// The peer asks to move the call elsewhere (TRANSFER received).
+struct TransferRequested {
+    int callId = 0;
+    std::string number;
+};
+
+// Server side: a peer registered (or released its registration).
+struct PeerRegistration {
+    std::string user;
+    NetAddress address;
+    bool registered = false;
+};
+
+using Event = std::variant<RegistrationReply, CallState, CallEnded, MediaOpened, MediaClosed, Voice,
+                           ComfortNoise, Dtmf, Text, TransferRequested, PeerRegistration>;
+
+} // namespace iax::protocol

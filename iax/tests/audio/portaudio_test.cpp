@@ -1,0 +1,182 @@
+// PortAudio against a PulseAudio null sink started for the test: what the
+// speaker plays comes back on the sink's monitor, the default input. Skips
+// when no PulseAudio server can start here.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include "codec.h"
+#include "iaxc.h"
+#include "levels.h"
+#include "media_port.h"
+#include "port_helpers.h"
+#include "signals.h"
+
+extern char **environ;
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PulseServer {
+public:
+    PulseServer()
+    {
+        char dir[] = "/tmp/vesk-pa-XXXXXX"; // short: the socket path has a length limit
+        if (mkdtemp(dir) == nullptr)
+            return;
+        runtimeDir_ = dir;
+        setenv("XDG_RUNTIME_DIR", dir, 1);
+        const char *argv[] = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                              "-L", "module-native-protocol-unix",
+                              "-L", "module-null-sink sink_name=vsink",
+                              "-L", "module-always-sink", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&pid_, "pulseaudio", &actions, nullptr, const_cast<char **>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            pid_ = -1;
+            return;
+        }
+        const auto socket = runtimeDir_ / "pulse" / "native";
+        for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+            std::this_thread::sleep_for(50ms);
+        ready_ = fs::exists(socket);
+    }
+
+    ~PulseServer()
+    {
+        stop();
+        std::error_code ignored;
+        fs::remove_all(runtimeDir_, ignored);
+    }
+
+    void stop()
+    {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 60; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    [[nodiscard]] bool ready() const { return ready_; }
+
+private:
+    fs::path runtimeDir_;
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+} // namespace
+
+class PortAudioLoopback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VESK_AUDIO_DRIVER", "portaudio", 1);
+        if (!pulse_.ready())
+            GTEST_SKIP() << "no PulseAudio server could start";
+    }
+
+    PulseServer pulse_;
+};
+
+TEST_F(PortAudioLoopback, ListsDevicesAndFallsBackToDefaults)
+{
+    auto port = iax::makeMediaPort(AUDIO_INTERNAL, {});
+    ASSERT_NE(port, nullptr);
+    const iax::testing::DeviceListing first(*port);
+    ASSERT_GT(first.count, 0);
+    long all = 0;
+    for (int i = 0; i < first.count; ++i) {
+        EXPECT_NE(first.devs[i].name, nullptr);
+        EXPECT_EQ(first.devs[i].devID, i);
+        all |= first.devs[i].capabilities;
+    }
+    EXPECT_EQ(all & (IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_RING), IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_RING);
+    EXPECT_GE(first.input, 0);
+    EXPECT_GE(first.output, 0);
+    // A second listing (no stream open: a fresh scan) keeps the order.
+    const std::string firstName = first.devs[0].name;
+    EXPECT_EQ(firstName, iax::testing::DeviceListing(*port).devs[0].name);
+
+    EXPECT_EQ(port->setDevices(-1, 1000, -7), 0);
+    const iax::testing::DeviceListing fallen(*port);
+    EXPECT_GE(fallen.input, 0);
+    EXPECT_GE(fallen.output, 0);
+    EXPECT_GE(fallen.ring, 0);
+}
+
+TEST_F(PortAudioLoopback, WhatTheSpeakerPlaysReachesTheCallAndTheCallOutlivesTheServer)
+{
+    auto port = iax::makeMediaPort(AUDIO_INTERNAL, {});
+    ASSERT_NE(port, nullptr);
+    port->setFilters(0); // the echo canceller would remove exactly this loop
+    port->openCall(7, IAXC_FORMAT_ULAW);
+    port->selectCall(7);
+    iax::testing::ToneSound tone(1000.0, 800, -1, 12000.0);
+    ASSERT_TRUE(port->start());
+    ASSERT_GT(port->playSound(&tone.sound, false), 0);
+
+    // Streams start up to two seconds late; wait for the tone to come round.
+    bool heard = false;
+    for (int attempt = 0; attempt < 8 && !heard; ++attempt) {
+        const auto got = iax::testing::collect(*port, 7, 500ms);
+        if (got.samples.size() >= 1600) {
+            const auto tail = std::span(got.samples).last(1600);
+            heard = iax::media::levelDb(iax::media::rmsOf(tail)) > -40.0f &&
+                    std::abs(iax::testing::dominantFrequency(tail) - 1000.0) <= 10.0;
+        }
+    }
+    EXPECT_TRUE(heard);
+
+    // The sound server goes away mid-call: audio stops, frames keep coming.
+    pulse_.stop();
+    const auto after = iax::testing::collect(*port, 7, 600ms);
+    EXPECT_GE(after.voice, 15);
+    const auto stopStarted = std::chrono::steady_clock::now();
+    port->stopSound(tone.sound.id);
+    port->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopStarted, 5s);
+}
+
+TEST(PortAudioWithoutSoundServer, CallsRunAndSendSilence)
+{
+    setenv("VESK_AUDIO_DRIVER", "portaudio", 1);
+    // A server that is not there, named outright so the client library does
+    // not spawn one of its own.
+    setenv("PULSE_SERVER", "unix:/nonexistent/vesk-no-server", 1);
+    auto port = iax::makeMediaPort(AUDIO_INTERNAL, {});
+    ASSERT_NE(port, nullptr);
+    const iax::testing::DeviceListing listing(*port);
+    EXPECT_EQ(listing.result, 0);
+    port->openCall(1, IAXC_FORMAT_ULAW);
+    port->selectCall(1);
+    ASSERT_TRUE(port->start());
+    const auto got = iax::testing::collect(*port, 1, 600ms);
+    port->stop();
+    EXPECT_GE(got.voice, 15);
+    EXPECT_LT(iax::media::levelDb(iax::media::rmsOf(got.samples)), -60.0f);
+    unsetenv("PULSE_SERVER");
+}

@@ -1,0 +1,39 @@
+#include "test_server_process.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace vesk::testing {
+
+TestServerProcess::TestServerProcess(const std::string &config, std::vector<std::string> extra)
+{
+    char pathTemplate[] = "/tmp/vesk-testserver-XXXXXX";
+    const int fd = ::mkstemp(pathTemplate);
+    if (fd < 0)
+        return;
+    ::close(fd);
+    configPath_ = pathTemplate;
+    std::ofstream(configPath_) << config;
+
+    std::vector<std::string> args{IAX_TESTSERVER_PATH, "--config", configPath_, "--port", "0"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    process_ = std::make_unique<ChildProcess>(args);
+    if (!process_->waitForLine({"\"listening\""}))
+        return;
+    for (const auto &line : process_->lines()) {
+        const auto at = line.find("\"port\":");
+        if (line.find("\"listening\"") != std::string::npos && at != std::string::npos)
+            port_ = std::atoi(line.c_str() + at + 7);
+    }
+}
+
+TestServerProcess::~TestServerProcess()
+{
+    process_.reset();
+    if (!configPath_.empty())
+        ::unlink(configPath_.c_str());
+}
+
+} // namespace vesk::testing

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "iaxc.h"
+#include "levels.h"
+#include "media_engine.h"
+#include "media_port.h"
+#include "paced_driver.h"
+#include "port_helpers.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::unique_ptr<iax::MediaPort> nullPort()
+{
+    auto port = iax::makeMediaPort(AUDIO_INTERNAL_NULL, {});
+    EXPECT_NE(port, nullptr);
+    return port;
+}
+
+using iax::testing::collect;
+
+} // namespace
+
+TEST(MediaEngine, TheSelectedCallSendsVoiceInRealTimeOthersAndQuelchedCallsNothing)
+{
+    auto port = nullPort();
+    port->setFilters(0x1F);
+    port->openCall(1, IAXC_FORMAT_ULAW);
+    port->openCall(2, IAXC_FORMAT_GSM);
+    port->selectCall(1);
+    ASSERT_TRUE(port->start());
+    const auto got = collect(*port, 1, 500ms);
+    // 25 frames in 500 ms; a loaded machine may lag a little.
+    EXPECT_GE(got.voice, 15);
+    EXPECT_LE(got.voice, 30);
+    EXPECT_EQ(collect(*port, 2, 60ms).voice, 0);
+
+    port->setCallQuelched(1, true);
+    (void)collect(*port, 1, 40ms);
+    EXPECT_EQ(collect(*port, 1, 100ms).voice, 0);
+    port->stop();
+    port->closeCall(1);
+    port->closeCall(2);
+    iax::OutgoingMedia out;
+    EXPECT_FALSE(port->takeOutgoing(1, out));
+}
+
+TEST(MediaEngine, SilenceSendsOneComfortNoiseFrameInsteadOfVoice)
+{
+    auto port = nullPort();
+    port->setFilters(IAXC_FILTER_CN);
+    port->setSilenceThreshold(-40.0f); // the null microphone is digital silence
+    port->openCall(0, IAXC_FORMAT_GSM);
+    port->selectCall(0);
+    port->start();
+    const auto got = collect(*port, 0, 400ms);
+    port->stop();
+    EXPECT_EQ(got.voice, 0);
+    EXPECT_EQ(got.comfortNoise, 1);
+}
+
+TEST(MediaEngine, ReportsLevelsSeveralTimesASecond)
+{
+    auto port = nullPort();
+    port->start();
+    int reports = 0;
+    float in = 0.0f;
+    float out = 0.0f;
+    const auto end = std::chrono::steady_clock::now() + 450ms;
+    while (std::chrono::steady_clock::now() < end) {
+        if (port->takeLevels(in, out)) {
+            ++reports;
+            EXPECT_EQ(in, -99.0f);
+            EXPECT_EQ(out, -99.0f);
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    port->stop();
+    EXPECT_GE(reports, 3);
+}
+
+TEST(MediaEngine, StopSoundReturnsOnlyWhenTheSamplesAreNoLongerRead)
+{
+    auto port = nullPort();
+    port->start();
+    // Each buffer is freed right after stopSound returns: ASan and TSan see
+    // any read that comes later.
+    for (int i = 0; i < 20; ++i) {
+        auto samples = std::make_unique<short[]>(400);
+        iaxc_sound sound{};
+        sound.data = samples.get();
+        sound.len = 400;
+        sound.repeat = -1;
+        std::thread player([&] { EXPECT_GE(port->playSound(&sound, i % 2 == 0), 0); });
+        player.join();
+        std::this_thread::sleep_for(std::chrono::milliseconds(i % 3 * 10));
+        EXPECT_EQ(port->stopSound(sound.id), 0);
+        samples.reset();
+    }
+    port->stop();
+}
+
+TEST(MediaEngine, ConfigurationFromAnyThreadWhileRunning)
+{
+    auto port = nullPort();
+    port->openCall(3, IAXC_FORMAT_SPEEX);
+    port->selectCall(3);
+    port->start();
+    std::thread configurer([&] {
+        for (int i = 0; i < 40; ++i) {
+            port->setFilters(i & 0x1F);
+            port->setSilenceThreshold(i % 2 == 0 ? -99.0f : 0.0f);
+            port->setOutputMuted(i % 3 == 0);
+            (void)iax::testing::DeviceListing(*port);
+            port->setDevices(i % 2 - 1, 0, 5);
+            std::this_thread::sleep_for(2ms);
+        }
+    });
+    (void)collect(*port, 3, 150ms);
+    configurer.join();
+    EXPECT_EQ(port->filters(), 39 & 0x1F);
+    port->stop();
+    // Start and stop again, like the processing thread does.
+    port->start();
+    port->stop();
+}
+
+TEST(MediaEngine, DriverChoice)
+{
+    EXPECT_EQ(iax::makeMediaPort(12345, {}), nullptr);
+    // The test environment sets VESK_AUDIO_DRIVER=null: the platform driver
+    // request runs headless.
+    auto port = iax::makeMediaPort(AUDIO_INTERNAL, {});
+    ASSERT_NE(port, nullptr);
+    const iax::testing::DeviceListing listing(*port);
+    EXPECT_EQ(listing.result, 0);
+    ASSERT_EQ(listing.count, 1);
+    EXPECT_STREQ(listing.devs[0].name, "null");
+    EXPECT_EQ(listing.devs[0].capabilities & 0x07, 0x07);
+    EXPECT_EQ(listing.input, 0);
+    EXPECT_EQ(listing.output, 0);
+    EXPECT_EQ(listing.ring, 0);
+    EXPECT_EQ(port->supportedFormats(), std::uint32_t{IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FORMAT_ALAW | IAXC_FORMAT_SPEEX});
+}
+
+namespace {
+
+// A room in a box: the microphone hears the speaker 60 ms later at half level.
+class LoopbackDriver final : public iax::audio::PacedDriver {
+public:
+    ~LoopbackDriver() override { stop(); }
+    std::vector<iax::audio::DeviceInfo> devices() override
+    {
+        return {{"loop", IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_RING}};
+    }
+
+protected:
+    void capture(std::span<std::int16_t, iax::audio::kDeviceFrame> out) override
+    {
+        std::copy_n(air_.begin(), out.size(), out.begin());
+        air_.erase(air_.begin(), air_.begin() + static_cast<std::ptrdiff_t>(out.size()));
+    }
+    void play(bool ringDevice, std::span<const std::int16_t, iax::audio::kDeviceFrame> samples) override
+    {
+        if (ringDevice)
+            return;
+        for (const auto s : samples)
+            air_.push_back(static_cast<std::int16_t>(s / 2));
+    }
+
+private:
+    std::vector<std::int16_t> air_ = std::vector<std::int16_t>(480, 0);
+};
+
+} // namespace
+
+TEST(MediaEngine, TheEchoCancellerRemovesTheSpeakerFromTheMicrophone)
+{
+    iax::media::MediaEngine engine(std::make_unique<LoopbackDriver>());
+    engine.setFilters(0);
+    engine.openCall(1, IAXC_FORMAT_ULAW);
+    engine.selectCall(1);
+    const auto noise = iax::testing::whiteNoise(8000, 8000.0);
+    std::vector<short> samples(noise.begin(), noise.end());
+    iaxc_sound sound{};
+    sound.data = samples.data();
+    sound.len = static_cast<long>(samples.size());
+    sound.repeat = -1;
+    ASSERT_TRUE(engine.start());
+    engine.playSound(&sound, false);
+
+    const auto open = collect(engine, 1, 600ms);
+    ASSERT_GE(open.samples.size(), 1600u);
+    const float openDb = iax::media::levelDb(iax::media::rmsOf(std::span(open.samples).last(1600)));
+    EXPECT_GT(openDb, -30.0f);
+
+    engine.setFilters(IAXC_FILTER_ECHO);
+    const auto cancelled = collect(engine, 1, 3000ms);
+    engine.stop();
+    ASSERT_GE(cancelled.samples.size(), 4000u);
+    const float residualDb = iax::media::levelDb(iax::media::rmsOf(std::span(cancelled.samples).last(4000)));
+    EXPECT_LT(residualDb, openDb - 15.0f) << "open " << openDb;
+}

@@ -1,0 +1,38 @@
+// The codec names the tools accept on their command lines and in their
+// configuration files, and the IAXC_FORMAT_* bits they stand for.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "iaxc.h"
+
+namespace vesk::tools {
+
+inline constexpr std::array<std::pair<std::string_view, std::uint32_t>, 4> codecNames{{
+    {"ulaw", IAXC_FORMAT_ULAW},
+    {"alaw", IAXC_FORMAT_ALAW},
+    {"gsm", IAXC_FORMAT_GSM},
+    {"speex", IAXC_FORMAT_SPEEX},
+}};
+
+[[nodiscard]] inline std::optional<std::uint32_t> codecNamed(std::string_view name)
+{
+    for (const auto &[known, format] : codecNames)
+        if (known == name)
+            return format;
+    return std::nullopt;
+}
+
+[[nodiscard]] inline std::string_view codecName(std::uint32_t format)
+{
+    for (const auto &[name, known] : codecNames)
+        if (known == format)
+            return name;
+    return {};
+}
+
+} // namespace vesk::tools

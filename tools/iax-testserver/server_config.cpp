@@ -1,0 +1,70 @@
+#include "server_config.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "codec_names.h"
+
+namespace vesk::testserver {
+
+namespace {
+
+std::optional<Action> actionNamed(const std::string &name)
+{
+    static const std::map<std::string, Action> names{{"echo", Action::Echo}, {"tone", Action::Tone},
+                                                     {"ring", Action::Ring}, {"busy", Action::Busy},
+                                                     {"congestion", Action::Congestion},
+                                                     {"reject", Action::Reject}};
+    const auto it = names.find(name);
+    if (it == names.end())
+        return std::nullopt;
+    return it->second;
+}
+
+} // namespace
+
+std::optional<ServerConfig> parseConfig(const std::string &text, std::string &error)
+{
+    ServerConfig config;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string keyword, first, second, extra;
+        words >> keyword >> first >> second >> extra;
+        if (keyword.empty() || keyword.front() == '#')
+            continue;
+        const bool twoArguments = !first.empty() && !second.empty() && extra.empty();
+        const auto codec = second.empty() ? vesk::tools::codecNamed(first) : std::nullopt;
+        if (keyword == "codec" && codec) {
+            config.formats |= *codec;
+        } else if (keyword == "user" && twoArguments) {
+            config.users[first] = second;
+        } else if (keyword == "extension" && twoArguments && actionNamed(second)) {
+            config.extensions[first] = *actionNamed(second);
+        } else {
+            error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+            return std::nullopt;
+        }
+    }
+    if (config.extensions.empty())
+        config.extensions = {{"600", Action::Echo}, {"601", Action::Tone}, {"602", Action::Ring},
+                             {"603", Action::Busy}, {"604", Action::Reject}};
+    return config;
+}
+
+std::optional<ServerConfig> loadConfig(const std::string &path, std::string &error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot open " + path;
+        return std::nullopt;
+    }
+    std::stringstream content;
+    content << in.rdbuf();
+    return parseConfig(content.str(), error);
+}
+
+} // namespace vesk::testserver

@@ -1,0 +1,32 @@
+// The test server's configuration file:
+//
+//   # comment
+//   user NAME SECRET            a user that may register and call (MD5)
+//   extension NUMBER ACTION     ACTION: echo | tone | ring | busy | congestion | reject
+//   codec NAME                  a codec calls may use (ulaw | alaw | gsm | speex);
+//                               without codec lines every one of them
+//
+// Without extension lines the defaults are 600 echo, 601 tone, 602 ring,
+// 603 busy, 604 reject. A called number that names a registered user calls that user.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace vesk::testserver {
+
+enum class Action { Echo, Tone, Ring, Busy, Congestion, Reject };
+
+struct ServerConfig {
+    std::map<std::string, std::string> users;
+    std::map<std::string, Action> extensions;
+    std::uint32_t formats = 0; // IAXC_FORMAT_* bits; 0: every codec the server has
+};
+
+// Empty with `error` set on the first bad line.
+[[nodiscard]] std::optional<ServerConfig> parseConfig(const std::string &text, std::string &error);
+[[nodiscard]] std::optional<ServerConfig> loadConfig(const std::string &path, std::string &error);
+
+} // namespace vesk::testserver

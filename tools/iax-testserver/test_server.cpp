@@ -1,0 +1,279 @@
+#include "test_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+
+#include "iaxc.h"
+#include "media/codec.h"
+
+namespace vesk::testserver {
+
+using iax::protocol::TimeMs;
+namespace callstate = iax::protocol::callstate;
+using nlohmann::json;
+
+namespace {
+
+iax::protocol::EndpointOptions serverOptions(const ServerConfig &config, bool requireCallTokens)
+{
+    iax::protocol::EndpointOptions options;
+    options.seed = std::random_device{}();
+    options.requireCallToken = requireCallTokens;
+    options.tokenSecret = std::to_string(std::random_device{}());
+    options.secretFor = [users = config.users](const std::string &user) -> std::optional<std::string> {
+        const auto it = users.find(user);
+        if (it == users.end())
+            return std::nullopt;
+        return it->second;
+    };
+    return options;
+}
+
+std::uint32_t samplesIn(std::uint32_t format, std::size_t bytes)
+{
+    // Where the length does not tell (Speex), the frame is taken for 20 ms.
+    const std::size_t samples = iax::media::payloadSamples(format, bytes);
+    return static_cast<std::uint32_t>(samples != 0 ? samples : iax::media::kFrameSamples);
+}
+
+std::uint32_t preferredOf(std::uint32_t formats)
+{
+    // µ-law where allowed, as most peers expect it; otherwise the lowest bit.
+    return formats & IAXC_FORMAT_ULAW ? IAXC_FORMAT_ULAW : formats & (~formats + 1);
+}
+
+} // namespace
+
+TestServer::TestServer(ServerConfig config, iax::client::UdpSocket socket, bool requireCallTokens, std::ostream &log)
+    : config_(std::move(config)), socket_(std::move(socket)), endpoint_(serverOptions(config_, requireCallTokens)),
+      log_(log)
+{
+    const std::uint32_t formats = config_.formats != 0 ? config_.formats : iax::media::codecFormats();
+    endpoint_.setFormats(preferredOf(formats), formats);
+    endpoint_.setIncomingCallAllocator([this] { return nextCallId_++; });
+}
+
+void TestServer::emit(const std::string &line)
+{
+    log_ << line << std::endl;
+}
+
+int TestServer::waitMs(TimeMs now) const
+{
+    int wait = 20;
+    for (const auto &[id, leg] : legs_)
+        if (leg.tone)
+            wait = static_cast<int>(std::clamp<TimeMs>(leg.nextTone - now, 0, wait));
+    const TimeMs deadline = endpoint_.nextDeadline();
+    if (deadline != iax::protocol::Never)
+        wait = static_cast<int>(std::clamp<TimeMs>(deadline - now, 0, wait));
+    return wait;
+}
+
+void TestServer::process(TimeMs now)
+{
+    std::vector<std::uint8_t> buffer(4096);
+    for (int i = 0; i < 1000; ++i) {
+        iax::NetAddress from;
+        const long n = socket_.receiveFrom(buffer, from);
+        if (n < 0)
+            break;
+        endpoint_.receive(from, std::span(buffer.data(), static_cast<std::size_t>(n)), now);
+    }
+    endpoint_.tick(now);
+    // Events can lead to more frames and more events (a bridge answering its other leg).
+    for (int round = 0; round < 8; ++round) {
+        auto events = endpoint_.takeEvents();
+        if (events.empty())
+            break;
+        for (const auto &event : events)
+            handle(event, now);
+    }
+    playTones(now);
+    for (const auto &datagram : endpoint_.takeDatagrams())
+        socket_.sendTo(datagram.to, datagram.bytes);
+}
+
+void TestServer::command(const std::string &line, TimeMs now)
+{
+    std::istringstream words(line);
+    std::string verb, user, number;
+    words >> verb >> user >> number;
+    const auto address = verb == "call" ? endpoint_.registeredAddress(user) : std::nullopt;
+    if (!address) {
+        emit(json{{"event", "error"}, {"command", line}}.dump());
+        return;
+    }
+    const int id = nextCallId_++;
+    iax::protocol::CallParams params;
+    params.calledNumber = number.empty() ? "s" : number;
+    params.callerName = "Test Server";
+    params.callerNumber = "9000";
+    legs_[id] = Leg{Role::Originated, Action::Tone};
+    endpoint_.placeCall(id, *address, params, now);
+    emit(json{{"event", "originated"}, {"id", id}, {"user", user}}.dump());
+}
+
+void TestServer::handle(const iax::protocol::Event &event, TimeMs now)
+{
+    using namespace iax::protocol;
+    if (const auto *peer = std::get_if<PeerRegistration>(&event)) {
+        emit(json{{"event", peer->registered ? "registered" : "unregistered"},
+                  {"user", peer->user},
+                  {"address", peer->address.toString()}}
+                 .dump());
+    } else if (const auto *state = std::get_if<CallState>(&event)) {
+        emit(json{{"event", "call"},
+                  {"id", state->callId},
+                  {"state", state->state},
+                  {"remote", state->remote},
+                  {"local", state->local},
+                  {"user", state->username}}
+                 .dump());
+        stateChanged(*state, now);
+    } else if (const auto *ended = std::get_if<CallEnded>(&event)) {
+        emit(json{{"event", ended->rejected ? "rejected" : "hangup"},
+                  {"id", ended->callId},
+                  {"cause", ended->causeCode},
+                  {"text", ended->cause}}
+                 .dump());
+    } else if (const auto *v = std::get_if<Voice>(&event)) {
+        voice(*v, now);
+    } else if (const auto *dtmf = std::get_if<Dtmf>(&event)) {
+        emit(json{{"event", "dtmf"}, {"id", dtmf->callId}, {"digit", std::string(1, dtmf->digit)}}.dump());
+        if (const auto leg = legs_.find(dtmf->callId); leg != legs_.end() && leg->second.peer >= 0)
+            endpoint_.sendDtmf(leg->second.peer, dtmf->digit, now);
+    } else if (const auto *text = std::get_if<Text>(&event)) {
+        emit(json{{"event", "text"}, {"id", text->callId}, {"text", text->text}}.dump());
+    } else if (const auto *transfer = std::get_if<TransferRequested>(&event)) {
+        emit(json{{"event", "transfer"}, {"id", transfer->callId}, {"number", transfer->number}}.dump());
+    }
+}
+
+void TestServer::stateChanged(const iax::protocol::CallState &state, TimeMs now)
+{
+    const int id = state.callId;
+    auto it = legs_.find(id);
+    if (!(state.state & callstate::Active)) {
+        if (it == legs_.end())
+            return;
+        const Leg ended = std::move(it->second);
+        legs_.erase(it);
+        // One leg of a bridge ended: end the other the same way.
+        if (ended.peer >= 0 && legs_.contains(ended.peer)) {
+            const int other = ended.peer;
+            legs_[other].peer = -1;
+            if (!legs_[other].answered && (state.state & callstate::Busy))
+                endpoint_.reject(other, now, 17, "Busy");
+            else if (!legs_[other].answered)
+                endpoint_.reject(other, now);
+            else
+                endpoint_.hangup(other, now);
+        }
+        return;
+    }
+    if (it == legs_.end()) {
+        if ((state.state & callstate::Ringing) && !(state.state & callstate::Outgoing))
+            incoming(state, now);
+        return;
+    }
+    Leg &leg = it->second;
+    if (state.format != 0)
+        leg.format = state.format;
+    if ((state.state & callstate::Complete) && !leg.answered) {
+        leg.answered = true;
+        if (leg.role == Role::Originated)
+            startTone(leg, now);
+        if (leg.role == Role::Bridge && leg.peer >= 0 && legs_.contains(leg.peer) && !legs_[leg.peer].answered) {
+            legs_[leg.peer].answered = true;
+            endpoint_.answer(leg.peer, now);
+        }
+    }
+}
+
+void TestServer::incoming(const iax::protocol::CallState &state, TimeMs now)
+{
+    const int id = state.callId;
+    if (const auto ext = config_.extensions.find(state.local); ext != config_.extensions.end()) {
+        Leg leg{Role::Extension, ext->second};
+        leg.format = state.format;
+        switch (ext->second) {
+        case Action::Echo:
+        case Action::Tone:
+            leg.answered = true;
+            if (ext->second == Action::Tone)
+                startTone(leg, now);
+            legs_[id] = std::move(leg);
+            endpoint_.answer(id, now);
+            break;
+        case Action::Ring:
+            legs_[id] = std::move(leg);
+            break;
+        case Action::Busy:
+            endpoint_.sendControl(id, iax::wire::Control::Busy, now);
+            endpoint_.hangup(id, now, 17);
+            break;
+        case Action::Congestion:
+            endpoint_.sendControl(id, iax::wire::Control::Congestion, now);
+            endpoint_.hangup(id, now, 34);
+            break;
+        case Action::Reject:
+            endpoint_.reject(id, now);
+            break;
+        }
+        return;
+    }
+    const auto address = endpoint_.registeredAddress(state.local);
+    if (!address) {
+        endpoint_.reject(id, now, 3, "No such context/extension");
+        return;
+    }
+    const int other = nextCallId_++;
+    legs_[id] = Leg{Role::Bridge, Action::Ring, other};
+    legs_[other] = Leg{Role::Bridge, Action::Ring, id};
+    iax::protocol::CallParams params;
+    params.calledNumber = state.local;
+    params.callerName = state.remoteName;
+    params.callerNumber = state.remote;
+    endpoint_.placeCall(other, *address, params, now);
+}
+
+void TestServer::voice(const iax::protocol::Voice &v, TimeMs now)
+{
+    const auto it = legs_.find(v.callId);
+    if (it == legs_.end())
+        return;
+    const Leg &leg = it->second;
+    const std::uint32_t samples = samplesIn(v.format, v.payload.size());
+    if (leg.role == Role::Extension && leg.action == Action::Echo)
+        endpoint_.sendVoice(v.callId, v.format, samples, v.payload, now);
+    else if (leg.role == Role::Bridge && leg.peer >= 0)
+        endpoint_.sendVoice(leg.peer, v.format, samples, v.payload, now);
+}
+
+void TestServer::startTone(Leg &leg, TimeMs now)
+{
+    leg.tone = ToneGenerator::create(leg.format);
+    if (!leg.tone) {
+        emit(json{{"event", "error"}, {"tone", "no encoder"}, {"format", leg.format}}.dump());
+        return;
+    }
+    leg.nextTone = now;
+}
+
+void TestServer::playTones(TimeMs now)
+{
+    for (auto &[id, leg] : legs_) {
+        if (!leg.tone || leg.nextTone > now)
+            continue;
+        endpoint_.sendVoice(id, leg.tone->format(), iax::media::kFrameSamples, leg.tone->nextFrame(), now);
+        leg.nextTone += 20;
+        if (now - leg.nextTone > 200)
+            leg.nextTone = now; // after a stall, do not burst
+    }
+}
+
+} // namespace vesk::testserver

@@ -1,0 +1,58 @@
+// A small IAX2 server for tests and the local demo: registrar with MD5 users,
+// call tokens, extensions that echo, play a tone, ring, refuse, and calls to
+// registered users. Every event is written as one JSON line.
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "client/udp_socket.h"
+#include "protocol/endpoint.h"
+#include "server_config.h"
+#include "tone.h"
+
+namespace vesk::testserver {
+
+class TestServer {
+public:
+    TestServer(ServerConfig config, iax::client::UdpSocket socket, bool requireCallTokens, std::ostream &log);
+
+    [[nodiscard]] int fd() const { return socket_.fd(); }
+    [[nodiscard]] int port() const { return socket_.port(); }
+    // Milliseconds until the server needs to run again.
+    [[nodiscard]] int waitMs(iax::protocol::TimeMs now) const;
+    // Reads what arrived, runs timers and media, sends, and reports.
+    void process(iax::protocol::TimeMs now);
+    // "call USER [NUMBER]": call a registered user and play the tone once answered.
+    void command(const std::string &line, iax::protocol::TimeMs now);
+
+private:
+    enum class Role { Extension, Bridge, Originated };
+    struct Leg {
+        Role role = Role::Extension;
+        Action action = Action::Ring;
+        int peer = -1;
+        bool answered = false;
+        std::uint32_t format = 0;
+        std::unique_ptr<ToneGenerator> tone{};
+        iax::protocol::TimeMs nextTone = 0;
+    };
+
+    void handle(const iax::protocol::Event &event, iax::protocol::TimeMs now);
+    void incoming(const iax::protocol::CallState &state, iax::protocol::TimeMs now);
+    void stateChanged(const iax::protocol::CallState &state, iax::protocol::TimeMs now);
+    void voice(const iax::protocol::Voice &voice, iax::protocol::TimeMs now);
+    void startTone(Leg &leg, iax::protocol::TimeMs now);
+    void playTones(iax::protocol::TimeMs now);
+    void emit(const std::string &json);
+
+    ServerConfig config_;
+    iax::client::UdpSocket socket_;
+    iax::protocol::Endpoint endpoint_;
+    std::ostream &log_;
+    std::map<int, Leg> legs_;
+    int nextCallId_ = 1;
+};
+
+} // namespace vesk::testserver

@@ -1,0 +1,69 @@
+#include "event_json.h"
+
+namespace vesk::iaxcall {
+
+namespace {
+
+nlohmann::json stateFlags(int state)
+{
+    static const std::pair<int, const char *> names[] = {
+        {IAXC_CALL_STATE_ACTIVE, "active"},     {IAXC_CALL_STATE_OUTGOING, "outgoing"},
+        {IAXC_CALL_STATE_RINGING, "ringing"},   {IAXC_CALL_STATE_COMPLETE, "complete"},
+        {IAXC_CALL_STATE_SELECTED, "selected"}, {IAXC_CALL_STATE_BUSY, "busy"},
+        {IAXC_CALL_STATE_TRANSFER, "transfer"},
+    };
+    auto flags = nlohmann::json::array();
+    for (const auto &[bit, name] : names)
+        if (state & bit)
+            flags.push_back(name);
+    return flags;
+}
+
+const char *replyName(int reply)
+{
+    switch (reply) {
+    case IAXC_REGISTRATION_REPLY_ACK:
+        return "ack";
+    case IAXC_REGISTRATION_REPLY_REJ:
+        return "rejected";
+    case IAXC_REGISTRATION_REPLY_TIMEOUT:
+        return "timeout";
+    default:
+        return "unknown";
+    }
+}
+
+} // namespace
+
+nlohmann::json eventToJson(const iaxc_event &e)
+{
+    using nlohmann::json;
+    // Library strings are NUL-terminated, but bytes from the wire need not be UTF-8.
+    auto text = [](const char *s) { return json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace); };
+    auto safe = [&](const char *s) { return json::parse(text(s)); };
+    switch (e.type) {
+    case IAXC_EVENT_REGISTRATION:
+        return {{"event", "registration"}, {"id", e.ev.reg.id}, {"reply", replyName(e.ev.reg.reply)},
+                {"code", e.ev.reg.reply}, {"msgcount", e.ev.reg.msgcount}};
+    case IAXC_EVENT_STATE:
+        return {{"event", "state"},
+                {"call", e.ev.call.callNo},
+                {"state", e.ev.call.state},
+                {"flags", stateFlags(e.ev.call.state)},
+                {"format", e.ev.call.format},
+                {"remote", safe(e.ev.call.remote)},
+                {"remote_name", safe(e.ev.call.remote_name)},
+                {"local", safe(e.ev.call.local)}};
+    case IAXC_EVENT_TEXT:
+        return {{"event", "text"}, {"call", e.ev.text.callNo}, {"type", e.ev.text.type},
+                {"message", safe(e.ev.text.message)}};
+    case IAXC_EVENT_DTMF:
+        return {{"event", "dtmf"}, {"call", e.ev.text.callNo}, {"digit", safe(e.ev.text.message)}};
+    case IAXC_EVENT_LEVELS:
+        return {{"event", "levels"}, {"input", e.ev.levels.input}, {"output", e.ev.levels.output}};
+    default:
+        return {{"event", "other"}, {"type", e.type}};
+    }
+}
+
+} // namespace vesk::iaxcall

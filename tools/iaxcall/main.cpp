@@ -1,0 +1,337 @@
+// iaxcall: a command-line IAX2 phone on the VeskPhone library.
+//
+// Prints every library event as one JSON line on standard output.
+// --play and --record drive the call from files: the microphone reads the WAV
+// from the moment iaxcall starts (silence after its end) and the speaker is
+// recorded from then on, so both files share one time line.
+// Exit codes:
+//   0  done: registered, or the call was answered and ended
+//   1  bad arguments, unreadable password or --play file, unwritable --record
+//      file, or the library failed to start
+//   2  registration rejected
+//   3  registration timed out
+//   4  call rejected
+//   5  call busy
+//   6  call not answered (ended or timed out before answer)
+//   7  no incoming call before the timeout (--answer)
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "codec_names.h"
+#include "event_json.h"
+#include "iaxc.h"
+
+namespace {
+
+enum Exit { Ok = 0, Usage = 1, RegistrationRejected = 2, RegistrationTimeout = 3, CallRejected = 4, CallBusy = 5,
+            NotAnswered = 6, NoIncomingCall = 7 };
+
+using Clock = std::chrono::steady_clock;
+
+std::mutex queueMutex;
+std::condition_variable queueReady;
+std::deque<iaxc_event> queue;
+
+int onEvent(iaxc_event event)
+{
+    {
+        std::lock_guard lock(queueMutex);
+        queue.push_back(event);
+    }
+    queueReady.notify_one();
+    return 1;
+}
+
+std::optional<iaxc_event> nextEvent(Clock::time_point until)
+{
+    std::unique_lock lock(queueMutex);
+    if (!queueReady.wait_until(lock, until, [] { return !queue.empty(); }))
+        return std::nullopt;
+    iaxc_event event = queue.front();
+    queue.pop_front();
+    return event;
+}
+
+struct Options {
+    std::string server;
+    std::string user;
+    std::string passwordFile;
+    bool registerFirst = false;
+    std::string dial;
+    bool answer = false;
+    double hangupAfter = -1;
+    std::string dtmf;
+    std::optional<int> port;
+    double timeout = 30;
+    bool levels = false;
+    std::string play;
+    std::string record;
+    std::string codecs;
+};
+
+class Session {
+public:
+    explicit Session(Options options, std::string password)
+        : o_(std::move(options)), password_(std::move(password))
+    {
+    }
+
+    int run()
+    {
+        deadline_ = Clock::now() + seconds(o_.timeout);
+        if (o_.registerFirst) {
+            registrationId_ = iaxc_register(o_.user.c_str(), password_.c_str(), o_.server.c_str());
+            if (registrationId_ < 0)
+                return Usage;
+        } else {
+            startCallPhase();
+        }
+        while (result_ < 0) {
+            const auto until = std::min(deadline_, hangupAt_);
+            if (const auto event = nextEvent(until)) {
+                handle(*event);
+                continue;
+            }
+            if (Clock::now() >= hangupAt_) {
+                hangupAt_ = Clock::time_point::max();
+                iaxc_dump_call_number(call_);
+            } else if (Clock::now() >= deadline_) {
+                timedOut();
+            }
+        }
+        return result_;
+    }
+
+    [[nodiscard]] bool registered() const { return registered_; }
+    [[nodiscard]] int registrationId() const { return registrationId_; }
+
+private:
+    static Clock::duration seconds(double s)
+    {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    }
+
+    void print(const iaxc_event &event)
+    {
+        if (event.type == IAXC_EVENT_LEVELS && !o_.levels)
+            return;
+        std::cout << vesk::iaxcall::eventToJson(event).dump() << std::endl;
+    }
+
+    void startCallPhase()
+    {
+        if (!o_.dial.empty()) {
+            std::string target = o_.dial;
+            if (!o_.server.empty())
+                target = (o_.user.empty() ? "" : o_.user + ":" + password_ + "@") + o_.server + "/" + o_.dial;
+            call_ = iaxc_call(target.c_str());
+            if (call_ < 0)
+                result_ = Usage;
+        } else if (!o_.answer) {
+            result_ = Ok;
+        }
+    }
+
+    void timedOut()
+    {
+        if (o_.registerFirst && !registered_) {
+            result_ = RegistrationTimeout;
+        } else if (!o_.dial.empty() && !connected_) {
+            iaxc_dump_call_number(call_);
+            result_ = NotAnswered;
+        } else if (o_.answer && call_ < 0) {
+            result_ = NoIncomingCall;
+        } else if (!connected_) {
+            result_ = NotAnswered;
+        } else {
+            deadline_ = Clock::time_point::max();
+        }
+    }
+
+    void handle(const iaxc_event &event)
+    {
+        print(event);
+        if (event.type == IAXC_EVENT_REGISTRATION && event.ev.reg.id == registrationId_ && !registered_) {
+            if (event.ev.reg.reply == IAXC_REGISTRATION_REPLY_ACK) {
+                registered_ = true;
+                startCallPhase();
+            } else {
+                result_ = event.ev.reg.reply == IAXC_REGISTRATION_REPLY_REJ ? RegistrationRejected
+                                                                            : RegistrationTimeout;
+            }
+        } else if (event.type == IAXC_EVENT_TEXT && event.ev.text.type == IAXC_TEXT_TYPE_NOTICE) {
+            const std::string message = event.ev.text.message;
+            rejected_ = rejected_ || message.rfind("rejected", 0) == 0;
+            busy_ = busy_ || message.find("cause 17") != std::string::npos;
+        } else if (event.type == IAXC_EVENT_STATE) {
+            callState(event.ev.call.callNo, event.ev.call.state);
+        }
+    }
+
+    void callState(int callNo, int state)
+    {
+        const bool active = state & IAXC_CALL_STATE_ACTIVE;
+        if (active && o_.answer && call_ < 0 && (state & IAXC_CALL_STATE_RINGING) &&
+            !(state & IAXC_CALL_STATE_OUTGOING)) {
+            call_ = callNo;
+            iaxc_answer_call(callNo);
+            return;
+        }
+        if (callNo != call_)
+            return;
+        busy_ = busy_ || (state & IAXC_CALL_STATE_BUSY);
+        if (active && (state & IAXC_CALL_STATE_COMPLETE) && !connected_) {
+            connected_ = true;
+            deadline_ = Clock::time_point::max();
+            for (const char digit : o_.dtmf)
+                iaxc_send_dtmf(digit);
+            if (o_.hangupAfter >= 0)
+                hangupAt_ = Clock::now() + seconds(o_.hangupAfter);
+        }
+        if (!active)
+            result_ = connected_ ? Ok : busy_ ? CallBusy : rejected_ ? CallRejected : NotAnswered;
+    }
+
+    Options o_;
+    std::string password_;
+    Clock::time_point deadline_;
+    Clock::time_point hangupAt_ = Clock::time_point::max();
+    int registrationId_ = -1;
+    bool registered_ = false;
+    int call_ = -1;
+    bool connected_ = false;
+    bool rejected_ = false;
+    bool busy_ = false;
+    int result_ = -1;
+};
+
+struct Formats {
+    int preferred = 0;
+    int allowed = 0;
+};
+
+// "gsm,ulaw": the first is preferred, all of them are allowed.
+std::optional<Formats> parseCodecs(const std::string &list)
+{
+    Formats formats;
+    std::istringstream names(list);
+    std::string name;
+    while (std::getline(names, name, ',')) {
+        const auto format = vesk::tools::codecNamed(name);
+        if (!format)
+            return std::nullopt;
+        if (formats.preferred == 0)
+            formats.preferred = static_cast<int>(*format);
+        formats.allowed |= static_cast<int>(*format);
+    }
+    if (formats.allowed == 0)
+        return std::nullopt;
+    return formats;
+}
+
+std::optional<std::string> readPassword(const std::string &path)
+{
+    if (path.empty())
+        return std::string();
+    std::ifstream in(path);
+    if (!in)
+        return std::nullopt;
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    CLI::App app{"Command-line IAX2 phone: register, dial or answer, send DTMF, print events as JSON lines"};
+    Options o;
+    int port = 0;
+    app.add_option("--server", o.server, "IAX2 server HOST[:PORT]");
+    app.add_option("--user", o.user, "user name for registration and calls");
+    app.add_option("--password-file", o.passwordFile, "file whose first line is the password")
+        ->check(CLI::ExistingFile);
+    app.add_flag("--register", o.registerFirst, "register with the server first");
+    app.add_option("--dial", o.dial, "number to call (through --server when given)");
+    app.add_flag("--answer", o.answer, "answer the first incoming call");
+    app.add_option("--hangup-after", o.hangupAfter, "hang up SECONDS after the call is answered");
+    app.add_option("--dtmf", o.dtmf, "DTMF digits to send once the call is answered");
+    auto *portOption = app.add_option("--port", port, "local UDP port (0: any free port)")->check(CLI::Range(0, 65535));
+    app.add_option("--timeout", o.timeout, "seconds to wait for registration, answer or an incoming call");
+    app.add_flag("--levels", o.levels, "also print audio level events");
+    app.add_option("--play", o.play, "WAV file played as the microphone from the start (mono; resampled to 8 kHz)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--record", o.record, "WAV file that records what the speaker plays (8 kHz, 16-bit mono)");
+    app.add_option("--codec", o.codecs,
+                   "codecs the call may use, preferred first: ulaw, alaw, gsm, speex (e.g. gsm,ulaw); default: all");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &error) {
+        // Help prints and succeeds; every other parse failure is a usage error.
+        return app.exit(error) == 0 ? 0 : 1;
+    }
+    if (*portOption)
+        o.port = port;
+
+    if ((o.registerFirst && (o.server.empty() || o.user.empty())) || (o.dial.empty() && !o.answer && !o.registerFirst)) {
+        std::cerr << "iaxcall: give --register with --server and --user, and/or --dial or --answer\n";
+        return Usage;
+    }
+    std::optional<Formats> formats;
+    if (!o.codecs.empty() && !(formats = parseCodecs(o.codecs))) {
+        std::cerr << "iaxcall: --codec takes a comma-separated list of ulaw, alaw, gsm, speex\n";
+        return Usage;
+    }
+    // The library would only stop recording quietly; say so before any call is made.
+    if (!o.record.empty() && !std::ofstream(o.record)) {
+        std::cerr << "iaxcall: cannot write " << o.record << "\n";
+        return Usage;
+    }
+    const auto password = readPassword(o.passwordFile);
+    if (!password) {
+        std::cerr << "iaxcall: cannot read the password file\n";
+        return Usage;
+    }
+
+    iaxc_set_preferred_source_udp_port(!o.port ? 0 : *o.port == 0 ? -1 : *o.port);
+    iaxc_set_event_callback(onEvent);
+    const bool files = !o.play.empty() || !o.record.empty();
+    if (files)
+        iaxc_set_audio_files(o.play.empty() ? nullptr : o.play.c_str(), o.record.empty() ? nullptr : o.record.c_str(),
+                             nullptr);
+    if (iaxc_initialize(files ? AUDIO_INTERNAL_FILE : AUDIO_INTERNAL_NULL, 1) != 0) {
+        std::cerr << "iaxcall: cannot initialise the IAX library\n";
+        return Usage;
+    }
+    iaxc_set_callerid(o.user.c_str(), o.user.c_str());
+    if (formats)
+        iaxc_set_formats(formats->preferred, formats->allowed);
+    if (iaxc_start_processing_thread() != 0) {
+        iaxc_shutdown();
+        return Usage;
+    }
+    std::cout << nlohmann::json{{"event", "started"}, {"port", iaxc_get_bind_port()}}.dump() << std::endl;
+
+    Session session(o, *password);
+    const int result = session.run();
+    iaxc_dump_all_calls();
+    if (session.registered())
+        iaxc_unregister(session.registrationId());
+    iaxc_millisleep(300);
+    iaxc_stop_processing_thread();
+    iaxc_shutdown();
+    std::cout << nlohmann::json{{"event", "exit"}, {"code", result}}.dump() << std::endl;
+    return result;
+}

@@ -1,0 +1,105 @@
+// iaxcall's exit codes and its JSON lines, against iax-testserver.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "child_process.h"
+#include "test_server_process.h"
+
+using namespace std::chrono_literals;
+using vesk::testing::ChildProcess;
+using vesk::testing::TestServerProcess;
+
+namespace {
+
+struct Iaxcall : ::testing::Test {
+    TestServerProcess server{"user bob bobpw\nuser alice alicepw\n"};
+    std::string passwordFile = ::testing::TempDir() + "/bob.pw";
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.running());
+        std::ofstream(passwordFile) << "bobpw\n";
+    }
+
+    int run(std::vector<std::string> args, std::vector<std::string> *lines = nullptr)
+    {
+        std::vector<std::string> argv{IAXCALL_PATH, "--port", "0", "--server",
+                                      "127.0.0.1:" + std::to_string(server.port())};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ChildProcess call(argv);
+        const auto code = call.wait(30s);
+        if (lines)
+            *lines = call.lines();
+        return code.value_or(-1);
+    }
+};
+
+} // namespace
+
+TEST_F(Iaxcall, ExitCodesTellTheOutcome)
+{
+    const std::string pw = passwordFile;
+    const std::string wrong = ::testing::TempDir() + "/wrong.pw";
+    std::ofstream(wrong) << "nope\n";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"--user", "bob", "--password-file", pw, "--register"}, 0},
+        {{"--user", "bob", "--password-file", wrong, "--register"}, 2},
+        {{"--user", "bob", "--password-file", pw, "--dial", "600", "--hangup-after", "0.3"}, 0},
+        {{"--user", "bob", "--password-file", pw, "--dial", "604"}, 4},
+        {{"--user", "bob", "--password-file", pw, "--dial", "603"}, 5},
+        {{"--user", "bob", "--password-file", pw, "--dial", "602", "--timeout", "1"}, 6},
+        {{"--answer", "--timeout", "0.5"}, 7},
+        {{"--register"}, 1},
+        {{"--user", "bob", "--password", "bobpw", "--register"}, 1}, // no password on the command line
+        {{"--dial", "600", "--codec", "ulaw,g729"}, 1},
+        {{"--dial", "600", "--record", "/nonexistent/heard.wav"}, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(run(c.args), c.code) << testing::PrintToString(c.args);
+}
+
+TEST_F(Iaxcall, PrintsEveryEventAsOneJsonLineAndSendsDtmf)
+{
+    std::vector<std::string> lines;
+    ASSERT_EQ(run({"--user", "bob", "--password-file", passwordFile, "--register", "--dial", "600", "--dtmf", "42#",
+                   "--hangup-after", "0.3"},
+                  &lines),
+              0);
+    std::vector<std::string> kinds;
+    for (const auto &line : lines) {
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << line;
+        kinds.push_back(json.at("event"));
+    }
+    EXPECT_EQ(kinds.front(), "started");
+    EXPECT_EQ(kinds.back(), "exit");
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), "registration"), kinds.end());
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), "state"), kinds.end());
+    for (const char *digit : {"\"4\"", "\"2\"", "\"#\""})
+        EXPECT_TRUE(server.waitForLine({"\"dtmf\"", digit}, 2s)) << digit;
+}
+
+TEST_F(Iaxcall, TwoPhonesTalkThroughTheServerByUserName)
+{
+    const std::string alicePw = ::testing::TempDir() + "/alice.pw";
+    std::ofstream(alicePw) << "alicepw\n";
+    const std::string where = "127.0.0.1:" + std::to_string(server.port());
+    ChildProcess alice({IAXCALL_PATH, "--port", "0", "--server", where, "--user", "alice", "--password-file", alicePw,
+                        "--register", "--answer", "--timeout", "20"});
+    ASSERT_TRUE(alice.waitForLine({"\"registration\"", "\"ack\""}));
+    std::vector<std::string> bob;
+    EXPECT_EQ(run({"--user", "bob", "--password-file", passwordFile, "--dial", "alice", "--dtmf", "9",
+                   "--hangup-after", "0.5"},
+                  &bob),
+              0);
+    EXPECT_EQ(alice.wait(10s), 0);
+    EXPECT_TRUE(alice.waitForLine({"\"dtmf\"", "\"9\""}, 1s));
+    EXPECT_TRUE(alice.waitForLine({"\"complete\"", "\"remote\":\"bob\""}, 1s));
+}

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "iaxc.h"
+#include "server_config.h"
+
+using namespace vesk::testserver;
+
+TEST(ServerConfig, ReadsUsersAndExtensionsAndNamesTheBadLine)
+{
+    std::string error;
+    const auto config = parseConfig("# demo\nuser bob bobpw\n\nextension 700 echo\nextension 701 congestion\n", error);
+    ASSERT_TRUE(config) << error;
+    EXPECT_EQ(config->users.at("bob"), "bobpw");
+    EXPECT_EQ(config->extensions.size(), 2u);
+    EXPECT_EQ(config->extensions.at("701"), Action::Congestion);
+
+    const auto defaults = parseConfig("user a b\n", error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->formats, 0u) << "no codec lines: every codec";
+    const auto codecs = parseConfig("codec gsm\ncodec speex\n", error);
+    ASSERT_TRUE(codecs) << error;
+    EXPECT_EQ(codecs->formats, static_cast<std::uint32_t>(IAXC_FORMAT_GSM | IAXC_FORMAT_SPEEX));
+    EXPECT_EQ(defaults->extensions.at("600"), Action::Echo);
+    EXPECT_EQ(defaults->extensions.at("604"), Action::Reject);
+
+    for (const char *bad : {"user bob\n", "extension 700 dance\n", "user a b c\n", "listen 1\n",
+                            "codec g729\n", "codec gsm ulaw\n"}) {
+        EXPECT_FALSE(parseConfig(std::string("user ok ok\n") + bad, error)) << bad;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    }
+}
