@@ -72,9 +72,9 @@ void Endpoint::send(const ReliableDialog &link, std::vector<std::uint8_t> bytes)
 void Endpoint::sendStateless(const NetAddress &to, const wire::FullFrame &request, Command command,
                              std::span<const std::uint8_t> ies)
 {
-    wire::FullFrameHeader spec{1, request.sourceCall, false, request.timestamp, 0, 1, FrameType::Iax,
+    wire::FullFrameHeader outHeader{1, request.sourceCall, false, request.timestamp, 0, 1, FrameType::Iax,
                              commandValue(command)};
-    datagrams_.push_back({to, wire::encodeFullFrame(spec, ies)});
+    datagrams_.push_back({to, wire::encodeFullFrame(outHeader, ies)});
 }
 
 void Endpoint::learnRemote(ReliableDialog &link, const wire::FullFrame &frame)
@@ -202,10 +202,10 @@ bool Endpoint::handleClosed(const NetAddress &from, const wire::FullFrame &frame
         return false;
     // A retransmission of the peer's last frame: our ACK was lost, so repeat it.
     if (!wire::isUnsequenced(frame.type, frame.subclass)) {
-        wire::FullFrameHeader spec{frame.destCall, frame.sourceCall, false, frame.timestamp, frame.iseqno,
+        wire::FullFrameHeader outHeader{frame.destCall, frame.sourceCall, false, frame.timestamp, frame.iseqno,
                                  static_cast<std::uint8_t>(frame.oseqno + 1), FrameType::Iax,
                                  commandValue(Command::Ack)};
-        datagrams_.push_back({from, wire::encodeFullFrame(spec, {})});
+        datagrams_.push_back({from, wire::encodeFullFrame(outHeader, {})});
     }
     return true;
 }
@@ -320,9 +320,9 @@ void Endpoint::handleFull(const NetAddress &from, const wire::FullFrame &frame, 
     ++stats_.unknownDialog;
     // Never answer INVAL or ACK with INVAL; the rest learns the dialog is gone.
     if (!frame.isCommand(Command::Inval) && !frame.isCommand(Command::Ack) && frame.sourceCall > 1) {
-        wire::FullFrameHeader spec{frame.destCall, frame.sourceCall, false, 0, 0, 0, FrameType::Iax,
+        wire::FullFrameHeader outHeader{frame.destCall, frame.sourceCall, false, 0, 0, 0, FrameType::Iax,
                                  commandValue(Command::Inval)};
-        datagrams_.push_back({from, wire::encodeFullFrame(spec, {})});
+        datagrams_.push_back({from, wire::encodeFullFrame(outHeader, {})});
     }
 }
 

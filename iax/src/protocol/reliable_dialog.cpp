@@ -45,8 +45,8 @@ std::vector<std::uint8_t> ReliableDialog::sendReliable(FrameType type, std::int6
     } else {
         ts = nextTimestamp(now);
     }
-    wire::FullFrameHeader spec{localCall_, remoteCall_, false, ts, oseqno_, iseqno_, type, subclass};
-    auto bytes = wire::encodeFullFrame(spec, payload);
+    wire::FullFrameHeader outHeader{localCall_, remoteCall_, false, ts, oseqno_, iseqno_, type, subclass};
+    auto bytes = wire::encodeFullFrame(outHeader, payload);
     if (bytes.empty())
         return bytes;
     lastSentIseqno_ = iseqno_;
@@ -60,17 +60,17 @@ std::vector<std::uint8_t> ReliableDialog::sendReliable(FrameType type, std::int6
 std::vector<std::uint8_t> ReliableDialog::makeAck(std::uint32_t echoedTimestamp)
 {
     lastSentIseqno_ = iseqno_;
-    wire::FullFrameHeader spec{localCall_, remoteCall_, false, echoedTimestamp, oseqno_, iseqno_,
+    wire::FullFrameHeader outHeader{localCall_, remoteCall_, false, echoedTimestamp, oseqno_, iseqno_,
                              FrameType::Iax, static_cast<std::int64_t>(Command::Ack)};
-    return wire::encodeFullFrame(spec, {});
+    return wire::encodeFullFrame(outHeader, {});
 }
 
 std::vector<std::uint8_t> ReliableDialog::makeVnak(TimeMs now)
 {
     lastSentIseqno_ = iseqno_;
-    wire::FullFrameHeader spec{localCall_, remoteCall_, false, nextTimestamp(now), iseqno_, iseqno_,
+    wire::FullFrameHeader outHeader{localCall_, remoteCall_, false, nextTimestamp(now), iseqno_, iseqno_,
                              FrameType::Iax, static_cast<std::int64_t>(Command::Vnak)};
-    return wire::encodeFullFrame(spec, {});
+    return wire::encodeFullFrame(outHeader, {});
 }
 
 void ReliableDialog::acknowledgeUpTo(std::uint8_t iseqno, TimeMs now)

@@ -39,21 +39,21 @@ Datagram parseDatagram(std::span<const std::uint8_t> bytes)
     return MetaFrame{};
 }
 
-std::vector<std::uint8_t> encodeFullFrame(const FullFrameHeader &spec,
+std::vector<std::uint8_t> encodeFullFrame(const FullFrameHeader &outHeader,
                                           std::span<const std::uint8_t> payload)
 {
-    const auto subclass = encodeSubclass(spec.subclass);
+    const auto subclass = encodeSubclass(outHeader.subclass);
     if (!subclass)
         return {};
     std::vector<std::uint8_t> out;
     out.reserve(FullHeaderSize + payload.size());
-    appendU16(out, static_cast<std::uint16_t>(0x8000 | (spec.sourceCall & MaxCallNumber)));
-    appendU16(out, static_cast<std::uint16_t>((spec.retransmission ? 0x8000 : 0) |
-                                              (spec.destCall & MaxCallNumber)));
-    appendU32(out, spec.timestamp);
-    out.push_back(spec.oseqno);
-    out.push_back(spec.iseqno);
-    out.push_back(static_cast<std::uint8_t>(spec.type));
+    appendU16(out, static_cast<std::uint16_t>(0x8000 | (outHeader.sourceCall & MaxCallNumber)));
+    appendU16(out, static_cast<std::uint16_t>((outHeader.retransmission ? 0x8000 : 0) |
+                                              (outHeader.destCall & MaxCallNumber)));
+    appendU32(out, outHeader.timestamp);
+    out.push_back(outHeader.oseqno);
+    out.push_back(outHeader.iseqno);
+    out.push_back(static_cast<std::uint8_t>(outHeader.type));
     out.push_back(*subclass);
     out.insert(out.end(), payload.begin(), payload.end());
     return out;

@@ -51,7 +51,7 @@ using Datagram = std::variant<Malformed, FullFrame, MiniFrame, MetaFrame>;
 [[nodiscard]] Datagram parseDatagram(std::span<const std::uint8_t> bytes);
 
 // Returns an empty vector when the subclass cannot be encoded.
-[[nodiscard]] std::vector<std::uint8_t> encodeFullFrame(const FullFrameHeader &spec,
+[[nodiscard]] std::vector<std::uint8_t> encodeFullFrame(const FullFrameHeader &outHeader,
                                                         std::span<const std::uint8_t> payload);
 [[nodiscard]] std::vector<std::uint8_t> encodeMiniFrame(std::uint16_t sourceCall,
                                                         std::uint32_t timestamp,
