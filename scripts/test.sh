@@ -19,12 +19,6 @@ if [ "${1:-}" != "--quick" ]; then
   "$root/scripts/build.sh" "$root/build/asan" -DVESK_WERROR=ON -DVESK_SANITIZE=ON
   (cd "$root/build/asan" && ctest --output-on-failure -j "$jobs")
 
-  # The threaded library code once more under ThreadSanitizer.
-  unset ASAN_OPTIONS LSAN_OPTIONS
-  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-  "$root/scripts/build.sh" "$root/build/tsan" -DVESK_WERROR=ON -DVESK_TSAN=ON -DVESK_ONLY_IAX=ON
-  (cd "$root/build/tsan" && ctest --output-on-failure -j "$jobs" -L tsan)
-
   # The packet parser under libFuzzer for a bounded time.
   "$root/scripts/build.sh" "$root/build/fuzz" -DVESK_FUZZ=ON -DVESK_ONLY_IAX=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
@@ -34,4 +28,10 @@ if [ "${1:-}" != "--quick" ]; then
     mkdir -p "$corpus"
     "$fuzzer" -max_total_time="${VESK_FUZZ_SECONDS:-60}" "$corpus" "$root/iax/fuzz/seeds" 2>&1 | tail -3
   done
+
+  # The threaded library code once more under ThreadSanitizer.
+  unset ASAN_OPTIONS LSAN_OPTIONS
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+  "$root/scripts/build.sh" "$root/build/tsan" -DVESK_WERROR=ON -DVESK_TSAN=ON -DVESK_ONLY_IAX=ON
+  (cd "$root/build/tsan" && ctest --output-on-failure -j "$jobs" -L tsan)
 fi
