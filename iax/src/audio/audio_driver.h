@@ -3,7 +3,9 @@
 // media thread on the other side of the rings.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <semaphore>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,26 @@ struct DeviceChoice {
     [[nodiscard]] bool ringIsOutput() const { return ring < 0 || ring == output; }
 };
 
+// Wakes the media thread when a device has moved samples, so it works at the
+// device's pace instead of polling. Safe to signal from a device callback:
+// releasing the semaphore never blocks.
+class DeviceActivity {
+public:
+    void signal() { pending_.release(); }
+    // Returns after a signal or the timeout; signals that piled up meanwhile count as one.
+    void waitFor(std::chrono::milliseconds timeout)
+    {
+        if (pending_.try_acquire_for(timeout))
+            while (pending_.try_acquire()) {
+            }
+    }
+
+private:
+    std::counting_semaphore<> pending_{0};
+};
+
 struct Streams {
+    DeviceActivity activity; // signalled after every push to capture or pop from an output
     SampleRing capture; // driver → media thread
     SampleRing speaker; // media thread → driver
     SampleRing ring;    // media thread → driver, unused when the ring device is the output

@@ -53,6 +53,7 @@ void PacedDriver::run(const std::stop_token &stop, DeviceChoice choice, Streams 
             streams.ring.pop(frame);
             play(true, frame);
         }
+        streams.activity.signal();
     }
 }
 

@@ -19,9 +19,10 @@ constexpr unsigned long kFramesPerBuffer = 160;
 int captureCallback(const void *input, void *, unsigned long frames, const PaStreamCallbackTimeInfo *,
                     PaStreamCallbackFlags, void *user)
 {
-    auto *ring = static_cast<SampleRing *>(user);
+    auto *streams = static_cast<Streams *>(user);
     if (input != nullptr)
-        ring->push(std::span(static_cast<const std::int16_t *>(input), frames));
+        streams->capture.push(std::span(static_cast<const std::int16_t *>(input), frames));
+    streams->activity.signal();
     return paContinue;
 }
 
@@ -34,6 +35,7 @@ int playbackCallback(const void *, void *output, unsigned long frames, const PaS
     std::fill(out + got, out + frames, std::int16_t{0});
     if (rings->played != nullptr)
         rings->played->push(std::span(out, frames));
+    rings->activity->signal();
     return paContinue;
 }
 
@@ -128,9 +130,9 @@ void PortAudioDriver::openStream(int device, bool input, void *rings)
 bool PortAudioDriver::start(const DeviceChoice &choice, Streams &streams)
 {
     stop();
-    speakerRings_ = {&streams.speaker, &streams.played};
-    ringRings_ = {&streams.ring, nullptr};
-    openStream(choice.input, true, &streams.capture);
+    speakerRings_ = {&streams.speaker, &streams.played, &streams.activity};
+    ringRings_ = {&streams.ring, nullptr, &streams.activity};
+    openStream(choice.input, true, &streams);
     openStream(choice.output, false, &speakerRings_);
     if (!choice.ringIsOutput())
         openStream(choice.ring, false, &ringRings_);

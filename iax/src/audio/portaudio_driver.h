@@ -27,11 +27,12 @@ public:
     struct PlaybackRings {
         SampleRing *source = nullptr;
         SampleRing *played = nullptr; // the echo reference; none for the ring device
+        DeviceActivity *activity = nullptr;
     };
 
 private:
     void rescan();
-    // `rings`: the capture ring for input, a PlaybackRings for output.
+    // `rings`: the Streams for input, a PlaybackRings for output.
     void openStream(int device, bool input, void *rings);
 
     bool initialized_ = false;

@@ -16,8 +16,9 @@ using protocol::TimeMs;
 
 namespace {
 
-constexpr int IdleWaitMs = 20;
-constexpr int MediaWaitMs = 5;
+// Everything that needs the thread wakes it (commands, datagrams, the media
+// engine, protocol deadlines); the idle wait is only a backstop.
+constexpr int IdleWaitMs = 100;
 constexpr int MaxFramesPerTick = 10;
 
 template <std::size_t N>
@@ -72,6 +73,9 @@ Client::~Client()
     stop();
     if (thread_.joinable())
         thread_.join();
+    // A stop from inside the event callback leaves the media thread running,
+    // and it wakes us through wakeFd_.
+    media_->stop();
     if (wakeFd_ >= 0)
         ::close(wakeFd_);
 }
@@ -94,6 +98,7 @@ int Client::start()
         return 0;
     if (thread_.joinable())
         thread_.join();
+    media_->setWakeUp([this] { wake(); });
     media_->start();
     running_ = true;
     try {
@@ -117,8 +122,7 @@ int Client::stop()
     // Called from the event callback: the thread ends after this round.
     if (onProcessingThread())
         return 0;
-    const std::uint64_t one = 1;
-    (void)!::write(wakeFd_, &one, sizeof one);
+    wake();
     thread_.join();
     media_->stop();
     return 0;
@@ -130,6 +134,11 @@ void Client::post(Command command)
         std::lock_guard lock(mutex_);
         commands_.push_back(std::move(command));
     }
+    wake();
+}
+
+void Client::wake()
+{
     const std::uint64_t one = 1;
     (void)!::write(wakeFd_, &one, sizeof one);
 }
@@ -138,9 +147,6 @@ void Client::run()
 {
     while (running_) {
         int timeout = IdleWaitMs;
-        for (const int id : endpoint_.callIds())
-            if (endpoint_.canSendMedia(id))
-                timeout = MediaWaitMs;
         const TimeMs deadline = endpoint_.nextDeadline();
         if (deadline != protocol::Never)
             timeout = static_cast<int>(std::clamp<TimeMs>(deadline - now(), 0, timeout));

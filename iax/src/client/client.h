@@ -72,6 +72,8 @@ private:
 
     Client(int slots, UdpSocket socket, std::unique_ptr<MediaPort> media);
     void post(Command command);
+    // Any thread: makes the processing thread run a round now.
+    void wake();
     void run();
     void iterate(int timeoutMs);
     void runCommands(protocol::TimeMs now);

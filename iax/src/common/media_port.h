@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -38,6 +39,10 @@ struct AudioFiles {
 class MediaPort {
 public:
     virtual ~MediaPort() = default;
+
+    // Called from the media thread whenever takeOutgoing or takeLevels has
+    // something, so the client can sleep until then. Set before start().
+    virtual void setWakeUp(std::function<void()> wakeUp) = 0;
 
     // Devices open with the processing thread and close with it.
     virtual bool start() = 0;

@@ -93,10 +93,10 @@ OutgoingMedia *CallMedia::nextOutgoingSlot()
     return &slot;
 }
 
-void CallMedia::sendVoice(ConstFrame pcm)
+bool CallMedia::sendVoice(ConstFrame pcm)
 {
     if (encoder_ == nullptr || quelched)
-        return;
+        return false;
     OutgoingMedia *out = nextOutgoingSlot();
     out->kind = OutgoingMedia::Kind::Voice;
     out->format = format_;
@@ -105,18 +105,20 @@ void CallMedia::sendVoice(ConstFrame pcm)
     out->size = encoder_->encode(pcm, out->payload);
     if (out->size == 0)
         --outgoingCount_;
+    return out->size != 0;
 }
 
-void CallMedia::sendComfortNoise(std::uint8_t noiseLevel)
+bool CallMedia::sendComfortNoise(std::uint8_t noiseLevel)
 {
     if (quelched)
-        return;
+        return false;
     OutgoingMedia *out = nextOutgoingSlot();
     out->kind = OutgoingMedia::Kind::ComfortNoise;
     out->format = format_;
     out->samples = kFrameSamples;
     out->noiseLevel = noiseLevel;
     out->size = 0;
+    return true;
 }
 
 bool CallMedia::takeOutgoing(OutgoingMedia &out)

@@ -28,9 +28,9 @@ public:
     // Always fills one frame: decoded voice, concealment, comfort noise or silence.
     void playoutFrame(Frame out);
 
-    // Send side.
-    void sendVoice(ConstFrame pcm);
-    void sendComfortNoise(std::uint8_t noiseLevel);
+    // Send side. Return true when a frame was queued for takeOutgoing.
+    bool sendVoice(ConstFrame pcm);
+    bool sendComfortNoise(std::uint8_t noiseLevel);
     [[nodiscard]] bool takeOutgoing(OutgoingMedia &out);
 
 private:

@@ -10,7 +10,6 @@ namespace iax::media {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kPoll = std::chrono::milliseconds(10);
 constexpr auto kFrameTime = std::chrono::milliseconds(kFrameMs);
 // A device that has moved nothing for this long is treated as gone: the
 // media thread keeps the 20 ms beat itself, so calls go on without it.
@@ -54,6 +53,11 @@ void MediaEngine::chooseDevicesLocked()
     playbackQueueMs_ = driver_->playbackQueueMs();
 }
 
+void MediaEngine::setWakeUp(std::function<void()> wakeUp)
+{
+    wakeUp_ = std::move(wakeUp);
+}
+
 bool MediaEngine::start()
 {
     std::lock_guard lock(driverMutex_);
@@ -73,6 +77,7 @@ void MediaEngine::stop()
     if (!running_)
         return;
     thread_.request_stop();
+    streams_->activity.signal();
     thread_.join();
     driver_->stop();
     running_ = false;
@@ -245,7 +250,7 @@ void MediaEngine::run(const std::stop_token &stop)
         feedOutput(streams_->speaker, target, now, lastSpeaker, frame, [this](Frame f) { speakerFrame(f); });
         if (!ringIsOutput_)
             feedOutput(streams_->ring, target, now, lastRing, frame, [this](Frame f) { ringFrame(f); });
-        std::this_thread::sleep_for(kPoll);
+        streams_->activity.waitFor(kFrameTime);
     }
 }
 
@@ -255,13 +260,14 @@ void MediaEngine::captureFrame(Frame frame)
     capture_.configure(filters, threshold_);
     inputMeter_.add(frame);
     const CapturePipeline::Decision decision = capture_.process(frame, echoReference_.next(streams_->played));
+    bool queued = false;
     {
         std::lock_guard lock(callsMutex_);
         if (auto it = calls_.find(selected_); it != calls_.end()) {
             if (decision.voice)
-                it->second->sendVoice(frame);
+                queued = it->second->sendVoice(frame);
             else if (decision.silenceStarted && (filters & IAXC_FILTER_CN) != 0)
-                it->second->sendComfortNoise(decision.noiseLevel);
+                queued = it->second->sendComfortNoise(decision.noiseLevel);
         }
     }
     if (++framesSinceLevels_ == kFramesPerLevel) {
@@ -269,7 +275,10 @@ void MediaEngine::captureFrame(Frame frame)
         inputDb_ = inputMeter_.take();
         outputDb_ = outputMeter_.take();
         levelsDue_ = true;
+        queued = true;
     }
+    if (queued && wakeUp_)
+        wakeUp_();
 }
 
 void MediaEngine::speakerFrame(Frame frame)

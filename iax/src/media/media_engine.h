@@ -32,6 +32,7 @@ public:
     MediaEngine(const MediaEngine &) = delete;
     MediaEngine &operator=(const MediaEngine &) = delete;
 
+    void setWakeUp(std::function<void()> wakeUp) override;
     bool start() override;
     void stop() override;
     std::uint32_t supportedFormats() const override;
@@ -96,6 +97,7 @@ private:
     std::atomic<float> inputDb_{kSilenceDb};
     std::atomic<float> outputDb_{kSilenceDb};
     std::atomic<bool> levelsDue_{false};
+    std::function<void()> wakeUp_;
 
     std::jthread thread_;
 };
