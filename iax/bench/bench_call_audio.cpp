@@ -2,8 +2,10 @@
 // C interface with the file audio driver. Prints figures; asserts nothing.
 //   - mouth-to-ear latency our side adds: tone bursts in the microphone file,
 //     echoed by the server, found again in the speaker file
+//   - whole-client CPU per call: every thread of the process, all filters on
 //   - memory per call (signalling and media state together)
-// CPU per call-second, codec throughput and allocations per frame are in media_bench.
+// The media path's own CPU per call-second, codec throughput and allocations
+// per frame are in media_bench.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <numbers>
@@ -116,18 +119,19 @@ void writeWav(const std::string &path, const std::vector<std::int16_t> &samples)
     writer.write(samples);
 }
 
-void latency(const std::string &dial, const std::filesystem::path &dir)
+void latency(const std::string &dial, const std::filesystem::path &dir, int filters)
 {
     std::printf("\nMouth-to-ear latency our side adds (file microphone -> encode -> loopback -> echo extension ->\n"
-                "jitter buffer -> decode -> file speaker; default jitter buffer, no filters; the server echoes\n"
-                "each frame as it arrives and loopback adds well under 1 ms, so all of it is ours):\n");
+                "jitter buffer -> decode -> file speaker; default jitter buffer, %s; the server echoes\n"
+                "each frame as it arrives and loopback adds well under 1 ms, so all of it is ours):\n",
+                filters == 0 ? "no filters" : "all filters (speexdsp's preprocessor adds one frame)");
     const auto mic = (dir / "bursts.wav").string();
     const auto speaker = (dir / "heard.wav").string();
     const auto played = bursts(4.0);
     writeWav(mic, played);
     for (const auto &codec : Codecs) {
         {
-            Client client(AUDIO_INTERNAL_FILE, 1, codec.format, 0, mic, speaker);
+            Client client(AUDIO_INTERNAL_FILE, 1, codec.format, filters, mic, speaker);
             if (!client.ok() || iaxc_call(dial.c_str()) < 0 || !waitForAnswers(1)) {
                 std::printf("  %-6s call failed\n", codec.name);
                 continue;
@@ -156,6 +160,54 @@ void latency(const std::string &dial, const std::filesystem::path &dir)
                     sum / static_cast<double>(delays.size()), *std::min_element(delays.begin(), delays.end()),
                     *std::max_element(delays.begin(), delays.end()), delays.size());
     }
+}
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Process CPU share over several one-second windows. This machine's kernel
+// time varies a lot with the host's load, so the median and the quietest
+// window are both shown.
+struct CpuShare {
+    double median = 0;
+    double lowest = 0;
+};
+
+CpuShare measureCpuShare()
+{
+    constexpr int Windows = 7;
+    std::vector<double> shares;
+    for (int i = 0; i < Windows; ++i) {
+        const double start = processCpuSeconds();
+        std::this_thread::sleep_for(1s);
+        shares.push_back(processCpuSeconds() - start);
+    }
+    std::sort(shares.begin(), shares.end());
+    return {shares[Windows / 2] * 100.0, shares.front() * 100.0};
+}
+
+void cpuPerCall(const std::string &dial)
+{
+    std::printf("\nWhole-client CPU for one answered call to the echo extension, all filters on, null audio\n"
+                "driver (every thread of this process: processing, media, device clock; the server is\n"
+                "another process), in %% of one core, median and quietest of 7 seconds:\n");
+    for (const auto &codec : Codecs) {
+        Client client(AUDIO_INTERNAL_NULL, 1, codec.format, AllFilters);
+        if (!client.ok() || iaxc_call(dial.c_str()) < 0 || !waitForAnswers(1)) {
+            std::printf("  %-6s call failed\n", codec.name);
+            continue;
+        }
+        iaxc_millisleep(300);
+        const CpuShare share = measureCpuShare();
+        std::printf("  %-6s %5.2f %%  (quietest %.2f %%)\n", codec.name, share.median, share.lowest);
+    }
+    Client idle(AUDIO_INTERNAL_NULL, 1, IAXC_FORMAT_ULAW, AllFilters);
+    const CpuShare share = measureCpuShare();
+    std::printf("  no call, devices open: %.2f %%  (quietest %.2f %%)\n", share.median, share.lowest);
 }
 
 void memoryPerCall(const std::string &dial)
@@ -192,7 +244,9 @@ int main()
     const auto dir = std::filesystem::temp_directory_path() / ("vesk-call-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::printf("VeskPhone whole-client audio figures (loopback, iax-testserver echo extension)\n");
-    latency(dial, dir);
+    latency(dial, dir, 0);
+    latency(dial, dir, AllFilters);
+    cpuPerCall(dial);
     memoryPerCall(dial);
     std::filesystem::remove_all(dir);
     return 0;

@@ -118,48 +118,6 @@ void cpuPerCallSecond(const std::vector<std::int16_t> &mic)
     }
 }
 
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// The whole engine with its threads (null driver clock, media thread) and a
-// client loop taking and feeding back frames every 5 ms.
-void wholeEngine()
-{
-    std::printf("\nWhole engine, null driver, one call in loopback, all filters (process CPU, client loop included):\n");
-    for (const auto format : kFormats) {
-        auto port = iax::makeMediaPort(AUDIO_INTERNAL_NULL, {});
-        port->setFilters(IAXC_FILTER_DENOISE | IAXC_FILTER_AGC | IAXC_FILTER_ECHO | IAXC_FILTER_AAGC | IAXC_FILTER_CN);
-        port->openCall(1, format);
-        port->selectCall(1);
-        port->start();
-        constexpr auto kRun = std::chrono::seconds(3);
-        const double start = processCpuSeconds();
-        const auto end = std::chrono::steady_clock::now() + kRun;
-        std::uint32_t timestamp = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            iax::OutgoingMedia out;
-            while (port->takeOutgoing(1, out)) {
-                port->receiveVoice(1, out.format, timestamp, std::span(out.payload.data(), out.size));
-                timestamp += 20;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        const double cpu = (processCpuSeconds() - start) / 3.0;
-        port->stop();
-        std::printf("  %-6s %5.2f %% of one core\n", nameOf(format), cpu * 100.0);
-    }
-    // The same client loop polling nothing: its share is the client's, not the media path's.
-    const double start = processCpuSeconds();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::printf("  (the 5 ms client loop alone: %.2f %% of one core)\n", (processCpuSeconds() - start) / 3.0 * 100.0);
-}
-
 void codecThroughput(const std::vector<std::int16_t> &mic)
 {
     std::printf("\nCodec throughput (20 ms frames per CPU second):\n");
@@ -313,7 +271,6 @@ int main()
     const auto mic = speechLike(kSampleRate * 2);
     std::printf("VeskPhone media path figures\n");
     cpuPerCallSecond(mic);
-    wholeEngine();
     codecThroughput(mic);
     memoryPerCall();
     const auto dir = std::filesystem::temp_directory_path() / "vesk-media-bench";

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <memory>
-#include <semaphore>
 #include <string>
 #include <vector>
 
@@ -29,20 +28,20 @@ struct DeviceChoice {
 
 // Wakes the media thread when a device has moved samples, so it works at the
 // device's pace instead of polling. Safe to signal from a device callback:
-// releasing the semaphore never blocks.
+// it is one non-blocking write to an eventfd, no lock and no spinning.
 class DeviceActivity {
 public:
-    void signal() { pending_.release(); }
+    DeviceActivity();
+    ~DeviceActivity();
+    DeviceActivity(const DeviceActivity &) = delete;
+    DeviceActivity &operator=(const DeviceActivity &) = delete;
+
+    void signal();
     // Returns after a signal or the timeout; signals that piled up meanwhile count as one.
-    void waitFor(std::chrono::milliseconds timeout)
-    {
-        if (pending_.try_acquire_for(timeout))
-            while (pending_.try_acquire()) {
-            }
-    }
+    void waitFor(std::chrono::milliseconds timeout);
 
 private:
-    std::counting_semaphore<> pending_{0};
+    int fd_;
 };
 
 struct Streams {

@@ -19,7 +19,7 @@ bool on(int filters, int bit)
 }
 } // namespace
 
-CapturePipeline::CapturePipeline() : preprocess_(speex_preprocess_state_init(kFrameSamples, kSampleRate))
+CapturePipeline::CapturePipeline() : preprocess_(speex_preprocess_state_init(kFilterBlockSamples, kSampleRate))
 {
     configure(0, kSilenceThresholdOff);
 }
@@ -47,6 +47,7 @@ void CapturePipeline::configure(int filters, float threshold)
     }
     SpeexEchoState_ *echoState = on(filters, IAXC_FILTER_ECHO) ? echo_.state() : nullptr;
     speex_preprocess_ctl(preprocess_, SPEEX_PREPROCESS_SET_ECHO_STATE, echoState);
+    preprocessing_ = denoise != 0 || agc != 0 || vadOn_ != 0 || echoState != nullptr;
     if (echoWasOn && echoState == nullptr)
         echo_.reset();
     if (!on(filters, IAXC_FILTER_AAGC))
@@ -71,7 +72,10 @@ CapturePipeline::Decision CapturePipeline::process(Frame frame, ConstFrame speak
     // The gate judges the signal itself; the preprocessor's smoothing and
     // noise estimate would blur a level threshold.
     const float level = levelDb(rmsOf(frame));
-    const bool vadSaysSpeech = speex_preprocess_run(preprocess_, frame.data()) != 0;
+    bool vadSaysSpeech = false;
+    if (preprocessing_)
+        for (std::size_t at = 0; at < kFrameSamples; at += kFilterBlockSamples)
+            vadSaysSpeech = speex_preprocess_run(preprocess_, frame.data() + at) != 0 || vadSaysSpeech;
 
     Decision decision;
     if (isSpeech(level, vadSaysSpeech)) {

@@ -48,6 +48,9 @@ private:
     EchoCanceller echo_;
     SpeexPreprocessState_ *preprocess_;
     int vadOn_ = 0;
+    // speexdsp's preprocessor delays its output by one frame, so it runs only
+    // while something needs it.
+    bool preprocessing_ = false;
     int hangoverLeft_ = 0;
     bool sending_ = true;
 };

@@ -8,6 +8,10 @@ struct SpeexEchoState_;
 
 namespace iax::media {
 
+// speexdsp's filters work in blocks of half a frame: its preprocessor delays
+// what it returns by one block, so smaller blocks mean less added latency.
+inline constexpr std::size_t kFilterBlockSamples = kFrameSamples / 2;
+
 class EchoCanceller {
 public:
     EchoCanceller();

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#if defined(__SSE__)
+#include <pmmintrin.h>
+#endif
+
 #include "device_choice.h"
 
 namespace iax::media {
@@ -15,6 +19,17 @@ constexpr auto kFrameTime = std::chrono::milliseconds(kFrameMs);
 // media thread keeps the 20 ms beat itself, so calls go on without it.
 constexpr auto kStall = std::chrono::milliseconds(120);
 constexpr int kFramesPerLevel = 5; // a LEVELS report every 100 ms
+
+// speexdsp's filters work in floating point; fed with digital silence their
+// state decays into denormal numbers, which the CPU handles a hundred times
+// slower. Audio never needs them.
+void flushDenormalsToZero()
+{
+#if defined(__SSE__)
+    _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
+    _MM_SET_DENORMALS_ZERO_MODE(_MM_DENORMALS_ZERO_ON);
+#endif
+}
 
 template <typename Produce>
 void feedOutput(audio::SampleRing &ring, std::size_t targetSamples, Clock::time_point now, Clock::time_point &last,
@@ -228,6 +243,7 @@ int MediaEngine::stopSound(int id)
 
 void MediaEngine::run(const std::stop_token &stop)
 {
+    flushDenormalsToZero();
     streams_->capture.drain();
     echoReference_ = EchoReference();
     std::array<std::int16_t, kFrameSamples> frame{};
@@ -256,20 +272,10 @@ void MediaEngine::run(const std::stop_token &stop)
 
 void MediaEngine::captureFrame(Frame frame)
 {
-    const int filters = filters_;
-    capture_.configure(filters, threshold_);
     inputMeter_.add(frame);
-    const CapturePipeline::Decision decision = capture_.process(frame, echoReference_.next(streams_->played));
-    bool queued = false;
-    {
-        std::lock_guard lock(callsMutex_);
-        if (auto it = calls_.find(selected_); it != calls_.end()) {
-            if (decision.voice)
-                queued = it->second->sendVoice(frame);
-            else if (decision.silenceStarted && (filters & IAXC_FILTER_CN) != 0)
-                queued = it->second->sendComfortNoise(decision.noiseLevel);
-        }
-    }
+    // Consumed every frame, so the reference stays aligned with the microphone.
+    const ConstFrame speaker = echoReference_.next(streams_->played);
+    bool queued = selectedCallListens() && sendToSelectedCall(frame, speaker);
     if (++framesSinceLevels_ == kFramesPerLevel) {
         framesSinceLevels_ = 0;
         inputDb_ = inputMeter_.take();
@@ -279,6 +285,29 @@ void MediaEngine::captureFrame(Frame frame)
     }
     if (queued && wakeUp_)
         wakeUp_();
+}
+
+bool MediaEngine::selectedCallListens()
+{
+    std::lock_guard lock(callsMutex_);
+    return calls_.contains(selected_);
+}
+
+bool MediaEngine::sendToSelectedCall(Frame frame, ConstFrame speaker)
+{
+    // The filters run only for a call: nobody hears their work otherwise.
+    const int filters = filters_;
+    capture_.configure(filters, threshold_);
+    const CapturePipeline::Decision decision = capture_.process(frame, speaker);
+    std::lock_guard lock(callsMutex_);
+    auto it = calls_.find(selected_);
+    if (it == calls_.end())
+        return false;
+    if (decision.voice)
+        return it->second->sendVoice(frame);
+    if (decision.silenceStarted && (filters & IAXC_FILTER_CN) != 0)
+        return it->second->sendComfortNoise(decision.noiseLevel);
+    return false;
 }
 
 void MediaEngine::speakerFrame(Frame frame)

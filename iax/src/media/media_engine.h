@@ -61,6 +61,9 @@ public:
 private:
     void run(const std::stop_token &stop);
     void captureFrame(Frame frame);
+    [[nodiscard]] bool selectedCallListens();
+    // Returns true when a frame was queued for the client.
+    bool sendToSelectedCall(Frame frame, ConstFrame speaker);
     void speakerFrame(Frame frame);
     void ringFrame(Frame frame);
     void chooseDevicesLocked();
