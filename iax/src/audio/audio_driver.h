@@ -57,7 +57,12 @@ struct Streams {
 class AudioDriver {
 public:
     virtual ~AudioDriver() = default;
-    // In a stable order. Drivers that can re-scan do so here when no stream is open.
+    // In a stable order. Drivers that can re-scan do so here, open streams or
+    // not, so a device plugged in during a call can be chosen at once. Open
+    // streams stay on their devices, which the new list may hold at other
+    // indices: the interface does not carry the choice back, because callers
+    // find the devices again with followByName (device_choice.h) exactly as
+    // the driver does, and drivers whose list never changes need do nothing.
     [[nodiscard]] virtual std::vector<DeviceInfo> devices() = 0;
     // Opens the chosen devices. A sound card that cannot be opened stays
     // silent (the media thread keeps time by itself, so calls go on without

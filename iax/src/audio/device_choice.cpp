@@ -1,5 +1,7 @@
 #include "device_choice.h"
 
+#include <algorithm>
+
 #include "iaxc.h"
 
 namespace iax::audio {
@@ -25,6 +27,15 @@ int deviceAtPosition(const std::vector<DeviceInfo> &devices, int position, long 
     return flaggedDefault >= 0 ? flaggedDefault : firstCapable;
 }
 
+int indexByName(const std::vector<DeviceInfo> &before, int device, const std::vector<DeviceInfo> &after)
+{
+    if (device < 0 || device >= static_cast<int>(before.size()))
+        return -1;
+    const std::string &name = before[static_cast<std::size_t>(device)].name;
+    const auto found = std::find_if(after.begin(), after.end(), [&](const DeviceInfo &d) { return d.name == name; });
+    return found == after.end() ? -1 : static_cast<int>(found - after.begin());
+}
+
 } // namespace
 
 DeviceChoice chooseDevices(const std::vector<DeviceInfo> &devices, int input, int output, int ring)
@@ -44,6 +55,13 @@ int positionAmong(const std::vector<DeviceInfo> &devices, int device, long capab
     for (int i = 0; i < device; ++i)
         position += (devices[static_cast<std::size_t>(i)].capabilities & capability) != 0 ? 1 : 0;
     return (devices[static_cast<std::size_t>(device)].capabilities & capability) != 0 ? position : -1;
+}
+
+DeviceChoice followByName(const std::vector<DeviceInfo> &before, const DeviceChoice &choice,
+                          const std::vector<DeviceInfo> &after)
+{
+    return {indexByName(before, choice.input, after), indexByName(before, choice.output, after),
+            indexByName(before, choice.ring, after)};
 }
 
 } // namespace iax::audio

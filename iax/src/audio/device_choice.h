@@ -16,5 +16,10 @@ namespace iax::audio {
 [[nodiscard]] DeviceChoice chooseDevices(const std::vector<DeviceInfo> &devices, int input, int output, int ring);
 // The inverse: a device's position among the devices capable of `capability`, or -1.
 [[nodiscard]] int positionAmong(const std::vector<DeviceInfo> &devices, int device, long capability);
+// A re-scan can insert devices before the ones in use and shift their
+// indices, but a device keeps its name: carries a choice made on `before`
+// over to `after` by name. -1 for a device that is gone.
+[[nodiscard]] DeviceChoice followByName(const std::vector<DeviceInfo> &before, const DeviceChoice &choice,
+                                        const std::vector<DeviceInfo> &after);
 
 } // namespace iax::audio

@@ -7,6 +7,7 @@
 #include <alsa/asoundlib.h>
 #include <portaudio.h>
 
+#include "device_choice.h"
 #include "iaxc.h"
 
 namespace iax::audio {
@@ -54,7 +55,7 @@ PortAudioDriver::PortAudioDriver()
     // Raw ALSA hardware devices rarely take 8 kHz; the plug layer converts.
     setenv("PA_ALSA_PLUGHW", "1", 0);
     initialized_ = Pa_Initialize() == paNoError;
-    rescan();
+    scan();
     freshScan_ = true;
 }
 
@@ -65,7 +66,14 @@ PortAudioDriver::~PortAudioDriver()
         Pa_Terminate();
 }
 
-void PortAudioDriver::rescan()
+void PortAudioDriver::reinitialize()
+{
+    if (initialized_)
+        Pa_Terminate();
+    initialized_ = Pa_Initialize() == paNoError;
+}
+
+void PortAudioDriver::scan()
 {
     devices_.clear();
     if (!initialized_)
@@ -93,11 +101,13 @@ std::vector<DeviceInfo> PortAudioDriver::devices()
     // constructor's scan serves the first request.
     if (std::exchange(freshScan_, false))
         return devices_;
-    if (streams_.empty()) {
-        if (initialized_)
-            Pa_Terminate();
-        initialized_ = Pa_Initialize() == paNoError;
-        rescan();
+    closeStreams();
+    reinitialize();
+    const std::vector<DeviceInfo> before = std::exchange(devices_, {});
+    scan();
+    if (rings_ != nullptr) {
+        choice_ = followByName(before, choice_, devices_);
+        openStreams();
     }
     return devices_;
 }
@@ -127,25 +137,40 @@ void PortAudioDriver::openStream(int device, bool input, void *rings)
     streams_.push_back(stream);
 }
 
+// Only while no stream is open: the callbacks read the rings through
+// speakerRings_ and ringRings_.
+void PortAudioDriver::openStreams()
+{
+    speakerRings_ = {&rings_->speaker, &rings_->played, &rings_->activity};
+    ringRings_ = {&rings_->ring, nullptr, &rings_->activity};
+    openStream(choice_.input, true, rings_);
+    openStream(choice_.output, false, &speakerRings_);
+    if (!choice_.ringIsOutput())
+        openStream(choice_.ring, false, &ringRings_);
+}
+
 bool PortAudioDriver::start(const DeviceChoice &choice, Streams &streams)
 {
     stop();
-    speakerRings_ = {&streams.speaker, &streams.played, &streams.activity};
-    ringRings_ = {&streams.ring, nullptr, &streams.activity};
-    openStream(choice.input, true, &streams);
-    openStream(choice.output, false, &speakerRings_);
-    if (!choice.ringIsOutput())
-        openStream(choice.ring, false, &ringRings_);
+    choice_ = choice;
+    rings_ = &streams;
+    openStreams();
     return true;
 }
 
-void PortAudioDriver::stop()
+void PortAudioDriver::closeStreams()
 {
     for (void *stream : streams_) {
         Pa_AbortStream(stream);
         Pa_CloseStream(stream);
     }
     streams_.clear();
+}
+
+void PortAudioDriver::stop()
+{
+    closeStreams();
+    rings_ = nullptr;
 }
 
 } // namespace iax::audio

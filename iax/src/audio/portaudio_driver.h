@@ -16,8 +16,11 @@ public:
     PortAudioDriver(const PortAudioDriver &) = delete;
     PortAudioDriver &operator=(const PortAudioDriver &) = delete;
 
-    // Re-scans the system when no stream is open, so devices plugged in since
-    // show up; while streams are open the list of the last scan stands.
+    // Re-scans the system, so devices plugged in since show up. PortAudio can
+    // only re-scan by terminating, so open streams are closed for the scan and
+    // reopened on the same devices, found again by name (followByName) since
+    // a device plugged in ahead of them shifts their indices; the media engine
+    // follows its choice by the same rule, so both agree on what is in use.
     std::vector<DeviceInfo> devices() override;
     bool start(const DeviceChoice &choice, Streams &streams) override;
     void stop() override;
@@ -31,13 +34,19 @@ public:
     };
 
 private:
-    void rescan();
+    void reinitialize();
+    void scan();
+    void openStreams();
     // `rings`: the Streams for input, a PlaybackRings for output.
     void openStream(int device, bool input, void *rings);
+    void closeStreams();
 
     bool initialized_ = false;
     bool freshScan_ = false;
     std::vector<DeviceInfo> devices_;
+    // Between start() and stop(): the devices in use and the rings they feed.
+    DeviceChoice choice_;
+    Streams *rings_ = nullptr;
     std::vector<void *> streams_;
     PlaybackRings speakerRings_;
     PlaybackRings ringRings_;

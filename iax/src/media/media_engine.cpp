@@ -63,7 +63,12 @@ MediaEngine::~MediaEngine()
 
 void MediaEngine::chooseDevicesLocked()
 {
-    choice_ = audio::chooseDevices(deviceList_, requestedInput_, requestedOutput_, requestedRing_);
+    useChoiceLocked(audio::chooseDevices(deviceList_, requestedInput_, requestedOutput_, requestedRing_));
+}
+
+void MediaEngine::useChoiceLocked(const audio::DeviceChoice &choice)
+{
+    choice_ = choice;
     ringIsOutput_ = choice_.ringIsOutput();
     playbackQueueMs_ = driver_->playbackQueueMs();
 }
@@ -71,6 +76,23 @@ void MediaEngine::chooseDevicesLocked()
 void MediaEngine::setWakeUp(std::function<void()> wakeUp)
 {
     wakeUp_ = std::move(wakeUp);
+}
+
+void MediaEngine::adoptListingLocked(std::vector<audio::DeviceInfo> listed)
+{
+    const audio::DeviceChoice followed = audio::followByName(deviceList_, choice_, listed);
+    deviceList_ = std::move(listed);
+    // The application's positions meant these devices: keep meaning them, or
+    // the system default once they are gone.
+    requestedInput_ = audio::positionAmong(deviceList_, followed.input, IAXC_AD_INPUT);
+    requestedOutput_ = audio::positionAmong(deviceList_, followed.output, IAXC_AD_OUTPUT);
+    requestedRing_ = audio::positionAmong(deviceList_, followed.ring, IAXC_AD_RING);
+    // While running the driver has reopened exactly `followed`: a device that
+    // is gone stays silent until the application chooses again.
+    if (running_)
+        useChoiceLocked(followed);
+    else
+        chooseDevicesLocked();
 }
 
 bool MediaEngine::start()
@@ -194,9 +216,7 @@ void MediaEngine::setOutputMuted(bool muted)
 int MediaEngine::devices(iaxc_audio_device **devs, int *count, int *input, int *output, int *ring)
 {
     std::lock_guard lock(driverMutex_);
-    deviceList_ = driver_->devices();
-    if (!running_)
-        chooseDevicesLocked();
+    adoptListingLocked(driver_->devices());
     deviceRecords_.clear();
     for (std::size_t i = 0; i < deviceList_.size(); ++i)
         deviceRecords_.push_back({deviceList_[i].name.c_str(), deviceList_[i].capabilities, static_cast<int>(i)});

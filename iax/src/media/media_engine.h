@@ -67,6 +67,9 @@ private:
     void speakerFrame(Frame frame);
     void ringFrame(Frame frame);
     void chooseDevicesLocked();
+    void useChoiceLocked(const audio::DeviceChoice &choice);
+    // A new scan can shift the devices in use: the choice follows them by name.
+    void adoptListingLocked(std::vector<audio::DeviceInfo> listed);
 
     std::mutex driverMutex_;
     std::unique_ptr<audio::AudioDriver> driver_;

@@ -59,3 +59,22 @@ TEST(DeviceChoice, PositionAmongIsTheInverse)
     EXPECT_EQ(positionAmong(kDevices, -1, IAXC_AD_INPUT), -1);
     EXPECT_EQ(positionAmong(kDevices, 3, IAXC_AD_INPUT), -1);
 }
+
+TEST(DeviceChoice, FollowsDevicesByNameAcrossARescan)
+{
+    // A card plugged in ahead of the others shifts them; the speakers are gone.
+    const std::vector<DeviceInfo> after = {
+        {"usb", IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_RING},
+        kDevices[2],
+        kDevices[0],
+    };
+    const DeviceChoice followed = followByName(kDevices, {0, 1, 2}, after);
+    EXPECT_EQ(followed.input, 2);
+    EXPECT_EQ(followed.output, -1);
+    EXPECT_EQ(followed.ring, 1);
+
+    const DeviceChoice none = followByName(kDevices, {-1, 3, -1}, after);
+    EXPECT_EQ(none.input, -1);
+    EXPECT_EQ(none.output, -1);
+    EXPECT_EQ(none.ring, -1);
+}

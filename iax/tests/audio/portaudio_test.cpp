@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -88,6 +90,81 @@ private:
     bool ready_ = false;
 };
 
+// A home of the test's own, so the ALSA configuration it writes reaches no
+// real user; ALSA reads ~/.asoundrc afresh whenever the file changes.
+class AlsaHome {
+public:
+    AlsaHome()
+    {
+        if (const char *home = std::getenv("HOME"); home != nullptr)
+            previous_ = home;
+        char dir[] = "/tmp/vesk-home-XXXXXX";
+        if (mkdtemp(dir) != nullptr)
+            dir_ = dir;
+        setenv("HOME", dir_.c_str(), 1);
+    }
+    ~AlsaHome()
+    {
+        setenv("HOME", previous_.c_str(), 1);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    AlsaHome(const AlsaHome &) = delete;
+    AlsaHome &operator=(const AlsaHome &) = delete;
+
+    // A new PCM with a hint, which is what PortAudio lists: to PortAudio it
+    // looks like a card that was just plugged in.
+    void plugIn(const std::string &name) const
+    {
+        std::ofstream(dir_ / ".asoundrc") << "pcm." << name << " { type pulse hint { show on description \""
+                                          << name << "\" } }\n";
+    }
+
+private:
+    std::string previous_;
+    fs::path dir_;
+};
+
+// Streams start up to two seconds late: waits for the tone to come round
+// from the speaker to the call.
+bool hearsTone(iax::MediaPort &port, int callNo, double hz)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const auto got = iax::testing::collect(port, callNo, 500ms);
+        if (got.samples.size() < 1600)
+            continue;
+        const auto tail = std::span(got.samples).last(1600);
+        if (iax::media::levelDb(iax::media::rmsOf(tail)) > -40.0f &&
+            std::abs(iax::testing::dominantFrequency(tail) - hz) <= 10.0)
+            return true;
+    }
+    return false;
+}
+
+// The device `position` counts among those capable of `capability`, as the
+// listing reports choices.
+std::string nameAt(const iax::testing::DeviceListing &listing, int position, long capability)
+{
+    for (int i = 0; i < listing.count; ++i) {
+        if ((listing.devs[i].capabilities & capability) != 0 && position-- == 0)
+            return listing.devs[i].name;
+    }
+    return {};
+}
+
+int positionOf(const iax::testing::DeviceListing &listing, const std::string &name, long capability)
+{
+    int position = 0;
+    for (int i = 0; i < listing.count; ++i) {
+        if ((listing.devs[i].capabilities & capability) == 0)
+            continue;
+        if (listing.devs[i].name == name)
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
 } // namespace
 
 class PortAudioLoopback : public ::testing::Test {
@@ -139,17 +216,7 @@ TEST_F(PortAudioLoopback, WhatTheSpeakerPlaysReachesTheCallAndTheCallOutlivesThe
     ASSERT_TRUE(port->start());
     ASSERT_GT(port->playSound(&tone.sound, false), 0);
 
-    // Streams start up to two seconds late; wait for the tone to come round.
-    bool heard = false;
-    for (int attempt = 0; attempt < 8 && !heard; ++attempt) {
-        const auto got = iax::testing::collect(*port, 7, 500ms);
-        if (got.samples.size() >= 1600) {
-            const auto tail = std::span(got.samples).last(1600);
-            heard = iax::media::levelDb(iax::media::rmsOf(tail)) > -40.0f &&
-                    std::abs(iax::testing::dominantFrequency(tail) - 1000.0) <= 10.0;
-        }
-    }
-    EXPECT_TRUE(heard);
+    EXPECT_TRUE(hearsTone(*port, 7, 1000.0));
 
     // The sound server goes away mid-call: audio stops, frames keep coming.
     pulse_.stop();
@@ -159,6 +226,42 @@ TEST_F(PortAudioLoopback, WhatTheSpeakerPlaysReachesTheCallAndTheCallOutlivesThe
     port->stopSound(tone.sound.id);
     port->stop();
     EXPECT_LT(std::chrono::steady_clock::now() - stopStarted, 5s);
+}
+
+TEST_F(PortAudioLoopback, DevicePluggedInDuringACallIsListedWhileTheCallKeepsItsDevices)
+{
+    const AlsaHome home;
+    auto port = iax::makeMediaPort(AUDIO_INTERNAL, {});
+    ASSERT_NE(port, nullptr);
+    port->setFilters(0);
+    port->openCall(7, IAXC_FORMAT_ULAW);
+    port->selectCall(7);
+    iax::testing::ToneSound tone(1000.0, 800, -1, 12000.0);
+    ASSERT_TRUE(port->start());
+    ASSERT_GT(port->playSound(&tone.sound, false), 0);
+    const iax::testing::DeviceListing before(*port);
+    const std::string input = nameAt(before, before.input, IAXC_AD_INPUT);
+    const std::string output = nameAt(before, before.output, IAXC_AD_OUTPUT);
+    ASSERT_FALSE(output.empty());
+    ASSERT_TRUE(hearsTone(*port, 7, 1000.0));
+
+    // Here ALSA lists the new PCM ahead of "default", the chosen output, so
+    // its index shifts under the open call.
+    home.plugIn("vesk_headset");
+    const iax::testing::DeviceListing after(*port);
+    const int headset = positionOf(after, "vesk_headset", IAXC_AD_OUTPUT);
+    EXPECT_GE(headset, 0);
+    EXPECT_EQ(nameAt(after, after.input, IAXC_AD_INPUT), input);
+    EXPECT_EQ(nameAt(after, after.output, IAXC_AD_OUTPUT), output);
+    EXPECT_TRUE(hearsTone(*port, 7, 1000.0));
+
+    // The new device can take the call at once.
+    ASSERT_EQ(port->setDevices(after.input, headset, headset), 0);
+    const iax::testing::DeviceListing chosen(*port);
+    EXPECT_EQ(nameAt(chosen, chosen.output, IAXC_AD_OUTPUT), "vesk_headset");
+    EXPECT_TRUE(hearsTone(*port, 7, 1000.0));
+    port->stopSound(tone.sound.id);
+    port->stop();
 }
 
 TEST(PortAudioWithoutSoundServer, CallsRunAndSendSilence)
