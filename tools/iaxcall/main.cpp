@@ -2,8 +2,8 @@
 //
 // Prints every library event as one JSON line on standard output.
 // --play and --record drive the call from files: the microphone reads the WAV
-// from the moment iaxcall starts (silence after its end) and the speaker is
-// recorded from then on, so both files share one time line.
+// from the moment the call is answered (silence after its end) and the
+// speaker is recorded from then on, so both files share one time line.
 // Exit codes:
 //   0  done: registered, or the call was answered and ended
 //   1  bad arguments, unreadable password or --play file, unwritable --record
@@ -271,9 +271,9 @@ int main(int argc, char **argv)
     auto *portOption = app.add_option("--port", port, "local UDP port (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--timeout", o.timeout, "seconds to wait for registration, answer or an incoming call");
     app.add_flag("--levels", o.levels, "also print audio level events");
-    app.add_option("--play", o.play, "WAV file played as the microphone from the start (mono; resampled to 8 kHz)")
+    app.add_option("--play", o.play, "WAV file played as the microphone from the answer on (mono; resampled to 8 kHz)")
         ->check(CLI::ExistingFile);
-    app.add_option("--record", o.record, "WAV file that records what the speaker plays (8 kHz, 16-bit mono)");
+    app.add_option("--record", o.record, "WAV file that records what the speaker plays from the answer on (8 kHz, 16-bit mono)");
     app.add_option("--codec", o.codecs,
                    "codecs the call may use, preferred first: ulaw, alaw, gsm, speex (e.g. gsm,ulaw); default: all");
     try {

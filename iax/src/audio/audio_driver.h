@@ -69,6 +69,9 @@ public:
     // it); false only for a named file that cannot be read or written.
     [[nodiscard]] virtual bool start(const DeviceChoice &choice, Streams &streams) = 0;
     virtual void stop() = 0;
+    // A call was answered (any thread; may come more than once). Devices that
+    // play a recording start it here, so the peer hears it from the start.
+    virtual void conversationStarted() {}
     // How much audio the media thread keeps queued for each output.
     [[nodiscard]] virtual int playbackQueueMs() const = 0;
 };

@@ -48,6 +48,10 @@ void FileDriver::close()
 
 void FileDriver::capture(std::span<std::int16_t, kDeviceFrame> out)
 {
+    if (!conversation_) {
+        std::fill(out.begin(), out.end(), std::int16_t{0});
+        return;
+    }
     const std::size_t available = microphone_.size() - microphonePosition_;
     const std::size_t n = std::min(out.size(), available);
     const auto first = microphone_.begin() + static_cast<std::ptrdiff_t>(microphonePosition_);
@@ -58,6 +62,8 @@ void FileDriver::capture(std::span<std::int16_t, kDeviceFrame> out)
 
 void FileDriver::play(bool ringDevice, std::span<const std::int16_t, kDeviceFrame> samples)
 {
+    if (!ringDevice && !conversation_)
+        return;
     WavWriter *writer = ringDevice ? ring_.get() : speaker_.get();
     if (writer != nullptr)
         writer->write(samples);

@@ -1,7 +1,12 @@
 // Sound files instead of a sound card: the microphone reads a WAV file
 // (silence after its end), the speaker and the ring device write WAV files.
+// The microphone and speaker files follow the conversation: both start when
+// the first call is answered, so nothing is spent on dialling and ringing and
+// a sample index means the same moment in both. The ring file records from
+// the start.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -15,6 +20,7 @@ public:
     explicit FileDriver(AudioFiles files) : files_(std::move(files)) {}
     ~FileDriver() override { stop(); }
     std::vector<DeviceInfo> devices() override;
+    void conversationStarted() override { conversation_ = true; }
 
 protected:
     bool open(const DeviceChoice &choice) override;
@@ -28,6 +34,7 @@ private:
     AudioFiles files_;
     std::vector<std::int16_t> microphone_;
     std::size_t microphonePosition_ = 0;
+    std::atomic<bool> conversation_{false};
     std::unique_ptr<WavWriter> speaker_;
     std::unique_ptr<WavWriter> ring_;
 };

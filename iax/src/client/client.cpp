@@ -257,6 +257,8 @@ void Client::deliverCallState(const protocol::CallState &state)
 {
     if (!(state.state & protocol::callstate::Active))
         freeSlot(state.callId);
+    else if (state.state & protocol::callstate::Complete)
+        media_->callAnswered(state.callId);
     iaxc_event event{};
     event.type = IAXC_EVENT_STATE;
     event.ev.call.callNo = state.callId;

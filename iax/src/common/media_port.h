@@ -57,6 +57,8 @@ public:
     virtual void closeCall(int callNo) = 0;
     // Only the selected call hears the microphone and reaches the speaker; -1: none.
     virtual void selectCall(int callNo) = 0;
+    // The call was answered (reported again on later state changes).
+    virtual void callAnswered(int callNo) = 0;
     // A quelched call sends nothing of ours.
     virtual void setCallQuelched(int callNo, bool quelched) = 0;
 

@@ -155,6 +155,13 @@ void MediaEngine::selectCall(int callNo)
     selected_ = callNo;
 }
 
+void MediaEngine::callAnswered(int)
+{
+    // Without driverMutex_: a device re-scan holds it for a second, and this
+    // runs on the processing thread. The driver object lives as long as we do.
+    driver_->conversationStarted();
+}
+
 void MediaEngine::setCallQuelched(int callNo, bool quelched)
 {
     std::lock_guard lock(callsMutex_);

@@ -41,6 +41,7 @@ public:
     void setCallFormat(int callNo, std::uint32_t format) override;
     void closeCall(int callNo) override;
     void selectCall(int callNo) override;
+    void callAnswered(int callNo) override;
     void setCallQuelched(int callNo, bool quelched) override;
 
     void receiveVoice(int callNo, std::uint32_t format, std::uint32_t timestampMs,

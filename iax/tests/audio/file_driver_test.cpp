@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <sndfile.h>
 
 #include "iaxc.h"
+#include "levels.h"
 #include "media_port.h"
 #include "port_helpers.h"
 #include "signals.h"
@@ -102,6 +104,11 @@ TEST(FileDriver, MicrophoneWavToFramesAndFramesToSpeakerWav)
 
         ASSERT_TRUE(port->start());
         port->playSound(&beep.sound, true);
+        // Dialling and ringing: the microphone file waits for the answer.
+        const auto beforeAnswer = iax::testing::collect(*port, 4, 400ms);
+        EXPECT_GE(beforeAnswer.voice, 10);
+        EXPECT_LT(iax::media::levelDb(iax::media::rmsOf(beforeAnswer.samples)), -60.0f);
+        port->callAnswered(4);
         std::uint32_t timestamp = 0;
         int frames = 0;
         const auto end = std::chrono::steady_clock::now() + 1300ms;
@@ -121,6 +128,10 @@ TEST(FileDriver, MicrophoneWavToFramesAndFramesToSpeakerWav)
 
     const auto heard = readWav(speaker);
     ASSERT_GT(heard.size(), 8000u);
+    EXPECT_LT(heard.size(), 8u * 1500u) << "the speaker file records from the answer on";
+    // The tone starts within a few frames of the answer: the microphone did not run ahead.
+    const auto firstLoud = std::find_if(heard.begin(), heard.end(), [](std::int16_t s) { return std::abs(s) > 3000; });
+    EXPECT_LT(firstLoud - heard.begin(), 8 * 100);
     EXPECT_NEAR(iax::testing::dominantFrequency(loudest(heard, 4000)), 450.0, 10.0);
     const auto rang = readWav(ringFile);
     ASSERT_GT(rang.size(), 1600u);
@@ -151,6 +162,7 @@ TEST(FileDriver, RingDeviceChosenAsTheOutputMixesBothIntoOneFile)
         auto port = iax::makeMediaPort(AUDIO_INTERNAL_FILE, {"", speaker.string(), scratch("unused.wav").string()});
         port->setDevices(0, 0, 0); // the speaker file in both lists
         iax::testing::ToneSound beep(900.0, 1600, 1);
+        port->callAnswered(1); // the speaker file records from the answer on
         port->start();
         port->playSound(&beep.sound, true);
         std::this_thread::sleep_for(400ms);
