@@ -98,8 +98,8 @@ private:
     bool ok_ = false;
 };
 
-// 20 ms bursts of 1 kHz every 500 ms from the first second on, so the call is
-// up before the first one; silence between them.
+// 20 ms bursts of 1 kHz every 500 ms from the first second after the answer
+// on (the microphone file starts there), silence between them.
 constexpr std::size_t BurstEvery = Rate / 2;
 constexpr std::size_t FirstBurst = Rate;
 
