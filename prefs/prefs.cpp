@@ -1,5 +1,7 @@
 #include "prefs.h"
 
+#include <utility>
+
 #include <iaxc.h>
 
 #include <QLocale>
@@ -146,6 +148,23 @@ void Prefs::saveDevices()
     s.setValue(QStringLiteral("/devices/buzzerRing"), m_buzzerRing);
 }
 
+namespace {
+
+// A device plugged in while the program runs can shift the positions of the
+// others: a chosen position keeps naming the same device, or the system
+// default (-1) once that device is gone. Without an earlier list in this
+// session there is nothing to follow.
+int followDevice(int position, const QStringList &before, const QStringList &after)
+{
+    if (position < 0 || position >= before.size())
+        return position;
+    if (position < after.size() && after.at(position) == before.at(position))
+        return position;
+    return int(after.indexOf(before.at(position)));
+}
+
+} // namespace
+
 void Prefs::refreshAudioDevices()
 {
     iaxc_audio_device *devices = nullptr;
@@ -155,12 +174,10 @@ void Prefs::refreshAudioDevices()
     int ring = 0;
     iaxc_audio_devices_get(&devices, &count, &input, &output, &ring);
 
-    m_inputDeviceNames.clear();
-    m_outputDeviceNames.clear();
-    m_ringDeviceNames.clear();
-    if (!devices)
-        return;
-    for (int i = 0; i < count; ++i) {
+    const QStringList inputsBefore = std::exchange(m_inputDeviceNames, {});
+    const QStringList outputsBefore = std::exchange(m_outputDeviceNames, {});
+    const QStringList ringsBefore = std::exchange(m_ringDeviceNames, {});
+    for (int i = 0; devices && i < count; ++i) {
         const iaxc_audio_device &device = devices[i];
         const QString name = QLatin1String(device.name ? device.name : "");
         if (device.capabilities & IAXC_AD_INPUT)
@@ -170,6 +187,9 @@ void Prefs::refreshAudioDevices()
         if (device.capabilities & IAXC_AD_RING)
             m_ringDeviceNames.append(name);
     }
+    m_inputDevice = followDevice(m_inputDevice, inputsBefore, m_inputDeviceNames);
+    m_outputDevice = followDevice(m_outputDevice, outputsBefore, m_outputDeviceNames);
+    m_ringDevice = followDevice(m_ringDevice, ringsBefore, m_ringDeviceNames);
 }
 
 void Prefs::applyAudioDevices()

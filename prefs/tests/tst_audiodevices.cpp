@@ -15,6 +15,7 @@ iaxc_audio_device fakeDevices[] = {
     {"Caf\xe9 bell", IAXC_AD_RING, 13},
     {nullptr, IAXC_AD_INPUT, 14},
 };
+iaxc_audio_device *fakeList = fakeDevices;
 int fakeDeviceCount = 0;
 int appliedDevices[3] = {-2, -2, -2};
 
@@ -23,7 +24,7 @@ int appliedDevices[3] = {-2, -2, -2};
 extern "C" int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs, int *input,
                                       int *output, int *ring)
 {
-    *devs = fakeDeviceCount > 0 ? fakeDevices : nullptr;
+    *devs = fakeDeviceCount > 0 ? fakeList : nullptr;
     *nDevs = fakeDeviceCount;
     *input = *output = *ring = 7;
     return 0;
@@ -57,6 +58,43 @@ private slots:
         QVERIFY(prefs.inputDeviceNames().isEmpty());
         QVERIFY(prefs.outputDeviceNames().isEmpty());
         QVERIFY(prefs.ringDeviceNames().isEmpty());
+    }
+
+    void positionsFollowTheirDevicesAcrossScans()
+    {
+        const long both = IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_RING;
+        iaxc_audio_device first[] = {{"Mic", IAXC_AD_INPUT, 0}, {"Speaker", IAXC_AD_OUTPUT | IAXC_AD_RING, 1},
+                                     {"default", both, 2}};
+        // A headset plugged in lands ahead of "default"; then the speaker is unplugged.
+        iaxc_audio_device plugged[] = {{"Mic", IAXC_AD_INPUT, 0}, {"Speaker", IAXC_AD_OUTPUT | IAXC_AD_RING, 1},
+                                       {"Headset", both, 2}, {"default", both, 3}};
+        iaxc_audio_device unplugged[] = {{"Mic", IAXC_AD_INPUT, 0}, {"Headset", both, 1}, {"default", both, 2}};
+
+        Prefs prefs;
+        prefs.setInputDevice(1);  // "default" among the inputs
+        prefs.setOutputDevice(1); // "default" among the outputs
+        prefs.setRingDevice(0);   // "Speaker"
+        fakeList = first;
+        fakeDeviceCount = int(std::size(first));
+        prefs.refreshAudioDevices(); // no earlier list this session: stored positions stand
+        QCOMPARE(prefs.inputDevice(), 1);
+
+        fakeList = plugged;
+        fakeDeviceCount = int(std::size(plugged));
+        prefs.refreshAudioDevices();
+        QCOMPARE(prefs.inputDevice(), 2);
+        QCOMPARE(prefs.outputDevice(), 2);
+        QCOMPARE(prefs.ringDevice(), 0);
+
+        fakeList = unplugged;
+        fakeDeviceCount = int(std::size(unplugged));
+        prefs.refreshAudioDevices();
+        QCOMPARE(prefs.inputDevice(), 2);
+        QCOMPARE(prefs.outputDevice(), 1);
+        QCOMPARE(prefs.ringDevice(), -1); // gone: the system default
+
+        fakeList = fakeDevices;
+        fakeDeviceCount = 0;
     }
 
     void storedPositionsApplied()
