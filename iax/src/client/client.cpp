@@ -62,6 +62,7 @@ Client::Client(int slots, UdpSocket socket, std::unique_ptr<MediaPort> media)
       endpoint_(clientOptions()), buffer_(4096), resolver_(socket_.dualStack())
 {
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    media_->setWakeUp([this] { wake(); });
     endpoint_.setIncomingCallAllocator([this] { return allocateIncoming(); });
     const std::uint32_t supported = media_->supportedFormats();
     setFormats(static_cast<int>(supported & IAXC_FORMAT_ULAW ? IAXC_FORMAT_ULAW : lowestBit(supported)),
@@ -98,7 +99,6 @@ int Client::start()
         return 0;
     if (thread_.joinable())
         thread_.join();
-    media_->setWakeUp([this] { wake(); });
     media_->start();
     running_ = true;
     try {
