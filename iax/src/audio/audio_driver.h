@@ -45,7 +45,9 @@ private:
 };
 
 struct Streams {
-    DeviceActivity activity; // signalled after every push to capture or pop from an output
+    // Signalled after every push to capture. The outputs keep a queue, so
+    // the media thread's own 20 ms beat serves them without a signal.
+    DeviceActivity activity;
     SampleRing capture; // driver → media thread
     SampleRing speaker; // media thread → driver
     SampleRing ring;    // media thread → driver, unused when the ring device is the output

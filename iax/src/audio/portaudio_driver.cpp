@@ -36,7 +36,6 @@ int playbackCallback(const void *, void *output, unsigned long frames, const PaS
     std::fill(out + got, out + frames, std::int16_t{0});
     if (rings->played != nullptr)
         rings->played->push(std::span(out, frames));
-    rings->activity->signal();
     return paContinue;
 }
 
@@ -141,8 +140,8 @@ void PortAudioDriver::openStream(int device, bool input, void *rings)
 // speakerRings_ and ringRings_.
 void PortAudioDriver::openStreams()
 {
-    speakerRings_ = {&rings_->speaker, &rings_->played, &rings_->activity};
-    ringRings_ = {&rings_->ring, nullptr, &rings_->activity};
+    speakerRings_ = {&rings_->speaker, &rings_->played};
+    ringRings_ = {&rings_->ring, nullptr};
     openStream(choice_.input, true, rings_);
     openStream(choice_.output, false, &speakerRings_);
     if (!choice_.ringIsOutput())

@@ -30,7 +30,6 @@ public:
     struct PlaybackRings {
         SampleRing *source = nullptr;
         SampleRing *played = nullptr; // the echo reference; none for the ring device
-        DeviceActivity *activity = nullptr;
     };
 
 private:
