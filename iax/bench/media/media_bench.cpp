@@ -210,6 +210,7 @@ void latency(const std::filesystem::path &dir)
             auto port = iax::makeMediaPort(AUDIO_INTERNAL_FILE, {micPath.string(), speakerPath.string(), ""});
             port->openCall(1, format);
             port->selectCall(1);
+            port->callAnswered(1); // the microphone file starts with the conversation
             port->start();
             std::uint32_t timestamp = 0;
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(4200);
