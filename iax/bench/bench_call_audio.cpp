@@ -196,7 +196,7 @@ void cpuPerCall(const std::string &dial)
                 "driver (every thread of this process: processing, media, device clock; the server is\n"
                 "another process), in %% of one core, median and quietest of 7 seconds. Where waking a\n"
                 "thread on another CPU is costly (some VMs), whole calls can run several times higher:\n"
-                "compare with the bench pinned to one CPU, taskset -c 0):\n");
+                "compare with the bench pinned to one CPU (taskset -c 0).\n");
     for (const auto &codec : Codecs) {
         Client client(AUDIO_INTERNAL_NULL, 1, codec.format, AllFilters);
         if (!client.ok() || iaxc_call(dial.c_str()) < 0 || !waitForAnswers(1)) {
