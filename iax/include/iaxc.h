@@ -166,11 +166,16 @@ void iaxc_set_silence_threshold(float thr);
 void iaxc_set_audio_output(int mode);
 
 /* For AUDIO_INTERNAL_FILE: WAV files (mono 16-bit; other rates are resampled).
- * Any of them may be NULL. Call before iaxc_initialize. */
+ * Any of them may be NULL. Call before iaxc_initialize. The microphone file
+ * starts playing, and the speaker file recording, when the first call is
+ * answered; the ring file records from the start. */
 void iaxc_set_audio_files(const char *microphone_wav, const char *speaker_wav,
                           const char *ring_wav);
 
 /* ---- Audio devices ------------------------------------------------------ */
+/* Every call re-scans the system, so devices plugged in since show up. During
+ * a call the open devices are closed and reopened around the scan (a short gap
+ * in the audio; the call goes on), found again by name. */
 int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs,
                            int *input, int *output, int *ring);
 int iaxc_audio_devices_set(int input, int output, int ring);
