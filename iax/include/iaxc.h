@@ -173,7 +173,8 @@ void iaxc_set_audio_files(const char *microphone_wav, const char *speaker_wav,
                           const char *ring_wav);
 
 /* ---- Audio devices ------------------------------------------------------ */
-/* Every call re-scans the system, so devices plugged in since show up. During
+/* Each call after the first re-scans the system (the first is served by the
+ * scan made at start-up), so devices plugged in since show up. During
  * a call the open devices are closed and reopened around the scan (a short gap
  * in the audio; the call goes on), found again by name. */
 int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs,
