@@ -37,6 +37,11 @@ public:
     void setIncoming(bool incoming) { m_incoming = incoming; }
     bool active() const { return m_active; }
     void setActive(bool active) { m_active = active; }
+    // A call that was set up (dialled or rung here) and whose end has not yet
+    // been written to the call register. Blank records that a look-up adds
+    // for an unknown call number are never live; nothing stores them.
+    bool live() const { return m_live; }
+    void setLive(bool live) { m_live = live; }
 
     // "false" for an empty value; reading an absent name adds it, empty.
     QString property(const QString &name);
@@ -58,5 +63,6 @@ private:
     bool m_outgoing = true;
     bool m_incoming = false;
     bool m_active = false;
+    bool m_live = false;
     QMap<QString, QString> m_properties;
 };

@@ -35,8 +35,13 @@ int IaxWrapper::registerAccount(Account *account)
     const int registrationId = iaxc_register(username.constData(), password.constData(),
                                              server.constData());
     account->setRegistrationId(registrationId);
-    if (registrationId >= 0)
-        m_liveRegistrations.append(registrationId);
+    // A server the library cannot read gets no request and so never an
+    // answer; saying "requested" would leave the display waiting forever.
+    if (registrationId < 0) {
+        emit signalRegistrationNotSent(account);
+        return registrationId;
+    }
+    m_liveRegistrations.append(registrationId);
     emit signalRegistrationRequested(account);
     return registrationId;
 }

@@ -41,6 +41,9 @@ void MainWindow::connectEngineEvents()
     connect(engine, &IaxWrapper::signalLevels, this, &MainWindow::handleIaxWrapperEventLevels);
     connect(engine, &IaxWrapper::signalRegistrationRequested, this,
             &MainWindow::handleIaxWrapperEventRegistrationRequested);
+    connect(engine, &IaxWrapper::signalRegistrationNotSent, this,
+            &MainWindow::handleIaxWrapperEventRegistrationNotSent);
+    connect(engine, &IaxWrapper::signalDialRefused, this, &MainWindow::handleIaxWrapperEventDialRefused);
     connect(engine, &IaxWrapper::fatalError, this, &MainWindow::fatalError);
     connect(engine, &IaxWrapper::callTime, this, &MainWindow::updateCallDuration);
 }
