@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -67,6 +68,6 @@ int main(int argc, char *argv[])
     window->setVisible(true);
     window->connectToEngine(engine);
     if (window->endedByFatalError())
-        return 0;
+        return EXIT_FAILURE;
     return app.exec();
 }

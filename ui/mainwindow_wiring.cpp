@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include <cstdlib>
+
 void MainWindow::connectToEngine(IaxWrapper *iaxWrapper)
 {
     engine = iaxWrapper;
@@ -85,8 +87,9 @@ void MainWindow::fatalError(QString errorMsg)
     fatalErrorReported = true;
     close();
     // Ends the running event loops, the application's and any dialog's above
-    // it. Before the application's loop runs there is none to end: start-up
-    // reads endedByFatalError() and stops.
+    // it, with a failure for whoever started the program. Before the
+    // application's loop runs there is none to end: start-up reads
+    // endedByFatalError() and stops.
     if (QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(EXIT_FAILURE);
 }

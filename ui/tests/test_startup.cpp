@@ -2,11 +2,14 @@
 #include "settingsdialog.h"
 #include "support/wiredwindow.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <cstdlib>
 
 // Start-up and shutdown of the telephony, the fatal-error path, and the
 // round trips to the settings dialog and the phone book.
@@ -24,6 +27,9 @@ private slots:
     void settingsRoundTrip();
     void phoneBookCallDialsTheChosenNumber();
     void quittingUnregisters();
+    // Last: once the application has been told to exit, no later event loop
+    // of this thread would run.
+    void fatalErrorWhileRunningEndsWithAFailure();
 
 private:
     WiredWindow phone;
@@ -113,6 +119,22 @@ void StartupTest::failedInitialisationEndsTheApplication()
     // Neither the settings dialog for the empty user name nor a registration.
     QCOMPARE(phone.engine->takeRequests(), QStringList{"init"});
     QVERIFY(!phone.window->findChild<SettingsDialog *>());
+}
+
+// A fatal error while the event loop runs (the processing thread cannot
+// start after a settings change) ends the loop with a failure, not success.
+void StartupTest::fatalErrorWhileRunningEndsWithAFailure()
+{
+    WiredWindow::storeAccount(QStringLiteral("alice"));
+    phone.start();
+    whenModalOpens<QMessageBox>([](QMessageBox *box) { box->accept(); });
+    QTest::ignoreMessage(QtCriticalMsg, "Error message:cannot start processing thread!\n\nApplication will exit!\n");
+    QTimer::singleShot(0, phone.engine.get(), [this] {
+        emit phone.engine->fatalError(QStringLiteral("cannot start processing thread!\n"));
+    });
+    QEventLoop loop;
+    QCOMPARE(loop.exec(), EXIT_FAILURE);
+    QVERIFY(phone.window->endedByFatalError());
 }
 
 void StartupTest::settingsRoundTrip()
