@@ -130,6 +130,7 @@ private:
     void event_registration(int id, int reply);
 
     void enterCallInactive(int callNo);
+    void recordCallsCutByTheStop();
     void enterIncomingRinging(int callNo, const char *remote, const char *remoteName);
     void enterCallComplete(int callNo);
 

@@ -67,7 +67,10 @@ void IaxWrapper::unregisterFromServer()
 {
     const QList<Account *> accounts = m_prefs->accounts();
     for (Account *account : accounts) {
-        if (!account->registerAccount() || account->registrationState() == 0)
+        // A registration still waiting for its first answer is released too:
+        // the server would otherwise keep the phone registered after it quit.
+        const bool live = m_liveRegistrations.contains(account->registrationId());
+        if (!live && (!account->registerAccount() || account->registrationState() == 0))
             continue;
         unregisterAccount(account);
         disconnect(account, &Account::signalRegistrationAccepted, nullptr, nullptr);
@@ -76,6 +79,10 @@ void IaxWrapper::unregisterFromServer()
         disconnect(account, &Account::signalRegistrationRejected, nullptr, nullptr);
         disconnect(account, &Account::signalRegistrationTimeout, nullptr, nullptr);
     }
+    // What is left belongs to accounts reloaded or removed since they registered.
+    const QList<int> leftOver = m_liveRegistrations;
+    for (int registrationId : leftOver)
+        releaseRegistration(registrationId);
     stop_iax_client();
     m_registered = false;
     emit signalUnregistered();
