@@ -3,6 +3,9 @@
 //   # comment
 //   user NAME SECRET            a user that may register and call (MD5)
 //   extension NUMBER ACTION     ACTION: echo | tone | ring | busy | congestion | reject
+//                               | busy-keep | congestion-keep (BUSY or CONGESTION,
+//                               then the channel is kept until the caller hangs up,
+//                               as Asterisk's Busy() and Congestion() do)
 //   codec NAME                  a codec calls may use (ulaw | alaw | gsm | speex);
 //                               without codec lines every one of them
 //
@@ -17,7 +20,7 @@
 
 namespace vesk::testserver {
 
-enum class Action { Echo, Tone, Ring, Busy, Congestion, Reject };
+enum class Action { Echo, Tone, Ring, Busy, Congestion, Reject, BusyKeep, CongestionKeep };
 
 struct ServerConfig {
     std::map<std::string, std::string> users;

@@ -223,6 +223,13 @@ void TestServer::incoming(const iax::protocol::CallState &state, TimeMs now)
         case Action::Reject:
             endpoint_.reject(id, now);
             break;
+        case Action::BusyKeep:
+        case Action::CongestionKeep:
+            endpoint_.sendControl(id, ext->second == Action::BusyKeep ? iax::wire::Control::Busy
+                                                                      : iax::wire::Control::Congestion,
+                                  now);
+            legs_[id] = std::move(leg);
+            break;
         }
         return;
     }
