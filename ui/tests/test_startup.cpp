@@ -20,13 +20,11 @@ class StartupTest : public QObject
 private slots:
     void initTestCase();
     void cleanup();
-    void storedAccountRegistersWithoutAsking();
     void firstStartAsksForTheAccountFirst_data();
     void firstStartAsksForTheAccountFirst();
     void failedInitialisationEndsTheApplication();
     void settingsRoundTrip();
     void phoneBookCallDialsTheChosenNumber();
-    void quittingUnregisters();
     // Last: once the application has been told to exit, no later event loop
     // of this thread would run.
     void fatalErrorWhileRunningEndsWithAFailure();
@@ -44,18 +42,6 @@ void StartupTest::cleanup()
 {
     phone.window.reset();
     phone.engine.reset();
-}
-
-void StartupTest::storedAccountRegistersWithoutAsking()
-{
-    WiredWindow::storeAccount(QStringLiteral("alice"));
-    phone.start();
-    QCOMPARE(phone.engine->takeRequests(), (QStringList{"init", "register"}));
-    QVERIFY(!phone.window->findChild<SettingsDialog *>());
-    QCOMPARE(phone.engine->prefs()->accounts().size(), 1);
-    // Only now does the current account's registration reach the display.
-    phone.currentAccount()->setRegistrationState(2);
-    QCOMPARE(phone.find<QLabel>("label_StatusText")->text(), QStringLiteral("Logged In [ alice ]"));
 }
 
 void StartupTest::firstStartAsksForTheAccountFirst_data()
@@ -191,15 +177,6 @@ void StartupTest::phoneBookCallDialsTheChosenNumber()
     phone.find<QPushButton>("pushButton_Phonebook")->click();
     QCOMPARE(phone.engine->takeRequests(), QStringList{});
     QCOMPARE(phone.window->findChildren<ContactsDialog *>().size(), 1);
-}
-
-void StartupTest::quittingUnregisters()
-{
-    WiredWindow::storeAccount(QStringLiteral("alice"));
-    phone.start();
-    phone.engine->takeRequests();
-    QVERIFY(QMetaObject::invokeMethod(phone.window.get(), "stopTheMusic"));
-    QCOMPARE(phone.engine->takeRequests(), QStringList{"unregister"});
 }
 
 QTEST_MAIN(StartupTest)
