@@ -1,11 +1,12 @@
+#include "commandline.h"
 #include "iaxwrapper.h"
 #include "mainwindow.h"
 #include "styleveskcall.h"
 #include "windowsnapshot.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -23,30 +24,33 @@ void preferOffscreenForScreenshots(int argc, char *argv[])
     }
 }
 
-// A developer's aid for reviewing the look: `--screenshot FILE` writes the
-// shaped window to a PNG and exits.
-QString screenshotFile()
+// Read before the window's application object exists: answering `--help`
+// or `--version`, or refusing bad arguments, needs no display.
+CommandLine readCommandLine(int argc, char *argv[])
 {
-    QCommandLineParser parser;
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Render the window to FILE (PNG) and exit."),
-                                        QStringLiteral("FILE"));
-    parser.addOption(screenshot);
-    parser.addHelpOption();
-    parser.process(QCoreApplication::arguments());
-    return parser.value(screenshot);
+    const QCoreApplication probe(argc, argv);
+    return parseCommandLine(QCoreApplication::arguments());
 }
 
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    const CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.action == CommandLine::Action::PrintAndExit) {
+        std::fputs(qPrintable(commandLine.text), stdout);
+        return 0;
+    }
+    if (commandLine.action == CommandLine::Action::Fail) {
+        std::fputs(qPrintable(commandLine.text), stderr);
+        return 1;
+    }
     preferOffscreenForScreenshots(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Vesk Software"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("vesk-software.com"));
     QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
-    const QString shotFile = screenshotFile();
+    const QString shotFile = commandLine.screenshotFile;
     QApplication::setStyle(new StyleVeskCall);
 
     auto *window = new MainWindow;  // lives as long as the process
