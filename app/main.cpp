@@ -50,6 +50,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Vesk Software"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("vesk-software.com"));
     QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
+    // Lets the desktop match the window to the installed menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.vesk_software.VeskPhone"));
     const QString shotFile = commandLine.screenshotFile;
     QApplication::setStyle(new StyleVeskCall);
 
