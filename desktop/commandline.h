@@ -1,7 +1,11 @@
 #pragma once
 
+#include "calllink.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What the phone was asked to do on its command line, decided before any
 // window or display exists, so `--help` and `--version` work anywhere.
@@ -14,6 +18,10 @@ struct CommandLine {
     Action action = Action::Run;
     QString text;
     QString screenshotFile;  // the developer's `--screenshot FILE`
+    // The link or number to dial, as given (handed over to a running phone
+    // in this form), and what it asks for.
+    QString callText;
+    std::optional<CallRequest> call;
 };
 
 // `arguments` as QCoreApplication::arguments() gives them (program first).
