@@ -1,6 +1,8 @@
+#include "calllauncher.h"
 #include "commandline.h"
 #include "iaxwrapper.h"
 #include "mainwindow.h"
+#include "phoneinstance.h"
 #include "styleveskcall.h"
 #include "windowsnapshot.h"
 
@@ -8,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -24,27 +27,46 @@ void preferOffscreenForScreenshots(int argc, char *argv[])
     }
 }
 
-// Read before the window's application object exists: answering `--help`
-// or `--version`, or refusing bad arguments, needs no display.
-CommandLine readCommandLine(int argc, char *argv[])
+// Runs before the window's application object exists, since none of it
+// needs a display: answers --help and --version, refuses bad arguments, and
+// hands a link or number to the phone already running in this session. An
+// exit code, or none when this process is to be the phone.
+std::optional<int> answerBeforeWindow(int argc, char *argv[], CommandLine &commandLine, PhoneInstance &instance)
 {
     const QCoreApplication probe(argc, argv);
-    return parseCommandLine(QCoreApplication::arguments());
+    commandLine = parseCommandLine(QCoreApplication::arguments());
+    switch (commandLine.action) {
+    case CommandLine::Action::PrintAndExit:
+        std::fputs(qPrintable(commandLine.text), stdout);
+        return 0;
+    case CommandLine::Action::Fail:
+        std::fputs(qPrintable(commandLine.text), stderr);
+        return 1;
+    case CommandLine::Action::Run:
+        break;
+    }
+    if (!commandLine.screenshotFile.isEmpty() || instance.claim())
+        return std::nullopt;
+    const std::optional<QString> refusal = instance.handOver(commandLine.callText, 10000);
+    if (!refusal) {
+        std::fputs("veskphone: another phone runs in this session but does not answer\n", stderr);
+        return 1;
+    }
+    if (!refusal->isEmpty()) {
+        std::fprintf(stderr, "veskphone: cannot dial: %s\n", qPrintable(*refusal));
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char *argv[])
 {
-    const CommandLine commandLine = readCommandLine(argc, argv);
-    if (commandLine.action == CommandLine::Action::PrintAndExit) {
-        std::fputs(qPrintable(commandLine.text), stdout);
-        return 0;
-    }
-    if (commandLine.action == CommandLine::Action::Fail) {
-        std::fputs(qPrintable(commandLine.text), stderr);
-        return 1;
-    }
+    CommandLine commandLine;
+    PhoneInstance instance(PhoneInstance::defaultRuntimeDir());  // held until the process ends
+    if (const std::optional<int> exitCode = answerBeforeWindow(argc, argv, commandLine, instance))
+        return *exitCode;
     preferOffscreenForScreenshots(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Vesk Software"));
@@ -74,5 +96,15 @@ int main(int argc, char *argv[])
     window->connectToEngine(engine);
     if (window->endedByFatalError())
         return 0;
+
+    // Later starts in this session hand their links and numbers to this phone.
+    CallLauncher launcher(engine, window);
+    HandOverServer handOvers(instance.socketPath(), [&launcher](const QString &callText) {
+        return launcher.take(callText);
+    });
+    if (!handOvers.listen())
+        qWarning("veskphone: a second start cannot reach this phone: %s", qPrintable(handOvers.errorString()));
+    if (commandLine.call)
+        launcher.dial(*commandLine.call);
     return app.exec();
 }
