@@ -1,6 +1,8 @@
 #include "calllauncher.h"
 #include "commandline.h"
+#include "desktopnotifications.h"
 #include "iaxwrapper.h"
+#include "incomingcallnotifier.h"
 #include "mainwindow.h"
 #include "phoneinstance.h"
 #include "styleveskcall.h"
@@ -106,5 +108,9 @@ int main(int argc, char *argv[])
         qWarning("veskphone: a second start cannot reach this phone: %s", qPrintable(handOvers.errorString()));
     if (commandLine.call)
         launcher.dial(*commandLine.call);
+
+    // Incoming calls reach a user who is not looking at the handset.
+    DesktopNotifications notifications;
+    IncomingCallNotifier incomingCalls(engine, window, &notifications);
     return app.exec();
 }
