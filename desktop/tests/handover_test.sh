@@ -21,7 +21,7 @@ fail() { echo "FAIL: $*" >&2; echo "--- server:" >&2; cat "$work/server.log" >&2
 # wait_for PATTERN FILE: up to 30 s for a line to appear.
 wait_for() { for _ in $(seq 300); do grep -q -- "$1" "$2" 2>/dev/null && return 0; sleep 0.1; done; fail "no '$1' in $2"; }
 
-"$server" --config "$conf" --bind 127.0.0.1 --port 0 >"$work/server.log" 2>&1 < <(sleep 600) &
+"$server" --config "$conf" --bind 127.0.0.1 --port 0 >"$work/server.log" 2>&1 </dev/null &
 pids+=($!)
 wait_for '"listening"' "$work/server.log"
 port=$(sed -n 's/.*"port":\([0-9]*\).*/\1/p' "$work/server.log" | head -1)
@@ -37,9 +37,11 @@ acc\\registerAccount=true
 acc\\codec=ulaw
 CONF
 
-"$phone" >"$work/phone.log" 2>&1 &
+# The first start dials its own --dial once it is wired.
+"$phone" --dial 7000 >"$work/phone.log" 2>&1 &
 pids+=($!)
 wait_for '"registered".*"bob"' "$work/server.log"
+wait_for '"local":"7000".*"user":"bob"' "$work/server.log"
 
 # A second start with a number: handed over, exit 0, the call goes through the account.
 timeout 30 "$phone" --dial 7001 || fail "--dial handed over with status $?"
