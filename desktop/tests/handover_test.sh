@@ -65,6 +65,9 @@ kill -9 "${pids[1]}"; wait "${pids[1]}" 2>/dev/null || true
 [ -S "$XDG_RUNTIME_DIR/veskphone.socket" ] || fail "expected the crashed phone's socket"
 "$phone" >"$work/phone2.log" 2>&1 &
 pids+=($!)
+# It is the phone once it registers (so the start below does not race it for the lock).
+for _ in $(seq 300); do [ "$(grep -c '"registered"' "$work/server.log")" -ge 2 ] && break; sleep 0.1; done
+[ "$(grep -c '"registered"' "$work/server.log")" -ge 2 ] || fail "the new phone did not register"
 timeout 30 "$phone" --dial 7003 || fail "a start after a crash: status $?"
 wait_for '"local":"7003".*"user":"bob"' "$work/server.log"
 kill -0 "${pids[2]}" || fail "the new phone did not stay"
