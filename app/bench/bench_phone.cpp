@@ -92,16 +92,14 @@ long statusField(const std::filesystem::path &status, const std::string &field)
     return 0;
 }
 
-// Context switches per thread name: every time a thread went to sleep and
-// was woken again (voluntary) or was preempted (involuntary).
+// Voluntary context switches per thread name: every time a thread went to
+// sleep and was woken again. Involuntary ones (preemption) depend on the
+// machine's load, not on the phone, and are left out.
 std::map<std::string, long> switchesByThread()
 {
     std::map<std::string, long> switches;
-    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task")) {
-        const long n = statusField(task.path() / "status", "voluntary_ctxt_switches") +
-                       statusField(task.path() / "status", "nonvoluntary_ctxt_switches");
-        switches[firstLine(task.path() / "comm")] += n;
-    }
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task"))
+        switches[firstLine(task.path() / "comm")] += statusField(task.path() / "status", "voluntary_ctxt_switches");
     return switches;
 }
 
@@ -282,8 +280,10 @@ int main(int argc, char *argv[])
 
     std::printf("VeskPhone, the whole phone in one process (window on Qt's %s platform, engine, library,\n"
                 "PortAudio -> ALSA pulse plug-in -> a private PulseAudio null sink), registered with iax-testserver.\n"
-                "CPU: process CPU time over the window / wall time. Wake-ups: voluntary + involuntary context\n"
-                "switches of all the process's threads (/proc/self/task/*/status) per second.\n\n",
+                "CPU: process CPU time over the window / wall time. Wake-ups: voluntary context switches of all\n"
+                "the process's threads (/proc/self/task/*/status) per second, by thread name (PortAudio's and\n"
+                "the ALSA pulse plug-in's threads carry the name of the thread that started them: iax-media\n"
+                "and threaded-ml).\n\n",
                 qPrintable(QGuiApplication::platformName()));
     if (!runUntil([&] { return registered; }, 15s)) {
         std::fprintf(stderr, "the phone did not register\n");
