@@ -38,7 +38,7 @@ void IaxWrapper::placeCall(const CallRecord &record, const QString &target)
     // A refused call has no number of its own; storing the record under the
     // selected call would overwrite the record of a call already in progress.
     if (iaxc_call(target.toLatin1().constData()) < 0) {
-        emit signalDialRefused(contactNumber);
+        emit signalDialRefused(record.callerIdNumber());
         return;
     }
 
