@@ -17,12 +17,11 @@ using nlohmann::json;
 
 namespace {
 
-iax::protocol::EndpointOptions serverOptions(const ServerConfig &config, bool requireCallTokens)
+iax::server::ServerOptions serverOptions(const ServerConfig &config, bool requireCallTokens)
 {
-    iax::protocol::EndpointOptions options;
-    options.seed = std::random_device{}();
+    iax::server::ServerOptions options;
+    options.endpoint.seed = std::random_device{}();
     options.requireCallToken = requireCallTokens;
-    options.tokenSecret = std::to_string(std::random_device{}());
     options.secretFor = [users = config.users](const std::string &user) -> std::optional<std::string> {
         const auto it = users.find(user);
         if (it == users.end())

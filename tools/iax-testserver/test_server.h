@@ -8,7 +8,7 @@
 #include <string>
 
 #include "client/udp_socket.h"
-#include "protocol/endpoint.h"
+#include "server_endpoint.h"
 #include "server_config.h"
 #include "tone.h"
 
@@ -49,7 +49,7 @@ private:
 
     ServerConfig config_;
     iax::client::UdpSocket socket_;
-    iax::protocol::Endpoint endpoint_;
+    iax::server::ServerEndpoint endpoint_;
     std::ostream &log_;
     std::map<int, Leg> legs_;
     int nextCallId_ = 1;

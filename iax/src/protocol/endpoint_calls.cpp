@@ -176,15 +176,14 @@ void Endpoint::sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs n
 void Endpoint::incomingNew(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
                            TimeMs now)
 {
-    if (!checkToken(from, frame, ies, Command::Reject, now))
+    if (!admitIncoming(from, frame, ies, now))
         return;
     auto link = openDialog(from, now);
     if (!link) {
         sendStateless(from, frame, Command::Reject, causeIes(wire::cause::Congestion, "Out of call numbers"));
         return;
     }
-    link->setRemoteCall(frame.sourceCall);
-    byRemote_[{from, frame.sourceCall}] = link->localCall();
+    bindRemote(*link, frame.sourceCall);
     (void)link->receive(frame, now);
 
     const int callId = allocateIncoming_ ? allocateIncoming_() : -1;
@@ -207,14 +206,10 @@ void Endpoint::incomingNew(const NetAddress &from, const wire::FullFrame &frame,
     call->localContext = ies.string(Ie::CalledContext).value_or("");
     call->username = ies.string(Ie::Username).value_or("");
 
-    if (options_.secretFor) {
+    if (auto challenge = challengeIncoming(ref.username)) {
         ref.phase = Call::Phase::Challenged;
-        ref.challenge = nextChallenge();
-        wire::IeWriter challenge;
-        challenge.u16(Ie::AuthMethods, wire::authmethod::Md5)
-            .string(Ie::Challenge, ref.challenge)
-            .string(Ie::Username, ref.username);
-        sendOnCall(ref, FrameType::Iax, commandValue(Command::AuthReq), challenge.data(), now);
+        ref.challenge = std::move(challenge->challenge);
+        sendOnCall(ref, FrameType::Iax, commandValue(Command::AuthReq), challenge->ies, now);
         return;
     }
     acceptIncoming(ref, now);
@@ -300,8 +295,7 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
     case Command::AuthRep: {
         if (call.outgoing || call.phase != Call::Phase::Challenged)
             break;
-        const auto secret = options_.secretFor ? options_.secretFor(call.username) : std::nullopt;
-        if (md5AnswerValid(ies, call.challenge, secret)) {
+        if (incomingAnswerValid(call.username, call.challenge, ies)) {
             acceptIncoming(call, now);
         } else {
             sendOnCall(call, FrameType::Iax, commandValue(Command::Reject),
