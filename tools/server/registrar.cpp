@@ -13,6 +13,7 @@ using wire::Ie;
 
 namespace {
 constexpr TimeMs SessionLifetime = 60000;
+constexpr std::size_t MaxSessions = 1024;
 }
 
 void ServerEndpoint::dialoglessRequest(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
@@ -22,8 +23,13 @@ void ServerEndpoint::dialoglessRequest(const NetAddress &from, const wire::FullF
         Endpoint::dialoglessRequest(from, frame, ies, now);
         return;
     }
-    if (!checkToken(from, frame, ies, Command::RegRej, now))
+    if (options_.requireCallToken && !tokenAdmits(from, frame, ies, Command::RegRej, now))
         return;
+    // A flood of proven sources still cannot grow the table without bound.
+    if (sessions_.size() >= MaxSessions) {
+        ++counters().setupsDropped;
+        return;
+    }
     auto link = openDialog(from, now);
     if (!link)
         return;

@@ -24,29 +24,11 @@ std::string ServerEndpoint::nextChallenge()
     return std::to_string(100000000 + challengeCounter_ % 900000000u);
 }
 
-bool ServerEndpoint::checkToken(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
-                                Command rejection, TimeMs now)
-{
-    if (!options_.requireCallToken)
-        return true;
-    const auto token = ies.raw(Ie::CallToken);
-    if (token && token->empty()) {
-        wire::IeWriter reply;
-        reply.string(Ie::CallToken, tokens_.issue(from, now));
-        sendStateless(from, frame, Command::CallToken, reply.data());
-        return false;
-    }
-    if (!token || !tokens_.valid(from, *token, now)) {
-        sendStateless(from, frame, rejection, {});
-        return false;
-    }
-    return true;
-}
-
 bool ServerEndpoint::admitIncoming(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
                                    TimeMs now)
 {
-    return checkToken(from, frame, ies, Command::Reject, now);
+    // A server takes calls from anyone; with tokens, only from sources that prove their address.
+    return !options_.requireCallToken || tokenAdmits(from, frame, ies, Command::Reject, now);
 }
 
 std::optional<protocol::Endpoint::IncomingChallenge> ServerEndpoint::challengeIncoming(const std::string &username)

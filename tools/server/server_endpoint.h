@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "protocol/call_token.h"
 #include "protocol/endpoint.h"
 
 namespace iax::server {
@@ -48,13 +47,9 @@ private:
     struct Session;
 
     [[nodiscard]] std::string nextChallenge();
-    // True when the request may go on; otherwise a stateless reply was sent.
-    bool checkToken(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
-                    wire::Command rejection, protocol::TimeMs now);
     void sessionFrame(Session &session, const wire::FullFrame &frame, const wire::IeList &ies, protocol::TimeMs now);
 
     ServerOptions options_;
-    protocol::CallTokens tokens_;
     std::uint32_t challengeCounter_;
     std::map<std::uint16_t, std::unique_ptr<Session>> sessions_;
     std::map<std::string, NetAddress> registeredPeers_;

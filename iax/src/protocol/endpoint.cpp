@@ -66,12 +66,40 @@ void Endpoint::send(const ReliableDialog &link, std::vector<std::uint8_t> bytes)
         datagrams_.push_back({link.peer(), std::move(bytes)});
 }
 
+void Endpoint::replyStateless(const NetAddress &to, std::vector<std::uint8_t> bytes)
+{
+    // A flood from spoofed sources must not turn us into a reflector.
+    if (repliesInWindow_ >= options_.statelessRepliesPerSecond) {
+        ++stats_.repliesSuppressed;
+        return;
+    }
+    ++repliesInWindow_;
+    datagrams_.push_back({to, std::move(bytes)});
+}
+
 void Endpoint::sendStateless(const NetAddress &to, const wire::FullFrame &request, Command command,
                              std::span<const std::uint8_t> ies)
 {
     wire::FullFrameHeader outHeader{1, request.sourceCall, false, request.timestamp, 0, 1, FrameType::Iax,
                              commandValue(command)};
-    datagrams_.push_back({to, wire::encodeFullFrame(outHeader, ies)});
+    replyStateless(to, wire::encodeFullFrame(outHeader, ies));
+}
+
+bool Endpoint::tokenAdmits(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
+                           Command rejection, TimeMs now)
+{
+    const auto token = ies.raw(Ie::CallToken);
+    if (token && !token->empty() && tokens_.valid(from, *token, now))
+        return true;
+    ++stats_.refused;
+    if (token && token->empty()) {
+        wire::IeWriter reply;
+        reply.string(Ie::CallToken, tokens_.issue(from, now));
+        sendStateless(from, frame, Command::CallToken, reply.data());
+    } else {
+        sendStateless(from, frame, rejection, {});
+    }
+    return false;
 }
 
 void Endpoint::bindRemote(ReliableDialog &link, std::uint16_t remoteCall)
@@ -126,6 +154,10 @@ void Endpoint::linger(std::unique_ptr<ReliableDialog> link, TimeMs now)
 void Endpoint::receive(const NetAddress &from, std::span<const std::uint8_t> bytes, TimeMs now)
 {
     ++stats_.received;
+    if (now - replyWindowStart_ >= 1000) {
+        replyWindowStart_ = now;
+        repliesInWindow_ = 0;
+    }
     const wire::Datagram datagram = wire::parseDatagram(bytes);
     if (const auto *full = std::get_if<wire::FullFrame>(&datagram))
         handleFull(from, *full, now);
@@ -225,7 +257,7 @@ bool Endpoint::handleClosed(const NetAddress &from, const wire::FullFrame &frame
         wire::FullFrameHeader outHeader{frame.destCall, frame.sourceCall, false, frame.timestamp, frame.iseqno,
                                  static_cast<std::uint8_t>(frame.oseqno + 1), FrameType::Iax,
                                  commandValue(Command::Ack)};
-        datagrams_.push_back({from, wire::encodeFullFrame(outHeader, {})});
+        replyStateless(from, wire::encodeFullFrame(outHeader, {}));
     }
     return true;
 }
@@ -274,6 +306,7 @@ void Endpoint::handleFull(const NetAddress &from, const wire::FullFrame &frame, 
             ++stats_.spoofed;
             return;
         }
+        call->lastHeard = now;
         if (frame.isCommand(Command::CallToken) && call->phase == Call::Phase::Setup && call->outgoing) {
             const auto token = ies->raw(Ie::CallToken);
             if (token && !token->empty() && call->link->remoteCall() == 0) {
@@ -319,6 +352,10 @@ void Endpoint::handleFull(const NetAddress &from, const wire::FullFrame &frame, 
         });
         return;
     }
+    if (setups_.contains(local)) {
+        setupFrame(local, from, frame, *ies, now);
+        return;
+    }
     if (extensionFrame(local, from, frame, *ies, now))
         return;
     if (const auto l = lingering_.find(local); l != lingering_.end()) {
@@ -333,7 +370,7 @@ void Endpoint::handleFull(const NetAddress &from, const wire::FullFrame &frame, 
     if (!frame.isCommand(Command::Inval) && !frame.isCommand(Command::Ack) && frame.sourceCall > 1) {
         wire::FullFrameHeader outHeader{frame.destCall, frame.sourceCall, false, 0, 0, 0, FrameType::Iax,
                                  commandValue(Command::Inval)};
-        datagrams_.push_back({from, wire::encodeFullFrame(outHeader, {})});
+        replyStateless(from, wire::encodeFullFrame(outHeader, {}));
     }
 }
 
@@ -349,17 +386,13 @@ void Endpoint::handleDialogless(const NetAddress &from, const wire::FullFrame &f
         incomingNew(from, frame, ies, now);
         break;
     case Command::Poke:
+        ++stats_.refused;
         sendStateless(from, frame, Command::Pong, {});
         break;
     default:
         dialoglessRequest(from, frame, ies, now);
         break;
     }
-}
-
-bool Endpoint::admitIncoming(const NetAddress &, const wire::FullFrame &, const wire::IeList &, TimeMs)
-{
-    return true;
 }
 
 void Endpoint::dialoglessRequest(const NetAddress &, const wire::FullFrame &, const wire::IeList &, TimeMs)
@@ -385,7 +418,7 @@ bool Endpoint::incomingAnswerValid(const std::string &, const std::string &, con
     return false;
 }
 
-void Endpoint::handleMini(const NetAddress &from, const wire::MiniFrame &frame, TimeMs)
+void Endpoint::handleMini(const NetAddress &from, const wire::MiniFrame &frame, TimeMs now)
 {
     const auto known = byRemote_.find({from, frame.sourceCall});
     if (known == byRemote_.end()) {
@@ -398,6 +431,7 @@ void Endpoint::handleMini(const NetAddress &from, const wire::MiniFrame &frame, 
         ++stats_.unknownDialog;
         return;
     }
+    call->lastHeard = now;
     // Rebuild the full timestamp from its low 16 bits, allowing for the wrap every 65.5 s.
     const std::int64_t last = call->lastReceivedTimestamp;
     std::int64_t candidate = (last & 0xFFFF0000) | frame.timestamp16;
@@ -416,11 +450,26 @@ void Endpoint::tick(TimeMs now)
         if (!call)
             continue;
         resendDue(*call->link, now);
-        if (call->link->failed()) {
-            events_.push_back(CallEnded{id, false, wire::cause::DestinationOutOfOrder, "No answer from peer"});
-            endCall(id, now);
+        const bool established = call->phase == Call::Phase::Accepted;
+        if (call->link->failed() || (established && now - call->lastHeard >= options_.silenceTimeout)) {
+            // Tell the peer in case only our direction was lost; nothing waits for its answer.
+            if (established)
+                send(*call->link, call->link->sendReliable(FrameType::Iax, commandValue(Command::Hangup), {}, now));
+            if (established) {
+                endCall(id, now);
+                events_.push_back(CallEnded{id, false, wire::cause::DestinationOutOfOrder, "connection lost", true});
+            } else {
+                events_.push_back(CallEnded{id, false, wire::cause::DestinationOutOfOrder, "No answer from peer"});
+                endCall(id, now);
+            }
+            continue;
+        }
+        if (established && call->nextPing <= now) {
+            send(*call->link, call->link->sendReliable(FrameType::Iax, commandValue(Command::Ping), {}, now));
+            call->nextPing = now + pingEvery();
         }
     }
+    tickSetups(now);
     tickRegistrations(now);
     tickExtension(now);
     for (auto it = lingering_.begin(); it != lingering_.end();) {
@@ -439,8 +488,13 @@ void Endpoint::tick(TimeMs now)
 TimeMs Endpoint::nextDeadline() const
 {
     TimeMs next = Never;
-    for (const auto &[id, call] : calls_)
+    for (const auto &[id, call] : calls_) {
         next = std::min(next, call->link->nextRetransmission());
+        if (call->phase == Call::Phase::Accepted)
+            next = std::min({next, call->nextPing, call->lastHeard + options_.silenceTimeout});
+    }
+    for (const auto &[local, setup] : setups_)
+        next = std::min({next, setup->link->nextRetransmission(), setup->setupDeadline});
     for (const auto &[id, reg] : registrations_) {
         next = std::min(next, reg->nextAttempt);
         if (reg->link)

@@ -50,6 +50,7 @@ struct CallEnded {
     bool rejected = false; // REJECT rather than HANGUP
     int causeCode = 0;
     std::string cause;
+    bool lost = false; // the peer fell silent; reported after the call's final state
 };
 
 struct MediaOpened {
