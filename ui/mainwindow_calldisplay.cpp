@@ -114,6 +114,12 @@ void MainWindow::handleIaxWrapperEventTransfer(int /*callNo*/)
     label_StatusText->setText(QStringLiteral("Transfer"));
 }
 
+// Comes after the state event that ended the call, so it stays on show.
+void MainWindow::handleIaxWrapperEventStatusText(QString text)
+{
+    label_StatusText->setText(text);
+}
+
 void MainWindow::handleIaxWrapperEventOutgoingRinging(int /*callNo*/)
 {
     engine->startRing();

@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     serverOptions.secretFor = [](const std::string &user) -> std::optional<std::string> {
         return user == "bob" ? std::optional<std::string>("bobpw") : std::nullopt;
     };
-    Endpoint phone({});
+    EndpointOptions phoneOptions;
+    phoneOptions.acceptFrom = (size & 2) != 0 ? AcceptFrom::Anyone : AcceptFrom::Servers;
+    Endpoint phone(phoneOptions);
     server::ServerEndpoint server(serverOptions);
     int slots = 0;
     for (Endpoint *e : {&phone, &server}) {

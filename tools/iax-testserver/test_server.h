@@ -16,7 +16,8 @@ namespace vesk::testserver {
 
 class TestServer {
 public:
-    TestServer(ServerConfig config, iax::client::UdpSocket socket, bool requireCallTokens, std::ostream &log);
+    TestServer(ServerConfig config, iax::client::UdpSocket socket, bool requireCallTokens,
+               std::uint16_t maxRefresh, std::ostream &log);
 
     [[nodiscard]] int fd() const { return socket_.fd(); }
     [[nodiscard]] int port() const { return socket_.port(); }
