@@ -59,16 +59,17 @@ TEST_F(HostileNetwork, AFloodOfJunkAndSpoofedFramesNeitherStopsNorEndsTheServers
 {
     TestServerProcess server(Users);
     ASSERT_TRUE(server.running());
-    auto bob = phone(server.port(), {"--timeout", "60", "--hangup-after", "6"});
+    auto bob = phone(server.port(), {"--timeout", "60", "--hangup-after", "9"});
     ASSERT_TRUE(bob->waitForLine({"\"registration\"", "\"ack\""}));
     const int port = portOf(*bob);
     ASSERT_GT(port, 0);
 
-    ChildProcess flooder({IAX_FLOODER_PATH, "--port", std::to_string(port), "--rate", "20000", "--seconds", "8"});
+    ChildProcess flooder({IAX_FLOODER_PATH, "--port", std::to_string(port), "--rate", "20000", "--seconds", "10"});
     std::this_thread::sleep_for(2s);
     // The genuine call arrives mid-flood and is answered; the spray names every call number meanwhile.
     server.send("call bob");
     ASSERT_TRUE(bob->waitForLine({"\"state\"", "\"complete\""}, 20s));
+    EXPECT_FALSE(flooder.wait(0s)) << "the call was only answered after the flood";
     EXPECT_EQ(flooder.wait(30s), 0);
 
     // The phone hangs up itself after six seconds: nothing the flood sent ended the call first.
@@ -97,7 +98,7 @@ TEST_F(HostileNetwork, ACallWhoseServerDiesEndsAsConnectionLost)
     server->send("call bob");
     ASSERT_TRUE(bob->waitForLine({"\"state\"", "\"complete\""}, 20s));
     server.reset(); // gone without a word
-    EXPECT_TRUE(bob->waitForLine({"connection lost"}, 20s));
+    EXPECT_TRUE(bob->waitForLine({"connection lost"}, 20s)) << testing::PrintToString(bob->lines());
     EXPECT_EQ(bob->wait(20s), 0);
 }
 

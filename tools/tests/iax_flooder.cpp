@@ -34,7 +34,9 @@ std::vector<std::uint8_t> fullFrame(std::uint16_t source, std::uint16_t dest, st
 // One hostile datagram; `n` walks through every kind and every call number.
 std::vector<std::uint8_t> hostile(std::uint64_t n, std::mt19937 &random)
 {
-    const auto call = static_cast<std::uint16_t>(1 + (n / 8) % 32767);
+    // Kinds and numbers advance together (8 and 32767 share no factor), so every
+    // number is named by each kind in turn within a few seconds.
+    const auto call = static_cast<std::uint16_t>(1 + n % 32767);
     const auto seq = static_cast<std::uint8_t>(random());
     switch (n % 8) {
     case 0: { // NEW without a token, from a fresh call number

@@ -293,11 +293,12 @@ void Client::deliverEvents()
                                                  std::to_string(ended->causeCode) +
                                                  (ended->cause.empty() ? "" : " " + ended->cause));
             deliver(event);
-            if (ended->lost) {
-                event.ev.text.type = IAXC_TEXT_TYPE_STATUS;
-                copyField(event.ev.text.message, ended->cause);
-                deliver(event);
-            }
+        } else if (const auto *lost = std::get_if<protocol::ConnectionLost>(&item)) {
+            event.type = IAXC_EVENT_TEXT;
+            event.ev.text.type = IAXC_TEXT_TYPE_STATUS;
+            event.ev.text.callNo = lost->callId;
+            copyField(event.ev.text.message, "connection lost");
+            deliver(event);
         } else if (const auto *opened = std::get_if<protocol::MediaOpened>(&item)) {
             media_->openCall(opened->callId, opened->format);
             mediaCalls_.insert(opened->callId);

@@ -68,8 +68,10 @@ void Endpoint::send(const ReliableDialog &link, std::vector<std::uint8_t> bytes)
 
 void Endpoint::replyStateless(const NetAddress &to, std::vector<std::uint8_t> bytes)
 {
-    // A flood from spoofed sources must not turn us into a reflector.
-    if (repliesInWindow_ >= options_.statelessRepliesPerSecond) {
+    // A flood from spoofed sources must not turn us into a reflector; the
+    // servers we are registered with are never starved of their answers
+    // (call-token challenges to their calls).
+    if (repliesInWindow_ >= options_.statelessRepliesPerSecond && !fromRegisteredServer(to)) {
         ++stats_.repliesSuppressed;
         return;
     }
@@ -455,13 +457,11 @@ void Endpoint::tick(TimeMs now)
             // Tell the peer in case only our direction was lost; nothing waits for its answer.
             if (established)
                 send(*call->link, call->link->sendReliable(FrameType::Iax, commandValue(Command::Hangup), {}, now));
-            if (established) {
-                endCall(id, now);
-                events_.push_back(CallEnded{id, false, wire::cause::DestinationOutOfOrder, "connection lost", true});
-            } else {
-                events_.push_back(CallEnded{id, false, wire::cause::DestinationOutOfOrder, "No answer from peer"});
-                endCall(id, now);
-            }
+            events_.push_back(CallEnded{id, false, wire::cause::DestinationOutOfOrder,
+                                        established ? "connection lost" : "No answer from peer"});
+            endCall(id, now);
+            if (established)
+                events_.push_back(ConnectionLost{id});
             continue;
         }
         if (established && call->nextPing <= now) {

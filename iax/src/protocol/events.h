@@ -50,7 +50,11 @@ struct CallEnded {
     bool rejected = false; // REJECT rather than HANGUP
     int causeCode = 0;
     std::string cause;
-    bool lost = false; // the peer fell silent; reported after the call's final state
+};
+
+// An established call ended because its peer fell silent; reported after the call's final state.
+struct ConnectionLost {
+    int callId = 0;
 };
 
 struct MediaOpened {
@@ -98,6 +102,6 @@ struct PeerRegistration {
 };
 
 using Event = std::variant<RegistrationReply, CallState, CallEnded, MediaOpened, MediaClosed, Voice,
-                           ComfortNoise, Dtmf, Text, TransferRequested, PeerRegistration>;
+                           ComfortNoise, Dtmf, Text, TransferRequested, PeerRegistration, ConnectionLost>;
 
 } // namespace iax::protocol

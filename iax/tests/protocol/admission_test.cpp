@@ -223,7 +223,9 @@ TEST_F(Admission, FramesNamingALiveCallOrRegistrationFromElsewhereChangeNothing)
         net.client.receive(spoofer, bytes, net.now);
     EXPECT_TRUE(net.client.hasCall(0));
     EXPECT_EQ(net.clientEvents.size(), before);
-    EXPECT_EQ(net.client.stats().spoofed + net.client.stats().unknownDialog, spoofed.size());
+    // The mini frame finds no dialog from that address; everything else names the call.
+    EXPECT_EQ(net.client.stats().spoofed, spoofed.size() - 1);
+    EXPECT_EQ(net.client.stats().unknownDialog, 1u);
 
     // A registration reply from elsewhere is ignored too: the refresh still completes with the server.
     std::optional<Datagram> request;
@@ -274,4 +276,18 @@ TEST_F(Admission, ASilentPeerEndsTheCallAsConnectionLost)
         ASSERT_FALSE(call.clientOf<CallEnded>().empty());
         EXPECT_EQ(call.clientOf<CallEnded>().back().cause, "connection lost");
     }
+}
+
+TEST_F(Admission, AFloodOfStrangersDoesNotStarveTheServersChallenge)
+{
+    net.client.startRegistration(1, net.serverAddress, "bob", "bobpw", net.now);
+    net.pump();
+    for (std::uint16_t i = 0; i < 1000; ++i) {
+        const RawCaller stranger{*NetAddress::fromNumeric("127.0.0.9", static_cast<std::uint16_t>(6000 + i)), 55};
+        net.client.receive(stranger.address, stranger.newFrame(""), net.now);
+    }
+    (void)net.client.takeDatagrams();
+    EXPECT_GT(net.client.stats().repliesSuppressed, 0u);
+    placeFromServer();
+    ASSERT_EQ(net.clientOf<CallState>().size(), 1u);
 }
