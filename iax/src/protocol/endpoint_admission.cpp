@@ -25,13 +25,15 @@ bool Endpoint::admitIncoming(const NetAddress &from, const wire::FullFrame &fram
                              TimeMs now)
 {
     const bool server = fromRegisteredServer(from);
-    // A server that does not speak call tokens is taken at its address.
-    if (server && !ies.raw(Ie::CallToken))
-        return true;
     if (!server && options_.acceptFrom == AcceptFrom::Servers) {
         refuseStateless(from, frame, wire::cause::CallRejected, "Call rejected");
         return false;
     }
+    // A peer that does not speak call tokens at all (older IAX2 stacks) goes
+    // straight to the bounded set-up table: nothing rings until it has
+    // acknowledged our ACCEPT, which proves its address just the same.
+    if (!ies.raw(Ie::CallToken))
+        return true;
     return tokenAdmits(from, frame, ies, Command::Reject, now);
 }
 

@@ -146,6 +146,12 @@ TEST_F(Admission, AnyoneMustProveItsAddressWithATokenThatExpires)
         EXPECT_EQ(out[0].isCommand(wire::Command::Accept), c.admitted) << c.what;
         EXPECT_EQ(out[0].isCommand(wire::Command::Reject), !c.admitted) << c.what;
     }
+    // A peer without call tokens at all goes to the set-up table directly.
+    const RawCaller oldStack{*NetAddress::fromNumeric("127.0.0.10", 4569), 56};
+    net.client.receive(oldStack.address, oldStack.newFrame(std::nullopt), net.now);
+    const auto out = replies();
+    ASSERT_FALSE(out.empty());
+    EXPECT_TRUE(out[0].isCommand(wire::Command::Accept));
     // Admitted, but nothing rings and no slot is taken before our ACCEPT is acknowledged.
     EXPECT_TRUE(net.clientOf<CallState>().empty());
     net.pump();
