@@ -157,7 +157,6 @@ protected:
     // challenged (empty token) or refused with `rejection`, statelessly.
     bool tokenAdmits(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
                      wire::Command rejection, TimeMs now);
-    [[nodiscard]] const EndpointOptions &options() const { return options_; }
     [[nodiscard]] std::unique_ptr<ReliableDialog> openDialog(const NetAddress &peer, TimeMs now);
     // The peer's call number is known: frames without our number find the dialog.
     void bindRemote(ReliableDialog &link, std::uint16_t remoteCall);
