@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth imagemagick librsvg2-bin pulseaudio pulseaudio-utils libasound2-plugins
   iaxmodem tshark
+  dpkg-dev desktop-file-utils appstream groff-base
 )
 
 missing=()
