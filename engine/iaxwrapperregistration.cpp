@@ -6,6 +6,8 @@ void IaxWrapper::registerWithServer()
 {
     if (!m_processing)
         start_iax_client();
+    // Who may call in follows the settings, which may just have changed.
+    iaxc_set_accept_from(m_prefs->acceptCallsFromAnyone() ? IAXC_ACCEPT_FROM_ANYONE : IAXC_ACCEPT_FROM_SERVERS);
     registerMultipleAccounts();
     m_registered = true;
 }

@@ -116,6 +116,8 @@ void Prefs::loadMisc()
     m_maxCalls = s.value(QStringLiteral("/misc/maxCalls"), 1).toInt();
     m_executeCommandOnRing = s.value(QStringLiteral("/misc/ExecuteCommandOnRing"), false).toBool();
     m_commandOnRing = s.value(QStringLiteral("/misc/CommandOnRing"), QString()).toString();
+    // Anything but "anyone" (absent, unknown, damaged) keeps the safe default.
+    m_acceptCallsFromAnyone = s.value(QStringLiteral("/misc/acceptCallsFrom")).toString() == QLatin1String("anyone");
 }
 
 void Prefs::saveMisc()
@@ -128,6 +130,8 @@ void Prefs::saveMisc()
     s.setValue(QStringLiteral("/misc/maxCalls"), m_maxCalls);
     s.setValue(QStringLiteral("/misc/ExecuteCommandOnRing"), m_executeCommandOnRing);
     s.setValue(QStringLiteral("/misc/CommandOnRing"), m_commandOnRing);
+    s.setValue(QStringLiteral("/misc/acceptCallsFrom"),
+               m_acceptCallsFromAnyone ? QStringLiteral("anyone") : QStringLiteral("servers"));
 }
 
 void Prefs::loadDevices()

@@ -61,6 +61,9 @@ public:
     void setSilenceThreshold(int threshold) { m_silenceThreshold = threshold; }
     int maxCalls() const { return m_maxCalls; }
     void setMaxCalls(int calls) { m_maxCalls = calls; }
+    // Direct calls from any source that proves its address; off: only the registered servers ring the phone.
+    bool acceptCallsFromAnyone() const { return m_acceptCallsFromAnyone; }
+    void setAcceptCallsFromAnyone(bool on) { m_acceptCallsFromAnyone = on; }
 
     // Other values
     bool docked() const { return m_docked; }
@@ -156,6 +159,7 @@ private:
     bool m_executeCommandOnRing = false;
     QString m_commandOnRing;
     int m_maxCalls = 1;
+    bool m_acceptCallsFromAnyone = false;
     QString m_preferredLanguage;
     QPoint m_winPos;
     QRect m_widgetGeometry;

@@ -85,6 +85,8 @@ public slots:
     virtual void handleIaxWrapperEventFree();
     virtual void handleIaxWrapperEventBusy(int callNo);
     virtual void handleIaxWrapperEventTransfer(int callNo);
+    // A status text of the library, such as "connection lost" after a call's peer fell silent.
+    virtual void handleIaxWrapperEventStatusText(QString text);
     virtual void handleIaxWrapperEventOutgoingRinging(int callNo);
     virtual void handleIaxWrapperEventIncomingRinging(int callNo);
     virtual void handleIaxWrapperEventComplete(int callNo);

@@ -126,6 +126,12 @@ void MainWindow::handleIaxWrapperEventDialRefused(QString contactNumber)
     label_StatusText->setText(bracketed("Call Failed [", contactNumber));
 }
 
+// Comes after the state event that ended the call, so it stays on show.
+void MainWindow::handleIaxWrapperEventStatusText(QString text)
+{
+    label_StatusText->setText(text);
+}
+
 void MainWindow::handleIaxWrapperEventOutgoingRinging(int /*callNo*/)
 {
     engine->startRing();

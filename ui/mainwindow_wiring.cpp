@@ -30,6 +30,8 @@ void MainWindow::connectEngineEvents()
     connect(engine, &IaxWrapper::signalFree, this, &MainWindow::handleIaxWrapperEventFree);
     connect(engine, &IaxWrapper::signalBusy, this, &MainWindow::handleIaxWrapperEventBusy);
     connect(engine, &IaxWrapper::signalTransfer, this, &MainWindow::handleIaxWrapperEventTransfer);
+    connect(engine, qOverload<QString>(&IaxWrapper::signalTextMessage), this,
+            &MainWindow::handleIaxWrapperEventStatusText);
     connect(engine, &IaxWrapper::signalCalling, this, &MainWindow::handleIaxWrapperEventCalling);
     connect(engine, &IaxWrapper::signalAnsweredCall, this, &MainWindow::handleIaxWrapperEventAnsweredCall);
     connect(engine, &IaxWrapper::signalHoldCall, this, &MainWindow::handleIaxWrapperEventHoldCall);

@@ -46,6 +46,7 @@ void fillSettingsDialog(SettingsDialog &dialog, const Account &account, Prefs &p
     for (const auto &[box, bit] : filterBoxes(dialog))
         box->setChecked(prefs.filters() & bit);
     dialog.checkBox_SilenceSuppression->setChecked(silenceSuppressionOn(prefs.silenceThreshold()));
+    dialog.checkBox_AcceptFromAnyone->setChecked(prefs.acceptCallsFromAnyone());
 }
 
 void takeSettingsFromDialog(const SettingsDialog &dialog, Account &account, Prefs &prefs)
@@ -67,4 +68,5 @@ void takeSettingsFromDialog(const SettingsDialog &dialog, Account &account, Pref
     }
     prefs.setFilters(filters);
     prefs.setSilenceThreshold(silenceThresholdFor(dialog.checkBox_SilenceSuppression->isChecked()));
+    prefs.setAcceptCallsFromAnyone(dialog.checkBox_AcceptFromAnyone->isChecked());
 }

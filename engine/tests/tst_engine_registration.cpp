@@ -83,9 +83,20 @@ private slots:
         QVERIFY(!engine->isRegistered());
         engine->registerWithServer();
         QVERIFY(engine->isRegistered());
-        QCOMPARE(FakeIax::log().mid(0, 3),
+        QCOMPARE(FakeIax::log().mid(0, 4),
                  QStringList({"iaxc_set_event_callback()", "iaxc_start_processing_thread()",
-                              "iaxc_register(alice,pa,127.0.0.1)"}));
+                              "iaxc_set_accept_from(0)", "iaxc_register(alice,pa,127.0.0.1)"}));
+    }
+
+    void directCallsFromAnyoneFollowTheSettingAtEachRegistration()
+    {
+        addThreeAccounts();
+        engine->prefs()->setAcceptCallsFromAnyone(true);
+        engine->registerWithServer();
+        engine->prefs()->setAcceptCallsFromAnyone(false);
+        engine->registerWithServer();
+        QCOMPARE(FakeIax::log("iaxc_set_accept_from"),
+                 QStringList({"iaxc_set_accept_from(1)", "iaxc_set_accept_from(0)"}));
     }
 
     void replyReachesOnlyItsAccount()
@@ -110,7 +121,7 @@ private slots:
         FakeIax::clearLog();
 
         engine->registerWithServer();
-        QCOMPARE(FakeIax::log(), QStringList({"iaxc_unregister(0)", "iaxc_unregister(1)",
+        QCOMPARE(FakeIax::log(), QStringList({"iaxc_set_accept_from(0)", "iaxc_unregister(0)", "iaxc_unregister(1)",
                                               "iaxc_register(alice,pa,127.0.0.1)"}));
         QCOMPARE(accounts[0]->registrationId(), 2);
         QCOMPARE(accounts[2]->registrationId(), -1);

@@ -213,7 +213,21 @@ int iaxc_stop_sound(int id);
 /* Text events this library sends: IAXC_TEXT_TYPE_IAX for a TEXT frame received
  * on a call; IAXC_TEXT_TYPE_NOTICE when the other side ends or refuses a call,
  * with the message "rejected: cause N[ TEXT]" or "hung up: cause N[ TEXT]"
- * (N the Q.931 cause code, 0 when none was given). */
+ * (N the Q.931 cause code, 0 when none was given); IAXC_TEXT_TYPE_STATUS
+ * "connection lost" after the state event that frees a call whose peer fell
+ * silent (see iaxc_set_silence_timeout). */
+
+/* Who may call in. IAXC_ACCEPT_FROM_SERVERS (the default): only a server an
+ * account is registered with, from the address and port it registered with.
+ * IAXC_ACCEPT_FROM_ANYONE: also direct calls from any other source, once it
+ * has answered a call-token challenge (so it proves its address). */
+#define IAXC_ACCEPT_FROM_SERVERS 0
+#define IAXC_ACCEPT_FROM_ANYONE 1
+void iaxc_set_accept_from(int who);
+
+/* An established call whose peer sends nothing for this many seconds ends
+ * (default 60; the call pings its peer often enough to keep a live one). */
+void iaxc_set_silence_timeout(int seconds);
 
 /* A DTMF digit received on a call: ev.text.callNo is the call, ev.text.type
  * is 0 and ev.text.message holds the digit as a one-character string. */
@@ -231,6 +245,9 @@ typedef struct iaxc_statistics_struct {
     unsigned long meta_dropped;   /* meta video and trunk frames ignored */
     unsigned long retransmitted;  /* our full frames sent again */
     unsigned long test_dropped;   /* lost on purpose by iaxc_set_test_drop_every */
+    unsigned long refused;        /* dropped: calls and requests refused or challenged without state */
+    unsigned long setups_dropped; /* incoming set-ups over the limits or never finished */
+    unsigned long replies_suppressed; /* stateless replies withheld by their rate limit */
 } iaxc_statistics;
 
 /* Returns 0 and fills `stats`, or -1 before initialisation. */

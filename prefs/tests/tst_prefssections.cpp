@@ -78,6 +78,7 @@ private slots:
         QVERIFY(prefs.connectedOnStartup());
         QVERIFY(prefs.raiseWindow());
         QCOMPARE(prefs.maxCalls(), 1);
+        QVERIFY(!prefs.acceptCallsFromAnyone());
         QVERIFY(!prefs.executeCommandOnRing());
         QVERIFY(prefs.commandOnRing().isEmpty());
         QCOMPARE(prefs.inputDevice(), 0);
@@ -89,6 +90,26 @@ private slots:
         QVERIFY(prefs.callRecords().isEmpty());
         QVERIFY(prefs.contacts().isEmpty());
         QVERIFY(QSettings().allKeys().isEmpty()); // loading writes nothing
+    }
+
+    void acceptCallsFromReadsOnlyAnyoneAsAnyone_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("anyone");
+        QTest::newRow("anyone") << QVariant(QStringLiteral("anyone")) << true;
+        QTest::newRow("servers") << QVariant(QStringLiteral("servers")) << false;
+        QTest::newRow("unknown word") << QVariant(QStringLiteral("everyone")) << false;
+        QTest::newRow("a number") << QVariant(1) << false;
+    }
+
+    void acceptCallsFromReadsOnlyAnyoneAsAnyone()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, anyone);
+        QSettings().setValue(QStringLiteral("/misc/acceptCallsFrom"), stored);
+        Prefs prefs;
+        prefs.loadAll();
+        QCOMPARE(prefs.acceptCallsFromAnyone(), anyone);
     }
 
     void filterSwitches_data()
@@ -147,6 +168,7 @@ private slots:
         written.setConnectedOnStartup(false);
         written.setRaiseWindow(false);
         written.setMaxCalls(4);
+        written.setAcceptCallsFromAnyone(true);
         written.setExecuteCommandOnRing(true);
         written.setCommandOnRing(QStringLiteral("notify-send ring"));
         written.setDefaultAccountId(QStringLiteral("Work"));
@@ -169,6 +191,8 @@ private slots:
         QVERIFY(!read.connectedOnStartup());
         QVERIFY(!read.raiseWindow());
         QCOMPARE(read.maxCalls(), 4);
+        QVERIFY(read.acceptCallsFromAnyone());
+        QCOMPARE(QSettings().value(QStringLiteral("/misc/acceptCallsFrom")).toString(), QStringLiteral("anyone"));
         QVERIFY(read.executeCommandOnRing());
         QCOMPARE(read.commandOnRing(), QStringLiteral("notify-send ring"));
         QCOMPARE(read.defaultAccountId(), QStringLiteral("Work"));

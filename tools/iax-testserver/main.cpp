@@ -1,6 +1,6 @@
 // iax-testserver: a registrar and test extensions on one UDP port.
 //
-//   iax-testserver --config FILE [--bind 127.0.0.1] [--port 4569] [--no-calltoken]
+//   iax-testserver --config FILE [--bind 127.0.0.1] [--port 4569] [--no-calltoken] [--max-refresh S]
 //
 // Prints {"event":"listening","port":N} once bound, then one JSON line per
 // event. Reads commands from standard input: "call USER [NUMBER]". Stops on
@@ -41,10 +41,13 @@ int main(int argc, char **argv)
     std::string bindAddress = "127.0.0.1";
     int port = 4569;
     bool noCallToken = false;
+    int maxRefresh = 60;
     app.add_option("--config", configPath, "users and extensions")->required();
     app.add_option("--bind", bindAddress, "local address to listen on");
     app.add_option("--port", port, "UDP port (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_flag("--no-calltoken", noCallToken, "do not require call tokens");
+    app.add_option("--max-refresh", maxRefresh, "longest registration refresh granted, in seconds")
+        ->check(CLI::Range(1, 3600));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {
@@ -66,7 +69,8 @@ int main(int argc, char **argv)
     }
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
-    vesk::testserver::TestServer server(std::move(*config), std::move(*socket), !noCallToken, std::cout);
+    vesk::testserver::TestServer server(std::move(*config), std::move(*socket), !noCallToken,
+                                        static_cast<std::uint16_t>(maxRefresh), std::cout);
     std::cout << nlohmann::json{{"event", "listening"}, {"port", server.port()}}.dump() << std::endl;
 
     bool readStdin = true;

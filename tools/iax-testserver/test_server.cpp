@@ -18,12 +18,14 @@ using nlohmann::json;
 
 namespace {
 
-iax::protocol::EndpointOptions serverOptions(const ServerConfig &config, bool requireCallTokens)
+iax::server::ServerOptions serverOptions(const ServerConfig &config, bool requireCallTokens, std::uint16_t maxRefresh)
 {
-    iax::protocol::EndpointOptions options;
-    options.seed = std::random_device{}();
+    iax::server::ServerOptions options;
+    options.endpoint.seed = std::random_device{}();
+    // Many test phones share one loopback host.
+    options.endpoint.maxSetupsPerSource = options.endpoint.maxSetups;
     options.requireCallToken = requireCallTokens;
-    options.tokenSecret = std::to_string(std::random_device{}());
+    options.grantedRefresh = maxRefresh;
     options.secretFor = [users = config.users](const std::string &user) -> std::optional<std::string> {
         const auto it = users.find(user);
         if (it == users.end())
@@ -48,8 +50,10 @@ std::uint32_t preferredOf(std::uint32_t formats)
 
 } // namespace
 
-TestServer::TestServer(ServerConfig config, iax::client::UdpSocket socket, bool requireCallTokens, std::ostream &log)
-    : config_(std::move(config)), socket_(std::move(socket)), endpoint_(serverOptions(config_, requireCallTokens)),
+TestServer::TestServer(ServerConfig config, iax::client::UdpSocket socket, bool requireCallTokens,
+                       std::uint16_t maxRefresh, std::ostream &log)
+    : config_(std::move(config)), socket_(std::move(socket)),
+      endpoint_(serverOptions(config_, requireCallTokens, maxRefresh)),
       log_(log)
 {
     const std::uint32_t formats = config_.formats != 0 ? config_.formats : iax::media::codecFormats();

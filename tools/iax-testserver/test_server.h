@@ -8,7 +8,7 @@
 #include <string>
 
 #include "client/udp_socket.h"
-#include "protocol/endpoint.h"
+#include "server_endpoint.h"
 #include "server_config.h"
 #include "tone.h"
 
@@ -16,7 +16,8 @@ namespace vesk::testserver {
 
 class TestServer {
 public:
-    TestServer(ServerConfig config, iax::client::UdpSocket socket, bool requireCallTokens, std::ostream &log);
+    TestServer(ServerConfig config, iax::client::UdpSocket socket, bool requireCallTokens,
+               std::uint16_t maxRefresh, std::ostream &log);
 
     [[nodiscard]] int fd() const { return socket_.fd(); }
     [[nodiscard]] int port() const { return socket_.port(); }
@@ -51,7 +52,7 @@ private:
 
     ServerConfig config_;
     iax::client::UdpSocket socket_;
-    iax::protocol::Endpoint endpoint_;
+    iax::server::ServerEndpoint endpoint_;
     std::ostream &log_;
     std::map<int, Leg> legs_;
     int nextCallId_ = 1;

@@ -66,4 +66,21 @@ nlohmann::json eventToJson(const iaxc_event &e)
     }
 }
 
+nlohmann::json statisticsToJson(const iaxc_statistics &stats)
+{
+    return {{"event", "statistics"},
+            {"received", stats.received},
+            {"sent", stats.sent},
+            {"malformed", stats.malformed},
+            {"spoofed", stats.spoofed},
+            {"out_of_window", stats.out_of_window},
+            {"duplicates", stats.duplicates},
+            {"unknown_dialog", stats.unknown_dialog},
+            {"meta_dropped", stats.meta_dropped},
+            {"retransmitted", stats.retransmitted},
+            {"refused", stats.refused},
+            {"setups_dropped", stats.setups_dropped},
+            {"replies_suppressed", stats.replies_suppressed}};
+}
+
 } // namespace vesk::iaxcall

@@ -8,5 +8,7 @@
 namespace vesk::iaxcall {
 
 [[nodiscard]] nlohmann::json eventToJson(const iaxc_event &event);
+// The library's network counters, printed once at exit.
+[[nodiscard]] nlohmann::json statisticsToJson(const iaxc_statistics &stats);
 
 } // namespace vesk::iaxcall

@@ -79,6 +79,8 @@ struct Options {
     std::string play;
     std::string record;
     std::string codecs;
+    std::string acceptFrom = "servers";
+    std::optional<int> silenceTimeout;
     std::string audio = "devices";
     bool listDevices = false;
     std::optional<int> input;
@@ -347,6 +349,11 @@ int main(int argc, char **argv)
     app.add_option("--play", o.play, "WAV file played as the microphone from the answer on (mono; resampled to 8 kHz)")
         ->check(CLI::ExistingFile);
     app.add_option("--record", o.record, "WAV file that records what the speaker plays from the answer on (8 kHz, 16-bit mono)");
+    app.add_option("--accept-from", o.acceptFrom,
+                   "who may call in: servers (those registered with, the default) or anyone proving its address")
+        ->check(CLI::IsMember({"servers", "anyone"}));
+    app.add_option("--silence-timeout", o.silenceTimeout, "seconds without a frame from the peer before a call is lost")
+        ->check(CLI::Range(1, 86400));
     app.add_option("--codec", o.codecs,
                    "codecs the call may use, preferred first: ulaw, alaw, gsm, speex (e.g. gsm,ulaw); default: all");
     app.add_option("--audio", o.audio,
@@ -410,6 +417,9 @@ int main(int argc, char **argv)
     iaxc_set_callerid(o.user.c_str(), o.user.c_str());
     if (formats)
         iaxc_set_formats(formats->preferred, formats->allowed);
+    iaxc_set_accept_from(o.acceptFrom == "anyone" ? IAXC_ACCEPT_FROM_ANYONE : IAXC_ACCEPT_FROM_SERVERS);
+    if (o.silenceTimeout)
+        iaxc_set_silence_timeout(*o.silenceTimeout);
     if (iaxc_start_processing_thread() != 0) {
         iaxc_shutdown();
         return Usage;
@@ -422,6 +432,9 @@ int main(int argc, char **argv)
     if (session.registered())
         iaxc_unregister(session.registrationId());
     iaxc_millisleep(300);
+    iaxc_statistics stats{};
+    if (iaxc_get_statistics(&stats) == 0)
+        std::cout << vesk::iaxcall::statisticsToJson(stats).dump() << std::endl;
     iaxc_stop_processing_thread();
     iaxc_shutdown();
     std::cout << nlohmann::json{{"event", "exit"}, {"code", result}}.dump() << std::endl;

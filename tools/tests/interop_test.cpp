@@ -221,7 +221,8 @@ TEST_F(Interop, IaxmodemAndIaxcallCallEachOtherAndBothHangUpCleanly)
     // iaxmodem calls its configured server, which is iaxcall.
     {
         const std::string port = std::to_string(phonePort);
-        ChildProcess answer({IAXCALL_PATH, "--port", port, "--answer", "--hangup-after", "1", "--timeout", "20"});
+        ChildProcess answer({IAXCALL_PATH, "--port", port, "--accept-from", "anyone", "--answer", "--hangup-after", "1",
+                             "--timeout", "20"});
         ASSERT_TRUE(answer.waitForLine({"\"started\"", port}, 5s));
         std::this_thread::sleep_for(3s);
         modem.command("ATDT4321;", 1s);

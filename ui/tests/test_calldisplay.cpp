@@ -70,6 +70,7 @@ void CallDisplayTest::raise(const QString &event)
     else if (name == QLatin1String("free")) emit engine->signalFree();
     else if (name == QLatin1String("busy")) emit engine->signalBusy(n);
     else if (name == QLatin1String("transfer")) emit engine->signalTransfer(n);
+    else if (name == QLatin1String("lost")) emit engine->signalTextMessage(QStringLiteral("connection lost"));
     else if (name == QLatin1String("outgoingRinging")) emit engine->signalOutgoingRinging(n);
     else if (name == QLatin1String("complete")) emit engine->signalComplete(n);
     else if (name == QLatin1String("requested")) emit engine->signalRegistrationRequested(account);
@@ -120,6 +121,8 @@ void CallDisplayTest::eventsSetStatusButtonsAndIcons_data()
     QTest::newRow("busy") << "busy 4" << "Busy..." << "0110000" << hangUp << hold << QStringList{};
     QTest::newRow("transfer keeps the buttons") << "transfer 4" << "Transfer" << "0111000" << hangUp << resume
                                                 << QStringList{};
+    QTest::newRow("connection lost keeps the buttons") << "lost" << "connection lost" << "0111000" << hangUp
+                                                       << resume << QStringList{};
     QTest::newRow("far end rings") << "outgoingRinging 4" << "Ringing [OUT]" << "0110000" << hangUp << hold
                                    << QStringList{"startRing"};
     QTest::newRow("connected") << "complete 4" << "Connected..." << "0111000" << hangUp << hold

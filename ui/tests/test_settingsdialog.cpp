@@ -53,6 +53,7 @@ private slots:
     void codecRoundTrip();
     void filtersAndSilenceRoundTrip_data();
     void filtersAndSilenceRoundTrip();
+    void acceptFromAnyoneRoundTrip();
     void devicesRoundTrip_data();
     void devicesRoundTrip();
     void acceptedValuesSurviveARestart();
@@ -218,6 +219,23 @@ void SettingsDialogTest::filtersAndSilenceRoundTrip()
     takeSettingsFromDialog(dialog, account, prefs);
     QCOMPARE(prefs.filters(), acceptedFilters);
     QCOMPARE(prefs.silenceThreshold(), acceptedThreshold);
+}
+
+void SettingsDialogTest::acceptFromAnyoneRoundTrip()
+{
+    SettingsDialog fresh;
+    QVERIFY(!fresh.checkBox_AcceptFromAnyone->isChecked());
+    for (const bool anyone : {true, false}) {
+        Prefs prefs;
+        prefs.setAcceptCallsFromAnyone(anyone);
+        Account account(QStringLiteral("direct"));
+        SettingsDialog dialog;
+        fillSettingsDialog(dialog, account, prefs);
+        QCOMPARE(dialog.checkBox_AcceptFromAnyone->isChecked(), anyone);
+        dialog.checkBox_AcceptFromAnyone->setChecked(!anyone);
+        takeSettingsFromDialog(dialog, account, prefs);
+        QCOMPARE(prefs.acceptCallsFromAnyone(), !anyone);
+    }
 }
 
 void SettingsDialogTest::devicesRoundTrip_data()

@@ -136,6 +136,16 @@ void iaxc_set_formats(int preferred, int allowed)
     with([&](Client &c) { c.setFormats(preferred, allowed); });
 }
 
+void iaxc_set_accept_from(int who)
+{
+    with([&](Client &c) { c.setAcceptFrom(who); });
+}
+
+void iaxc_set_silence_timeout(int seconds)
+{
+    with([&](Client &c) { c.setSilenceTimeout(seconds); });
+}
+
 void iaxc_set_filters(int filters)
 {
     with([&](Client &c) { c.media().setFilters(filters); });

@@ -65,6 +65,10 @@ Client::Client(int slots, UdpSocket socket, std::unique_ptr<MediaPort> media)
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     media_->setWakeUp([this] { wake(); });
     endpoint_.setIncomingCallAllocator([this] { return allocateIncoming(); });
+    endpoint_.setIncomingCallAvailable([this] {
+        std::lock_guard lock(mutex_);
+        return std::find(slots_.begin(), slots_.end(), Slot::Free) != slots_.end();
+    });
     const std::uint32_t supported = media_->supportedFormats();
     setFormats(static_cast<int>(supported & IAXC_FORMAT_ULAW ? IAXC_FORMAT_ULAW : lowestBit(supported)),
                static_cast<int>(supported));
@@ -294,6 +298,12 @@ void Client::deliverEvents()
                                                  std::to_string(ended->causeCode) +
                                                  (ended->cause.empty() ? "" : " " + ended->cause));
             deliver(event);
+        } else if (const auto *lost = std::get_if<protocol::ConnectionLost>(&item)) {
+            event.type = IAXC_EVENT_TEXT;
+            event.ev.text.type = IAXC_TEXT_TYPE_STATUS;
+            event.ev.text.callNo = lost->callId;
+            copyField(event.ev.text.message, "connection lost");
+            deliver(event);
         } else if (const auto *opened = std::get_if<protocol::MediaOpened>(&item)) {
             media_->openCall(opened->callId, opened->format);
             mediaCalls_.insert(opened->callId);
@@ -367,6 +377,18 @@ void Client::setCallerId(std::string name, std::string number)
     std::lock_guard lock(mutex_);
     callerName_ = std::move(name);
     callerNumber_ = std::move(number);
+}
+
+void Client::setAcceptFrom(int who)
+{
+    const auto policy = who == IAXC_ACCEPT_FROM_ANYONE ? protocol::AcceptFrom::Anyone : protocol::AcceptFrom::Servers;
+    post([this, policy](TimeMs) { endpoint_.setAcceptFrom(policy); });
+}
+
+void Client::setSilenceTimeout(int seconds)
+{
+    const TimeMs timeout = static_cast<TimeMs>(std::clamp(seconds, 1, 86400)) * 1000;
+    post([this, timeout](TimeMs) { endpoint_.setSilenceTimeout(timeout); });
 }
 
 void Client::setFormats(int preferred, int allowed)
@@ -610,6 +632,9 @@ iaxc_statistics Client::statistics() const
     out.meta_dropped = stats_.metaDropped;
     out.retransmitted = stats_.retransmitted;
     out.test_dropped = static_cast<unsigned long>(droppedByTest_);
+    out.refused = stats_.refused;
+    out.setups_dropped = stats_.setupsDropped;
+    out.replies_suppressed = stats_.repliesSuppressed;
     return out;
 }
 

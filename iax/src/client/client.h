@@ -42,6 +42,8 @@ public:
 
     void setCallerId(std::string name, std::string number);
     void setFormats(int preferred, int allowed);
+    void setAcceptFrom(int who);
+    void setSilenceTimeout(int seconds);
 
     int registerAt(const std::string &user, const std::string &password, const std::string &host);
     int unregister(int id);

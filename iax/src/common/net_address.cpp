@@ -108,6 +108,13 @@ std::string NetAddress::toString() const
     return "(none)";
 }
 
+bool NetAddress::sameHost(const NetAddress &other) const
+{
+    const auto mine = comparable(*this);
+    const auto theirs = comparable(other);
+    return std::get<0>(mine) == std::get<0>(theirs) && std::get<1>(mine) == std::get<1>(theirs);
+}
+
 bool operator==(const NetAddress &a, const NetAddress &b)
 {
     return comparable(a) == comparable(b);

@@ -28,6 +28,8 @@ public:
     // The reverse: an IPv4-mapped IPv6 address as plain IPv4; others unchanged.
     [[nodiscard]] NetAddress unmapped() const;
     [[nodiscard]] std::string toString() const;
+    // The same machine, whatever the port.
+    [[nodiscard]] bool sameHost(const NetAddress &other) const;
 
     friend bool operator==(const NetAddress &a, const NetAddress &b);
     friend bool operator<(const NetAddress &a, const NetAddress &b);

@@ -1,4 +1,4 @@
-// Both sides of a challenge (AUTHREQ or REGAUTH): answering one, checking an answer.
+// Answering a challenge (AUTHREQ or REGAUTH).
 #pragma once
 
 #include <optional>
@@ -14,9 +14,5 @@ namespace iax::protocol {
 // no offered method is supported.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> answerChallenge(const wire::IeList &challenge,
                                                                        const std::string &password);
-
-// Whether the answer carries the MD5 result of `challenge` with `secret`.
-[[nodiscard]] bool md5AnswerValid(const wire::IeList &answer, const std::string &challenge,
-                                  const std::optional<std::string> &secret);
 
 } // namespace iax::protocol

@@ -1,9 +1,7 @@
 #include "endpoint.h"
 
 #include <algorithm>
-#include <charconv>
 
-#include "../wire/md5_response.h"
 #include "endpoint_state.h"
 
 namespace iax::protocol {
@@ -16,7 +14,6 @@ namespace {
 
 constexpr TimeMs DefaultRtt = 1000;
 constexpr TimeMs ClosedMemory = 30000;
-constexpr TimeMs TokenLifetimeSeconds = 10;
 
 std::int64_t commandValue(Command c)
 {
@@ -26,7 +23,7 @@ std::int64_t commandValue(Command c)
 } // namespace
 
 Endpoint::Endpoint(EndpointOptions options)
-    : options_(std::move(options)), numbers_(options_.seed), challengeCounter_(options_.seed * 2654435761u)
+    : options_(std::move(options)), numbers_(options_.seed)
 {
 }
 
@@ -69,12 +66,48 @@ void Endpoint::send(const ReliableDialog &link, std::vector<std::uint8_t> bytes)
         datagrams_.push_back({link.peer(), std::move(bytes)});
 }
 
+void Endpoint::replyStateless(const NetAddress &to, std::vector<std::uint8_t> bytes)
+{
+    // A flood from spoofed sources must not turn us into a reflector; the
+    // servers we are registered with are never starved of their answers
+    // (call-token challenges to their calls).
+    if (repliesInWindow_ >= options_.statelessRepliesPerSecond && !fromRegisteredServer(to)) {
+        ++stats_.repliesSuppressed;
+        return;
+    }
+    ++repliesInWindow_;
+    datagrams_.push_back({to, std::move(bytes)});
+}
+
 void Endpoint::sendStateless(const NetAddress &to, const wire::FullFrame &request, Command command,
                              std::span<const std::uint8_t> ies)
 {
     wire::FullFrameHeader outHeader{1, request.sourceCall, false, request.timestamp, 0, 1, FrameType::Iax,
                              commandValue(command)};
-    datagrams_.push_back({to, wire::encodeFullFrame(outHeader, ies)});
+    replyStateless(to, wire::encodeFullFrame(outHeader, ies));
+}
+
+bool Endpoint::tokenAdmits(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
+                           Command rejection, TimeMs now)
+{
+    const auto token = ies.raw(Ie::CallToken);
+    if (token && !token->empty() && tokens_.valid(from, *token, now))
+        return true;
+    ++stats_.refused;
+    if (token && token->empty()) {
+        wire::IeWriter reply;
+        reply.string(Ie::CallToken, tokens_.issue(from, now));
+        sendStateless(from, frame, Command::CallToken, reply.data());
+    } else {
+        sendStateless(from, frame, rejection, {});
+    }
+    return false;
+}
+
+void Endpoint::bindRemote(ReliableDialog &link, std::uint16_t remoteCall)
+{
+    link.setRemoteCall(remoteCall);
+    byRemote_[{link.peer(), remoteCall}] = link.localCall();
 }
 
 void Endpoint::learnRemote(ReliableDialog &link, const wire::FullFrame &frame)
@@ -82,8 +115,16 @@ void Endpoint::learnRemote(ReliableDialog &link, const wire::FullFrame &frame)
     // Stateless replies come from call number 1, which is nobody's dialog.
     if (link.remoteCall() != 0 || frame.sourceCall <= 1)
         return;
-    link.setRemoteCall(frame.sourceCall);
-    byRemote_[{link.peer(), frame.sourceCall}] = link.localCall();
+    bindRemote(link, frame.sourceCall);
+}
+
+void Endpoint::resendDue(ReliableDialog &link, TimeMs now)
+{
+    std::vector<std::vector<std::uint8_t>> again;
+    link.collectRetransmissions(now, again);
+    stats_.retransmitted += again.size();
+    for (auto &bytes : again)
+        send(link, std::move(bytes));
 }
 
 void Endpoint::retire(const ReliableDialog &link, TimeMs now)
@@ -115,6 +156,10 @@ void Endpoint::linger(std::unique_ptr<ReliableDialog> link, TimeMs now)
 void Endpoint::receive(const NetAddress &from, std::span<const std::uint8_t> bytes, TimeMs now)
 {
     ++stats_.received;
+    if (now - replyWindowStart_ >= 1000) {
+        replyWindowStart_ = now;
+        repliesInWindow_ = 0;
+    }
     const wire::Datagram datagram = wire::parseDatagram(bytes);
     if (const auto *full = std::get_if<wire::FullFrame>(&datagram))
         handleFull(from, *full, now);
@@ -124,6 +169,15 @@ void Endpoint::receive(const NetAddress &from, std::span<const std::uint8_t> byt
         ++stats_.metaDropped;
     else
         ++stats_.malformed;
+}
+
+bool Endpoint::admitFrom(ReliableDialog &link, const NetAddress &from, const wire::FullFrame &frame, TimeMs now)
+{
+    if (!(link.peer() == from)) {
+        ++stats_.spoofed;
+        return false;
+    }
+    return admit(link, frame, now);
 }
 
 bool Endpoint::admit(ReliableDialog &link, const wire::FullFrame &frame, TimeMs now)
@@ -205,7 +259,7 @@ bool Endpoint::handleClosed(const NetAddress &from, const wire::FullFrame &frame
         wire::FullFrameHeader outHeader{frame.destCall, frame.sourceCall, false, frame.timestamp, frame.iseqno,
                                  static_cast<std::uint8_t>(frame.oseqno + 1), FrameType::Iax,
                                  commandValue(Command::Ack)};
-        datagrams_.push_back({from, wire::encodeFullFrame(outHeader, {})});
+        replyStateless(from, wire::encodeFullFrame(outHeader, {}));
     }
     return true;
 }
@@ -254,6 +308,7 @@ void Endpoint::handleFull(const NetAddress &from, const wire::FullFrame &frame, 
             ++stats_.spoofed;
             return;
         }
+        call->lastHeard = now;
         if (frame.isCommand(Command::CallToken) && call->phase == Call::Phase::Setup && call->outgoing) {
             const auto token = ies->raw(Ie::CallToken);
             if (token && !token->empty() && call->link->remoteCall() == 0) {
@@ -299,17 +354,12 @@ void Endpoint::handleFull(const NetAddress &from, const wire::FullFrame &frame, 
         });
         return;
     }
-    if (const auto s = registrar_.find(local); s != registrar_.end()) {
-        RegistrarSession &session = *s->second;
-        dispatch(*session.link, [&](bool inval) {
-            if (inval) {
-                session.answered = true;
-                return;
-            }
-            registrarFrame(session, frame, *ies, now);
-        });
+    if (setups_.contains(local)) {
+        setupFrame(local, from, frame, *ies, now);
         return;
     }
+    if (extensionFrame(local, from, frame, *ies, now))
+        return;
     if (const auto l = lingering_.find(local); l != lingering_.end()) {
         ReliableDialog &link = *l->second;
         dispatch(link, [&](bool) { finishAck(link, frame); });
@@ -322,7 +372,7 @@ void Endpoint::handleFull(const NetAddress &from, const wire::FullFrame &frame, 
     if (!frame.isCommand(Command::Inval) && !frame.isCommand(Command::Ack) && frame.sourceCall > 1) {
         wire::FullFrameHeader outHeader{frame.destCall, frame.sourceCall, false, 0, 0, 0, FrameType::Iax,
                                  commandValue(Command::Inval)};
-        datagrams_.push_back({from, wire::encodeFullFrame(outHeader, {})});
+        replyStateless(from, wire::encodeFullFrame(outHeader, {}));
     }
 }
 
@@ -338,19 +388,39 @@ void Endpoint::handleDialogless(const NetAddress &from, const wire::FullFrame &f
         incomingNew(from, frame, ies, now);
         break;
     case Command::Poke:
+        ++stats_.refused;
         sendStateless(from, frame, Command::Pong, {});
         break;
-    case Command::RegReq:
-    case Command::RegRel:
-        registrarRequest(from, frame, ies, now);
-        break;
     default:
-        ++stats_.unknownDialog;
+        dialoglessRequest(from, frame, ies, now);
         break;
     }
 }
 
-void Endpoint::handleMini(const NetAddress &from, const wire::MiniFrame &frame, TimeMs)
+void Endpoint::dialoglessRequest(const NetAddress &, const wire::FullFrame &, const wire::IeList &, TimeMs)
+{
+    ++stats_.unknownDialog;
+}
+
+bool Endpoint::extensionFrame(std::uint16_t, const NetAddress &, const wire::FullFrame &, const wire::IeList &,
+                              TimeMs)
+{
+    return false;
+}
+
+void Endpoint::tickExtension(TimeMs) {}
+
+std::optional<Endpoint::IncomingChallenge> Endpoint::challengeIncoming(const std::string &)
+{
+    return std::nullopt;
+}
+
+bool Endpoint::incomingAnswerValid(const std::string &, const std::string &, const wire::IeList &)
+{
+    return false;
+}
+
+void Endpoint::handleMini(const NetAddress &from, const wire::MiniFrame &frame, TimeMs now)
 {
     const auto known = byRemote_.find({from, frame.sourceCall});
     if (known == byRemote_.end()) {
@@ -363,6 +433,7 @@ void Endpoint::handleMini(const NetAddress &from, const wire::MiniFrame &frame, 
         ++stats_.unknownDialog;
         return;
     }
+    call->lastHeard = now;
     // Rebuild the full timestamp from its low 16 bits, allowing for the wrap every 65.5 s.
     const std::int64_t last = call->lastReceivedTimestamp;
     std::int64_t candidate = (last & 0xFFFF0000) | frame.timestamp16;
@@ -374,97 +445,36 @@ void Endpoint::handleMini(const NetAddress &from, const wire::MiniFrame &frame, 
     receiveVoice(*call, call->receiveFormat, timestamp, frame.payload);
 }
 
-std::string Endpoint::nextChallenge()
-{
-    // Nine decimal digits, as Asterisk sends; unpredictable enough for a test server.
-    challengeCounter_ = challengeCounter_ * 1103515245u + 12345u;
-    return std::to_string(100000000 + challengeCounter_ % 900000000u);
-}
-
-std::string Endpoint::makeToken(const NetAddress &from, TimeMs now) const
-{
-    const std::string seconds = std::to_string(now / 1000);
-    const std::string subject = seconds + "|" + from.toString();
-    return seconds + "?" +
-           wire::md5Response(std::span(reinterpret_cast<const std::uint8_t *>(subject.data()), subject.size()),
-                             options_.tokenSecret);
-}
-
-bool Endpoint::tokenValid(const NetAddress &from, std::span<const std::uint8_t> token, TimeMs now) const
-{
-    const std::string text(token.begin(), token.end());
-    const auto mark = text.find('?');
-    if (mark == std::string::npos)
-        return false;
-    TimeMs seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + mark, seconds);
-    if (error != std::errc{} || end != text.data() + mark)
-        return false;
-    const TimeMs age = now / 1000 - seconds;
-    if (age < 0 || age > TokenLifetimeSeconds)
-        return false;
-    const std::string subject = text.substr(0, mark) + "|" + from.toString();
-    return text.substr(mark + 1) ==
-           wire::md5Response(std::span(reinterpret_cast<const std::uint8_t *>(subject.data()), subject.size()),
-                             options_.tokenSecret);
-}
-
-bool Endpoint::checkToken(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
-                          Command rejection, TimeMs now)
-{
-    if (!options_.requireCallToken)
-        return true;
-    const auto token = ies.raw(Ie::CallToken);
-    if (token && token->empty()) {
-        wire::IeWriter reply;
-        reply.string(Ie::CallToken, makeToken(from, now));
-        sendStateless(from, frame, Command::CallToken, reply.data());
-        return false;
-    }
-    if (!token || !tokenValid(from, *token, now)) {
-        sendStateless(from, frame, rejection, {});
-        return false;
-    }
-    return true;
-}
-
 void Endpoint::tick(TimeMs now)
 {
-    std::vector<std::vector<std::uint8_t>> again;
-    auto resend = [&](const ReliableDialog &link) {
-        stats_.retransmitted += again.size();
-        for (auto &bytes : again)
-            send(link, std::move(bytes));
-        again.clear();
-    };
-
     for (const int id : callIds()) {
         Call *call = findCall(id);
         if (!call)
             continue;
-        call->link->collectRetransmissions(now, again);
-        resend(*call->link);
-        if (call->link->failed()) {
-            events_.push_back(CallEnded{id, false, wire::cause::DestinationOutOfOrder, "No answer from peer"});
+        resendDue(*call->link, now);
+        const bool established = call->phase == Call::Phase::Accepted;
+        if (call->link->failed() || (established && now - call->lastHeard >= options_.silenceTimeout)) {
+            // Tell the peer in case only our direction was lost; nothing waits for its answer.
+            if (established)
+                send(*call->link, call->link->sendReliable(FrameType::Iax, commandValue(Command::Hangup), {}, now));
+            events_.push_back(CallEnded{id, false, wire::cause::DestinationOutOfOrder,
+                                        established ? "connection lost" : "No answer from peer"});
             endCall(id, now);
+            if (established)
+                events_.push_back(ConnectionLost{id});
+            continue;
+        }
+        if (established && call->nextPing <= now) {
+            send(*call->link, call->link->sendReliable(FrameType::Iax, commandValue(Command::Ping), {}, now));
+            call->nextPing = now + pingEvery();
         }
     }
+    tickSetups(now);
     tickRegistrations(now);
-    for (auto it = registrar_.begin(); it != registrar_.end();) {
-        ReliableDialog &link = *it->second->link;
-        link.collectRetransmissions(now, again);
-        resend(link);
-        if (link.failed() || (it->second->answered && link.allAcknowledged()) || it->second->expires <= now) {
-            retire(link, now);
-            it = registrar_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    tickExtension(now);
     for (auto it = lingering_.begin(); it != lingering_.end();) {
         ReliableDialog &link = *it->second;
-        link.collectRetransmissions(now, again);
-        resend(link);
+        resendDue(link, now);
         if (link.failed() || link.allAcknowledged()) {
             retire(link, now);
             it = lingering_.erase(it);
@@ -478,17 +488,19 @@ void Endpoint::tick(TimeMs now)
 TimeMs Endpoint::nextDeadline() const
 {
     TimeMs next = Never;
-    for (const auto &[id, call] : calls_)
+    for (const auto &[id, call] : calls_) {
         next = std::min(next, call->link->nextRetransmission());
+        if (call->phase == Call::Phase::Accepted)
+            next = std::min({next, call->nextPing, call->lastHeard + options_.silenceTimeout});
+    }
+    for (const auto &[local, setup] : setups_)
+        next = std::min({next, setup->link->nextRetransmission(), setup->setupDeadline});
     for (const auto &[id, reg] : registrations_) {
         next = std::min(next, reg->nextAttempt);
         if (reg->link)
             next = std::min(next, reg->link->nextRetransmission());
     }
-    for (const auto &[local, session] : registrar_)
-        next = std::min(next, session->answered && session->link->allAcknowledged()
-                                  ? 0
-                                  : std::min(session->link->nextRetransmission(), session->expires));
+    next = std::min(next, extensionDeadline());
     for (const auto &[local, link] : lingering_)
         next = std::min(next, link->allAcknowledged() ? 0 : link->nextRetransmission());
     return next;

@@ -1,8 +1,9 @@
 // The sans-I/O IAX2 peer: fed with datagrams and the time, it returns the
-// datagrams to send and the events to report. Registrations and calls of a
-// phone, and the registrar and call authentication of a small server.
+// datagrams to send and the events to report: registrations and calls of a
+// phone. A server builds on it through the protected extension points.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 #include "../wire/frame.h"
 #include "../wire/information_elements.h"
 #include "call_number_pool.h"
+#include "call_token.h"
 #include "events.h"
 #include "reliable_dialog.h"
 #include "time.h"
@@ -29,16 +31,25 @@ struct Datagram {
     std::vector<std::uint8_t> bytes;
 };
 
+// Who may call in. Servers: only a server the phone is registered with,
+// from the address and port it registered with. Anyone: also any other
+// source, once it has proven its address with a call token.
+enum class AcceptFrom { Servers, Anyone };
+
 struct EndpointOptions {
     std::uint32_t seed = 1;
     std::uint16_t requestedRefresh = 60;
-
-    // Server role: with secretFor set, incoming calls must authenticate with
-    // MD5 and registrations are accepted for users it knows.
-    std::function<std::optional<std::string>(const std::string &user)> secretFor;
-    bool requireCallToken = false;
-    std::string tokenSecret = "token";
-    std::uint16_t grantedRefresh = 60;
+    AcceptFrom acceptFrom = AcceptFrom::Servers;
+    // Incoming dialogs whose set-up has not finished: overall, and per source
+    // address (per address and port for the servers the phone is registered with).
+    std::size_t maxSetups = 32;
+    std::size_t maxSetupsPerSource = 4;
+    // Replies sent without a dialog (call tokens, refusals, INVAL): at most this many a second.
+    int statelessRepliesPerSecond = 200;
+    // An established call that hears nothing from its peer for this long is lost.
+    TimeMs silenceTimeout = 60000;
+    // How often a call asks for a PONG, so a silent peer is noticed and NATs stay open.
+    TimeMs pingInterval = 20000;
 };
 
 struct CallParams {
@@ -60,17 +71,26 @@ struct EndpointStats {
     std::uint64_t unknownDialog = 0;
     std::uint64_t metaDropped = 0;
     std::uint64_t retransmitted = 0;
+    std::uint64_t refused = 0;        // NEWs and requests answered without state (refused or challenged)
+    std::uint64_t setupsDropped = 0;  // incoming set-ups over the limits or left half-open
+    std::uint64_t repliesSuppressed = 0; // stateless replies withheld by the rate limit
 };
 
 class Endpoint {
 public:
     explicit Endpoint(EndpointOptions options);
-    ~Endpoint();
+    virtual ~Endpoint();
+    Endpoint(const Endpoint &) = delete;
+    Endpoint &operator=(const Endpoint &) = delete;
 
     // Incoming calls ask for a call id; -1 refuses the call as busy.
     void setIncomingCallAllocator(std::function<int()> allocate) { allocateIncoming_ = std::move(allocate); }
+    // Whether a call id would be free now: a caller is refused as busy before its set-up starts.
+    void setIncomingCallAvailable(std::function<bool()> available) { incomingAvailable_ = std::move(available); }
     // Formats offered to and accepted from callers.
     void setFormats(std::uint32_t preferred, std::uint32_t capability);
+    void setAcceptFrom(AcceptFrom who) { options_.acceptFrom = who; }
+    void setSilenceTimeout(TimeMs timeout) { options_.silenceTimeout = std::max<TimeMs>(timeout, 1000); }
 
     void receive(const NetAddress &from, std::span<const std::uint8_t> bytes, TimeMs now);
     void tick(TimeMs now);
@@ -103,16 +123,58 @@ public:
     [[nodiscard]] bool canSendMedia(int callId) const;
     [[nodiscard]] std::vector<int> callIds() const;
     [[nodiscard]] std::optional<CallState> callState(int callId) const;
-    [[nodiscard]] std::optional<NetAddress> registeredAddress(const std::string &user) const;
 
     [[nodiscard]] std::vector<Datagram> takeDatagrams();
     [[nodiscard]] std::vector<Event> takeEvents();
     [[nodiscard]] const EndpointStats &stats() const { return stats_; }
 
+protected:
+    // Extension points for a server; a phone keeps the defaults, so it has no
+    // path that registers peers or challenges callers.
+    //
+    // Whether a NEW may open a dialog; when not, it was answered statelessly or dropped.
+    virtual bool admitIncoming(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
+                               TimeMs now);
+    // A request outside any dialog other than NEW and POKE (REGREQ, REGREL).
+    virtual void dialoglessRequest(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
+                                   TimeMs now);
+    // A frame for a local call number the endpoint did not open itself; true when taken.
+    virtual bool extensionFrame(std::uint16_t local, const NetAddress &from, const wire::FullFrame &frame,
+                                const wire::IeList &ies, TimeMs now);
+    virtual void tickExtension(TimeMs now);
+    [[nodiscard]] virtual TimeMs extensionDeadline() const { return Never; }
+    // The AUTHREQ to send a caller before its call is accepted, or nothing to accept it at once.
+    struct IncomingChallenge {
+        std::string challenge;
+        std::vector<std::uint8_t> ies;
+    };
+    [[nodiscard]] virtual std::optional<IncomingChallenge> challengeIncoming(const std::string &username);
+    [[nodiscard]] virtual bool incomingAnswerValid(const std::string &username, const std::string &challenge,
+                                                   const wire::IeList &answer);
+
+    // Building blocks for the extension points.
+    // True when the request carries a valid call token; otherwise it was
+    // challenged (empty token) or refused with `rejection`, statelessly.
+    bool tokenAdmits(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
+                     wire::Command rejection, TimeMs now);
+    [[nodiscard]] std::unique_ptr<ReliableDialog> openDialog(const NetAddress &peer, TimeMs now);
+    // The peer's call number is known: frames without our number find the dialog.
+    void bindRemote(ReliableDialog &link, std::uint16_t remoteCall);
+    void retire(const ReliableDialog &link, TimeMs now);
+    void send(const ReliableDialog &link, std::vector<std::uint8_t> bytes);
+    void sendStateless(const NetAddress &to, const wire::FullFrame &request, wire::Command command,
+                       std::span<const std::uint8_t> ies);
+    // Checks the source and sequence of a frame for `link`; false when it must not be processed further.
+    bool admitFrom(ReliableDialog &link, const NetAddress &from, const wire::FullFrame &frame, TimeMs now);
+    void answerCommon(ReliableDialog &link, const wire::FullFrame &frame, TimeMs now);
+    void finishAck(ReliableDialog &link, const wire::FullFrame &frame);
+    void resendDue(ReliableDialog &link, TimeMs now);
+    void report(Event event) { events_.push_back(std::move(event)); }
+    EndpointStats &counters() { return stats_; }
+
 private:
     struct Call;
     struct Registration;
-    struct RegistrarSession;
     struct Closed {
         NetAddress peer;
         std::uint16_t remoteCall = 0;
@@ -126,33 +188,22 @@ private:
     void handleDialogless(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
                           TimeMs now);
     bool handleClosed(const NetAddress &from, const wire::FullFrame &frame);
-    // Common per-dialog checks; false when the frame must not be processed further.
+    // Sequence checks for an accepted source; false when the frame must not be processed further.
     bool admit(ReliableDialog &link, const wire::FullFrame &frame, TimeMs now);
-    void answerCommon(ReliableDialog &link, const wire::FullFrame &frame, TimeMs now);
-    void finishAck(ReliableDialog &link, const wire::FullFrame &frame);
-    void send(const ReliableDialog &link, std::vector<std::uint8_t> bytes);
-    void sendStateless(const NetAddress &to, const wire::FullFrame &request, wire::Command command,
-                       std::span<const std::uint8_t> ies);
-    [[nodiscard]] std::unique_ptr<ReliableDialog> openDialog(const NetAddress &peer, TimeMs now);
     void linger(std::unique_ptr<ReliableDialog> link, TimeMs now);
-    void retire(const ReliableDialog &link, TimeMs now);
+    // Pings come often enough that a live peer is never taken for a silent one.
+    [[nodiscard]] TimeMs pingEvery() const { return std::min(options_.pingInterval, options_.silenceTimeout / 3); }
+    // Every reply that is not part of a dialog goes through the rate limit.
+    void replyStateless(const NetAddress &to, std::vector<std::uint8_t> bytes);
     void learnRemote(ReliableDialog &link, const wire::FullFrame &frame);
     void rememberRtt(const ReliableDialog &link);
-
-    // Server role: challenges and call tokens.
-    [[nodiscard]] std::string nextChallenge();
-    [[nodiscard]] std::string makeToken(const NetAddress &from, TimeMs now) const;
-    [[nodiscard]] bool tokenValid(const NetAddress &from, std::span<const std::uint8_t> token, TimeMs now) const;
-    // Returns true when the request may go on; otherwise a stateless reply was sent.
-    bool checkToken(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
-                    wire::Command rejection, TimeMs now);
 
     // Calls (endpoint_calls.cpp).
     void callFrame(Call &call, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
     void callCommand(Call &call, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
     void callControl(Call &call, const wire::FullFrame &frame, TimeMs now);
-    void incomingNew(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
-    void acceptIncoming(Call &call, TimeMs now);
+    void openSetup(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
+    void sendAccept(Call &call, TimeMs now);
     void sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs now);
     void openMedia(Call &call, std::uint32_t format);
     void emitState(const Call &call);
@@ -165,6 +216,19 @@ private:
     void sendOnCall(Call &call, wire::FrameType type, std::int64_t subclass, std::span<const std::uint8_t> payload,
                     TimeMs now);
 
+    // Admission of incoming calls (endpoint_admission.cpp).
+    void incomingNew(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
+    [[nodiscard]] bool fromRegisteredServer(const NetAddress &from) const;
+    [[nodiscard]] bool setupRoom(const NetAddress &from) const;
+    void setupFrame(std::uint16_t local, const NetAddress &from, const wire::FullFrame &frame,
+                    const wire::IeList &ies, TimeMs now);
+    // The caller acknowledged our ACCEPT: the call gets its id and rings.
+    void completeSetup(std::uint16_t local, TimeMs now);
+    void dropSetup(std::uint16_t local, TimeMs now);
+    void tickSetups(TimeMs now);
+    void refuseStateless(const NetAddress &from, const wire::FullFrame &frame, std::uint8_t causeCode,
+                         const std::string &cause);
+
     // Registration, client role (endpoint_registration.cpp).
     void registrationFrame(Registration &reg, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
     void sendRegistrationRequest(Registration &reg, std::span<const std::uint8_t> token,
@@ -173,28 +237,27 @@ private:
     void registrationDone(Registration &reg, int reply, TimeMs now, int messages = 0);
     void tickRegistrations(TimeMs now);
 
-    // Registrar, server role (endpoint_registrar.cpp).
-    void registrarRequest(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
-    void registrarFrame(RegistrarSession &session, const wire::FullFrame &frame, const wire::IeList &ies,
-                        TimeMs now);
-
     EndpointOptions options_;
     std::uint32_t preferred_ = 0;
     std::uint32_t capability_ = 0;
     std::function<int()> allocateIncoming_;
+    std::function<bool()> incomingAvailable_;
     CallNumberPool numbers_;
-    std::uint32_t challengeCounter_;
+
+    CallTokens tokens_;
+    TimeMs replyWindowStart_ = 0;
+    int repliesInWindow_ = 0;
 
     std::map<int, std::unique_ptr<Call>> calls_;
+    // Incoming calls whose set-up has not finished, by local call number; they hold no call id.
+    std::map<std::uint16_t, std::unique_ptr<Call>> setups_;
     std::map<int, std::unique_ptr<Registration>> registrations_;
-    std::map<std::uint16_t, std::unique_ptr<RegistrarSession>> registrar_;
     std::map<std::uint16_t, std::unique_ptr<ReliableDialog>> lingering_;
     std::map<std::uint16_t, int> callByLocal_;
     std::map<std::uint16_t, int> registrationByLocal_;
     std::map<RemoteKey, std::uint16_t> byRemote_;
     std::map<std::uint16_t, Closed> closed_;
     std::map<NetAddress, TimeMs> rttByPeer_;
-    std::map<std::string, NetAddress> registeredPeers_;
 
     std::vector<Datagram> datagrams_;
     std::vector<Event> events_;

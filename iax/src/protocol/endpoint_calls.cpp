@@ -37,14 +37,9 @@ std::uint32_t offeredFormat(const wire::IeList &ies)
     return ies.u32(Ie::Format).value_or(0);
 }
 
-std::vector<std::uint8_t> causeIes(std::uint8_t causeCode, const std::string &cause)
-{
-    wire::IeWriter ies;
-    if (!cause.empty())
-        ies.string(Ie::Cause, cause);
-    ies.u8(Ie::CauseCode, causeCode);
-    return ies.take();
-}
+// What a frame to a new peer takes to give up (2 + 10 + 10 + 10 s): a set-up
+// the caller keeps alive without finishing it ends no later.
+constexpr TimeMs SetupLifetime = 32000;
 
 } // namespace
 
@@ -136,6 +131,8 @@ void Endpoint::placeCall(int callId, const NetAddress &peer, CallParams params, 
     }
     Call &ref = addCall(callId, true, std::move(link), callstate::Active | callstate::Outgoing);
     Call *call = &ref;
+    call->lastHeard = now;
+    call->nextPing = now + pingEvery();
     call->remote = params.calledNumber;
     call->username = params.username;
     call->password = params.password;
@@ -173,61 +170,63 @@ void Endpoint::sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs n
     sendOnCall(call, FrameType::Iax, commandValue(Command::New), payload, now);
 }
 
-void Endpoint::incomingNew(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
-                           TimeMs now)
+void Endpoint::openSetup(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
+                         TimeMs now)
 {
-    if (!checkToken(from, frame, ies, Command::Reject, now))
+    const std::uint32_t format = chooseFormat(offeredCapability(ies) | offeredFormat(ies), offeredFormat(ies));
+    if (format == 0) {
+        refuseStateless(from, frame, wire::cause::BearerNotAvailable, "Unable to negotiate codec");
         return;
+    }
+    if (incomingAvailable_ && !incomingAvailable_()) {
+        refuseStateless(from, frame, wire::cause::UserBusy, "Busy");
+        return;
+    }
     auto link = openDialog(from, now);
     if (!link) {
-        sendStateless(from, frame, Command::Reject, causeIes(wire::cause::Congestion, "Out of call numbers"));
+        refuseStateless(from, frame, wire::cause::Congestion, "Out of call numbers");
         return;
     }
-    link->setRemoteCall(frame.sourceCall);
-    byRemote_[{from, frame.sourceCall}] = link->localCall();
+    bindRemote(*link, frame.sourceCall);
     (void)link->receive(frame, now);
 
-    const int callId = allocateIncoming_ ? allocateIncoming_() : -1;
-    const std::uint32_t format = chooseFormat(offeredCapability(ies) | offeredFormat(ies), offeredFormat(ies));
-    if (callId < 0 || calls_.contains(callId) || format == 0) {
-        const bool busy = callId < 0 || calls_.contains(callId);
-        const auto reply = busy ? causeIes(wire::cause::UserBusy, "Busy")
-                                : causeIes(wire::cause::BearerNotAvailable, "Unable to negotiate codec");
-        send(*link, link->sendReliable(FrameType::Iax, commandValue(Command::Reject), reply, now));
-        linger(std::move(link), now);
+    auto setup = std::make_unique<Call>();
+    Call &call = *setup;
+    call.id = -1;
+    call.link = std::move(link);
+    call.state = callstate::Active | callstate::Ringing;
+    call.format = format;
+    call.remote = ies.string(Ie::CallingNumber).value_or("");
+    call.remoteName = ies.string(Ie::CallingName).value_or("");
+    call.local = ies.string(Ie::CalledNumber).value_or("s");
+    call.localContext = ies.string(Ie::CalledContext).value_or("");
+    call.username = ies.string(Ie::Username).value_or("");
+    call.setupDeadline = now + SetupLifetime;
+    const auto local = call.link->localCall();
+    setups_[local] = std::move(setup);
+
+    if (auto challenge = challengeIncoming(call.username)) {
+        call.phase = Call::Phase::Challenged;
+        call.challenge = std::move(challenge->challenge);
+        sendOnCall(call, FrameType::Iax, commandValue(Command::AuthReq), challenge->ies, now);
         return;
     }
-
-    Call &ref = addCall(callId, false, std::move(link), callstate::Active | callstate::Ringing);
-    Call *call = &ref;
-    call->format = format;
-    call->remote = ies.string(Ie::CallingNumber).value_or("");
-    call->remoteName = ies.string(Ie::CallingName).value_or("");
-    call->local = ies.string(Ie::CalledNumber).value_or("s");
-    call->localContext = ies.string(Ie::CalledContext).value_or("");
-    call->username = ies.string(Ie::Username).value_or("");
-
-    if (options_.secretFor) {
-        ref.phase = Call::Phase::Challenged;
-        ref.challenge = nextChallenge();
-        wire::IeWriter challenge;
-        challenge.u16(Ie::AuthMethods, wire::authmethod::Md5)
-            .string(Ie::Challenge, ref.challenge)
-            .string(Ie::Username, ref.username);
-        sendOnCall(ref, FrameType::Iax, commandValue(Command::AuthReq), challenge.data(), now);
-        return;
-    }
-    acceptIncoming(ref, now);
+    sendAccept(call, now);
 }
 
-void Endpoint::acceptIncoming(Call &call, TimeMs now)
+void Endpoint::refuseStateless(const NetAddress &from, const wire::FullFrame &frame, std::uint8_t causeCode,
+                               const std::string &cause)
+{
+    ++stats_.refused;
+    sendStateless(from, frame, Command::Reject, causeIes(causeCode, cause));
+}
+
+void Endpoint::sendAccept(Call &call, TimeMs now)
 {
     wire::IeWriter ies;
     ies.u32(Ie::Format, call.format).versioned64(Ie::Format2, call.format);
     sendOnCall(call, FrameType::Iax, commandValue(Command::Accept), ies.data(), now);
-    openMedia(call, call.format);
-    sendOnCall(call, FrameType::Control, static_cast<std::int64_t>(Control::Ringing), {}, now);
-    emitState(call);
+    call.phase = Call::Phase::Admitting;
 }
 
 void Endpoint::callFrame(Call &call, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now)
@@ -295,19 +294,6 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
             break;
         }
         sendOnCall(call, FrameType::Iax, commandValue(Command::AuthRep), *reply, now);
-        break;
-    }
-    case Command::AuthRep: {
-        if (call.outgoing || call.phase != Call::Phase::Challenged)
-            break;
-        const auto secret = options_.secretFor ? options_.secretFor(call.username) : std::nullopt;
-        if (md5AnswerValid(ies, call.challenge, secret)) {
-            acceptIncoming(call, now);
-        } else {
-            sendOnCall(call, FrameType::Iax, commandValue(Command::Reject),
-                       causeIes(wire::cause::FacilityNotSubscribed, "No authority found"), now);
-            endCall(id, now);
-        }
         break;
     }
     case Command::Hangup:
@@ -395,11 +381,8 @@ void Endpoint::endCall(int callId, TimeMs now, int finalState)
     calls_.erase(it);
     if (call->mediaOpen)
         events_.push_back(MediaClosed{callId});
-    // A call refused during authentication was never reported, so it ends quietly.
-    if (call->phase != Call::Phase::Challenged) {
-        call->state = finalState;
-        emitState(*call);
-    }
+    call->state = finalState;
+    emitState(*call);
     linger(std::move(call->link), now);
 }
 

@@ -11,6 +11,10 @@ using wire::Command;
 using wire::FrameType;
 using wire::Ie;
 
+namespace {
+constexpr TimeMs TimeoutRetry = 10000;
+}
+
 void Endpoint::startRegistration(int id, const NetAddress &server, std::string user, std::string password,
                                  TimeMs now)
 {
@@ -125,13 +129,15 @@ void Endpoint::registrationDone(Registration &reg, int reply, TimeMs now, int me
         events_.push_back(RegistrationReply{reg.id, reply, messages});
     reg.lastReply = reply;
     reg.lastMessages = messages;
-    // Refresh well before the server forgets us; retry failures on the same rhythm.
-    reg.nextAttempt = now + static_cast<TimeMs>(reg.refresh) * 1000 * 5 / 6;
+    // Refresh well before the server forgets us; retry a refusal on the same
+    // rhythm, but look for a server that went away sooner, so a restarted one
+    // has us back within seconds.
+    const TimeMs refresh = static_cast<TimeMs>(reg.refresh) * 1000 * 5 / 6;
+    reg.nextAttempt = now + (reply == regreply::Timeout ? std::min(refresh, TimeoutRetry) : refresh);
 }
 
 void Endpoint::tickRegistrations(TimeMs now)
 {
-    std::vector<std::vector<std::uint8_t>> again;
     std::vector<int> ids;
     for (const auto &[id, reg] : registrations_)
         ids.push_back(id);
@@ -141,11 +147,7 @@ void Endpoint::tickRegistrations(TimeMs now)
             continue;
         Registration &reg = *it->second;
         if (reg.link) {
-            reg.link->collectRetransmissions(now, again);
-            stats_.retransmitted += again.size();
-            for (auto &bytes : again)
-                send(*reg.link, std::move(bytes));
-            again.clear();
+            resendDue(*reg.link, now);
             if (reg.link->failed())
                 registrationDone(reg, regreply::Timeout, now);
         } else if (reg.nextAttempt <= now) {

@@ -9,14 +9,25 @@
 
 namespace iax::protocol {
 
+// The IEs of a REJECT or HANGUP.
+inline std::vector<std::uint8_t> causeIes(std::uint8_t causeCode, const std::string &cause)
+{
+    wire::IeWriter ies;
+    if (!cause.empty())
+        ies.string(wire::Ie::Cause, cause);
+    ies.u8(wire::Ie::CauseCode, causeCode);
+    return ies.take();
+}
+
 struct Endpoint::Call {
     enum class Phase {
         Setup,          // our NEW is out, waiting for ACCEPT
-        Challenged,     // server role: AUTHREQ sent, waiting for AUTHREP
+        Challenged,     // incoming, AUTHREQ sent: waiting for AUTHREP
+        Admitting,      // incoming, ACCEPT sent: waiting for its acknowledgement
         Accepted,       // media may flow; ringing or answered
     };
 
-    int id = 0;
+    int id = 0; // -1 while an incoming set-up has not finished
     bool outgoing = false;
     Phase phase = Phase::Setup;
     std::unique_ptr<ReliableDialog> link;
@@ -32,6 +43,9 @@ struct Endpoint::Call {
     std::string password;
     std::string challenge;
     std::vector<std::uint8_t> newIes; // our NEW without its CALLTOKEN, for the resend with a token
+    TimeMs setupDeadline = Never;     // an incoming set-up not finished by then is dropped
+    TimeMs lastHeard = 0;             // the last frame from the peer
+    TimeMs nextPing = Never;
 
     bool mediaOpen = false;
     bool peerQuelched = false;
@@ -60,15 +74,6 @@ struct Endpoint::Registration {
     TimeMs nextAttempt = Never;
     bool releasing = false;
     std::unique_ptr<ReliableDialog> link;
-};
-
-struct Endpoint::RegistrarSession {
-    std::unique_ptr<ReliableDialog> link;
-    std::string user;
-    std::string challenge;
-    bool release = false;
-    bool answered = false; // REGACK or REGREJ sent: the session ends once it is acknowledged
-    TimeMs expires = Never; // a client that vanished mid-exchange is forgotten
 };
 
 } // namespace iax::protocol

@@ -52,6 +52,11 @@ struct CallEnded {
     std::string cause;
 };
 
+// An established call ended because its peer fell silent; reported after the call's final state.
+struct ConnectionLost {
+    int callId = 0;
+};
+
 struct MediaOpened {
     int callId = 0;
     std::uint32_t format = 0;
@@ -103,6 +108,7 @@ struct PeerRegistration {
 };
 
 using Event = std::variant<RegistrationReply, CallState, CallEnded, MediaOpened, MediaClosed, Voice,
-                           ComfortNoise, Dtmf, Text, TransferRequested, PeerRegistration, Quelch>;
+                           ComfortNoise, Dtmf, Text, TransferRequested, PeerRegistration, Quelch,
+                           ConnectionLost>;
 
 } // namespace iax::protocol

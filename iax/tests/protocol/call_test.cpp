@@ -22,6 +22,7 @@ struct CallFixture : ::testing::Test {
         net.server.setFormats(Ulaw, Ulaw | Gsm);
         net.server.setIncomingCallAllocator([this] { return nextServerCall++; });
         net.client.setIncomingCallAllocator([this] { return clientSlotFree ? 0 : -1; });
+        net.client.setIncomingCallAvailable([this] { return clientSlotFree; });
     }
 
     CallParams params(const std::string &password = "bobpw")
@@ -95,6 +96,7 @@ TEST_F(CallFixture, WrongPasswordIsRejectedWithNoAuthority)
 TEST_F(CallFixture, IncomingCallRingsAndIsRefusedAsBusyWithoutAFreeSlot)
 {
     ASSERT_TRUE(net.server.registeredAddress("bob") == std::nullopt);
+    net.client.setAcceptFrom(AcceptFrom::Anyone);
     CallParams p;
     p.calledNumber = "s";
     p.callerNumber = "700";
@@ -115,6 +117,7 @@ TEST_F(CallFixture, IncomingCallRingsAndIsRefusedAsBusyWithoutAFreeSlot)
     net.pump();
     ASSERT_FALSE(net.serverOf<CallEnded>().empty());
     EXPECT_EQ(net.serverOf<CallEnded>().back().causeCode, 17);
+    EXPECT_TRUE(net.serverOf<CallEnded>().back().rejected);
     EXPECT_EQ(net.serverOf<CallState>().back().callId, 2);
     EXPECT_EQ(net.serverOf<CallState>().back().state, Busy);
 }

@@ -156,3 +156,20 @@ TEST(Registration, SendsThePasswordOnlyWhenTheServerOffersNothingButPlaintext)
     EXPECT_EQ(ies->string(wire::Ie::Password), "bobpw");
     EXPECT_FALSE(ies->has(wire::Ie::Md5Result));
 }
+
+TEST(Registration, AServerThatGoesAwayAndReturnsHasUsBackWithoutHelp)
+{
+    auto server = serverOptions();
+    server.grantedRefresh = 6;
+    SimulatedNetwork net({}, server);
+    bool down = false;
+    net.lose = [&](const Datagram &, bool) { return down; };
+    net.client.startRegistration(1, net.serverAddress, "bob", "bobpw", net.now);
+    net.pump();
+    down = true;
+    net.advance(40000, 100);
+    EXPECT_EQ(replies(net), (std::vector<int>{regreply::Ack, regreply::Timeout}));
+    down = false;
+    net.advance(11000, 100);
+    EXPECT_EQ(replies(net), (std::vector<int>{regreply::Ack, regreply::Timeout, regreply::Ack}));
+}
