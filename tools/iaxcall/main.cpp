@@ -76,6 +76,7 @@ struct Options {
     std::string play;
     std::string record;
     std::string codecs;
+    std::string encryption = "offered";
 };
 
 class Session {
@@ -276,6 +277,10 @@ int main(int argc, char **argv)
     app.add_option("--record", o.record, "WAV file that records what the speaker plays from the answer on (8 kHz, 16-bit mono)");
     app.add_option("--codec", o.codecs,
                    "codecs the call may use, preferred first: ulaw, alaw, gsm, speex (e.g. gsm,ulaw); default: all");
+    app.add_option("--encryption", o.encryption,
+                   "encrypt the call: off, offered (when the server agrees; default) or required "
+                   "(a call the server will not encrypt ends, exit code 4)")
+        ->check(CLI::IsMember({"off", "offered", "required"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {
@@ -318,6 +323,9 @@ int main(int argc, char **argv)
     iaxc_set_callerid(o.user.c_str(), o.user.c_str());
     if (formats)
         iaxc_set_formats(formats->preferred, formats->allowed);
+    iaxc_set_encryption(o.encryption == "off"        ? IAXC_ENCRYPTION_OFF
+                        : o.encryption == "required" ? IAXC_ENCRYPTION_REQUIRED
+                                                     : IAXC_ENCRYPTION_OFFERED);
     if (iaxc_start_processing_thread() != 0) {
         iaxc_shutdown();
         return Usage;

@@ -136,6 +136,11 @@ void iaxc_set_formats(int preferred, int allowed)
     with([&](Client &c) { c.setFormats(preferred, allowed); });
 }
 
+void iaxc_set_encryption(int mode)
+{
+    with([mode](Client &c) { c.setEncryption(mode); });
+}
+
 void iaxc_set_filters(int filters)
 {
     with([&](Client &c) { c.media().setFilters(filters); });

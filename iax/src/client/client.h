@@ -42,6 +42,7 @@ public:
 
     void setCallerId(std::string name, std::string number);
     void setFormats(int preferred, int allowed);
+    void setEncryption(int mode);
 
     int registerAt(const std::string &user, const std::string &password, const std::string &host);
     int unregister(int id);
@@ -102,6 +103,7 @@ private:
     std::string callerNumber_;
     std::uint32_t preferred_ = 0;
     std::uint32_t capability_ = 0;
+    protocol::EncryptionPolicy encryption_ = protocol::EncryptionPolicy::Offered;
     std::optional<Server> lastServer_;
     iaxc_event_callback_t callback_ = nullptr;
     std::uint64_t nextTicket_ = 1;

@@ -41,6 +41,10 @@ struct EndpointOptions {
     std::uint16_t grantedRefresh = 60;
 };
 
+// Whether calls are encrypted: never, when the other side offers it, or
+// always (a call the other side will not encrypt ends instead).
+enum class EncryptionPolicy { Off, Offered, Required };
+
 struct CallParams {
     std::string calledNumber;
     std::string username; // empty: none sent
@@ -49,6 +53,7 @@ struct CallParams {
     std::string callerNumber;
     std::uint32_t preferredFormat = 0;
     std::uint32_t capability = 0;
+    EncryptionPolicy encryption = EncryptionPolicy::Offered;
 };
 
 struct EndpointStats {
@@ -60,6 +65,7 @@ struct EndpointStats {
     std::uint64_t unknownDialog = 0;
     std::uint64_t metaDropped = 0;
     std::uint64_t retransmitted = 0;
+    std::uint64_t undecryptable = 0;
 };
 
 class Endpoint {
@@ -71,6 +77,8 @@ public:
     void setIncomingCallAllocator(std::function<int()> allocate) { allocateIncoming_ = std::move(allocate); }
     // Formats offered to and accepted from callers.
     void setFormats(std::uint32_t preferred, std::uint32_t capability);
+    // Encryption of incoming calls (outgoing calls carry their own in CallParams).
+    void setEncryption(EncryptionPolicy policy) { incomingEncryption_ = policy; }
 
     void receive(const NetAddress &from, std::span<const std::uint8_t> bytes, TimeMs now);
     void tick(TimeMs now);
@@ -98,6 +106,8 @@ public:
     void sendVoice(int callId, std::uint32_t format, std::uint32_t samples,
                    std::span<const std::uint8_t> payload, TimeMs now);
     void sendComfortNoise(int callId, std::uint8_t level, TimeMs now);
+    // Encrypted calls whose peer takes RTKEY: a fresh transmit key.
+    void rotateKey(int callId, TimeMs now);
 
     [[nodiscard]] bool hasCall(int callId) const { return calls_.contains(callId); }
     [[nodiscard]] bool canSendMedia(int callId) const;
@@ -117,10 +127,15 @@ private:
         NetAddress peer;
         std::uint16_t remoteCall = 0;
         TimeMs until = 0;
+        std::optional<crypto::CallKey> receiveKey;
+        std::optional<crypto::CallKey> transmitKey;
     };
     using RemoteKey = std::pair<NetAddress, std::uint16_t>;
 
     // Routing (endpoint.cpp).
+    // The key an arriving datagram must be decrypted with, when it belongs to an encrypted dialog.
+    [[nodiscard]] std::optional<crypto::CallKey> receiveKeyFor(const NetAddress &from,
+                                                               std::span<const std::uint8_t> bytes) const;
     void handleFull(const NetAddress &from, const wire::FullFrame &frame, TimeMs now);
     void handleMini(const NetAddress &from, const wire::MiniFrame &frame, TimeMs now);
     void handleDialogless(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
@@ -153,6 +168,12 @@ private:
     void callControl(Call &call, const wire::FullFrame &frame, TimeMs now);
     void incomingNew(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
     void acceptIncoming(Call &call, TimeMs now);
+    // Sends AUTHREQ; with a secret and encryption wanted, the call is encrypted from here on.
+    void challengeIncoming(Call &call, const std::optional<std::string> &secret, bool encrypt, TimeMs now);
+    // The secret a caller at `from` shares with us: the one of our registration there.
+    [[nodiscard]] std::optional<std::string> incomingSecret(const NetAddress &from) const;
+    // Ends a call that encryption "required" must not carry in clear.
+    void refuseClearCall(Call &call, TimeMs now);
     void sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs now);
     void openMedia(Call &call, std::uint32_t format);
     void emitState(const Call &call);
@@ -181,6 +202,7 @@ private:
     EndpointOptions options_;
     std::uint32_t preferred_ = 0;
     std::uint32_t capability_ = 0;
+    EncryptionPolicy incomingEncryption_ = EncryptionPolicy::Offered;
     std::function<int()> allocateIncoming_;
     CallNumberPool numbers_;
     std::uint32_t challengeCounter_;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cctype>
 
+#include "../crypto/frame_encryption.h"
 #include "authentication.h"
 #include "endpoint.h"
 #include "endpoint_state.h"
@@ -46,6 +47,9 @@ std::vector<std::uint8_t> causeIes(std::uint8_t causeCode, const std::string &ca
     return ies.take();
 }
 
+constexpr std::uint16_t OurEncryption = wire::encryption::Aes128 | wire::encryption::KeyRotation;
+const std::string NoEncryptionText = "the server does not offer encryption";
+
 } // namespace
 
 Endpoint::Call *Endpoint::findCall(int callId)
@@ -88,7 +92,8 @@ std::optional<CallState> Endpoint::callState(int callId) const
     if (it == calls_.end())
         return std::nullopt;
     const Call &c = *it->second;
-    return CallState{c.id, c.state, c.format, c.remote, c.remoteName, c.local, c.localContext, c.username};
+    return CallState{c.id,    c.state,        c.format,   c.remote,           c.remoteName,
+                     c.local, c.localContext, c.username, c.link->encrypted()};
 }
 
 std::uint32_t Endpoint::chooseFormat(std::uint32_t offered, std::uint32_t preferred) const
@@ -106,7 +111,7 @@ std::uint32_t Endpoint::chooseFormat(std::uint32_t offered, std::uint32_t prefer
 void Endpoint::emitState(const Call &call)
 {
     events_.push_back(CallState{call.id, call.state, call.format, call.remote, call.remoteName, call.local,
-                                call.localContext, call.username});
+                                call.localContext, call.username, call.link->encrypted()});
 }
 
 void Endpoint::openMedia(Call &call, std::uint32_t format)
@@ -139,6 +144,7 @@ void Endpoint::placeCall(int callId, const NetAddress &peer, CallParams params, 
     call->remote = params.calledNumber;
     call->username = params.username;
     call->password = params.password;
+    call->encryption = params.encryption;
     const std::uint32_t capability = params.capability ? params.capability : capability_;
     std::uint32_t preferred = params.preferredFormat ? params.preferredFormat : preferred_;
     if (!(preferred & capability))
@@ -159,6 +165,8 @@ void Endpoint::placeCall(int callId, const NetAddress &peer, CallParams params, 
     ies.u32(Ie::Capability, capability);
     ies.versioned64(Ie::Format2, preferred);
     ies.versioned64(Ie::Capability2, capability);
+    if (params.encryption != EncryptionPolicy::Off)
+        ies.u16(Ie::Encryption, OurEncryption);
     call->newIes = ies.take();
     sendNew(ref, {}, now);
     emitState(ref);
@@ -187,6 +195,22 @@ void Endpoint::incomingNew(const NetAddress &from, const wire::FullFrame &frame,
     byRemote_[{from, frame.sourceCall}] = link->localCall();
     (void)link->receive(frame, now);
 
+    const std::uint16_t offeredEncryption = ies.u16(Ie::Encryption).value_or(0);
+    std::optional<std::string> secret;
+    bool encrypt = false;
+    if (options_.secretFor) {
+        secret = options_.secretFor(ies.string(Ie::Username).value_or(""));
+    } else if (incomingEncryption_ != EncryptionPolicy::Off && (offeredEncryption & wire::encryption::Aes128)) {
+        secret = incomingSecret(from);
+        encrypt = secret.has_value();
+    }
+    if (!options_.secretFor && !encrypt && incomingEncryption_ == EncryptionPolicy::Required) {
+        send(*link, link->sendReliable(FrameType::Iax, commandValue(Command::Reject),
+                                       causeIes(wire::cause::FacilityNotSubscribed, NoEncryptionText), now));
+        linger(std::move(link), now);
+        return;
+    }
+
     const int callId = allocateIncoming_ ? allocateIncoming_() : -1;
     const std::uint32_t format = chooseFormat(offeredCapability(ies) | offeredFormat(ies), offeredFormat(ies));
     if (callId < 0 || calls_.contains(callId) || format == 0) {
@@ -206,18 +230,48 @@ void Endpoint::incomingNew(const NetAddress &from, const wire::FullFrame &frame,
     call->local = ies.string(Ie::CalledNumber).value_or("s");
     call->localContext = ies.string(Ie::CalledContext).value_or("");
     call->username = ies.string(Ie::Username).value_or("");
+    call->encryption = incomingEncryption_;
+    call->peerRotatesKeys = (offeredEncryption & wire::encryption::KeyRotation) != 0;
 
-    if (options_.secretFor) {
-        ref.phase = Call::Phase::Challenged;
-        ref.challenge = nextChallenge();
-        wire::IeWriter challenge;
-        challenge.u16(Ie::AuthMethods, wire::authmethod::Md5)
-            .string(Ie::Challenge, ref.challenge)
-            .string(Ie::Username, ref.username);
-        sendOnCall(ref, FrameType::Iax, commandValue(Command::AuthReq), challenge.data(), now);
+    if (options_.secretFor || encrypt) {
+        challengeIncoming(ref, secret, encrypt, now);
         return;
     }
     acceptIncoming(ref, now);
+}
+
+std::optional<std::string> Endpoint::incomingSecret(const NetAddress &from) const
+{
+    for (const auto &[id, reg] : registrations_)
+        if (reg->server == from && !reg->releasing)
+            return reg->password;
+    return std::nullopt;
+}
+
+void Endpoint::challengeIncoming(Call &call, const std::optional<std::string> &secret, bool encrypt, TimeMs now)
+{
+    call.phase = Call::Phase::Challenged;
+    call.challenge = nextChallenge();
+    call.secret = secret;
+    wire::IeWriter challenge;
+    challenge.u16(Ie::AuthMethods, wire::authmethod::Md5)
+        .string(Ie::Challenge, call.challenge)
+        .string(Ie::Username, call.username);
+    if (encrypt)
+        challenge.u16(Ie::Encryption, OurEncryption);
+    sendOnCall(call, FrameType::Iax, commandValue(Command::AuthReq), challenge.data(), now);
+    // The AUTHREQ itself goes in clear; the caller's AUTHREP and all after it do not.
+    const auto text = std::span(reinterpret_cast<const std::uint8_t *>(call.challenge.data()), call.challenge.size());
+    if (encrypt && secret)
+        if (const auto key = crypto::deriveCallKey(text, *secret))
+            call.link->encryptWith(*key);
+}
+
+void Endpoint::refuseClearCall(Call &call, TimeMs now)
+{
+    const int id = call.id;
+    events_.push_back(CallEnded{id, true, wire::cause::FacilityNotSubscribed, NoEncryptionText});
+    hangup(id, now, wire::cause::FacilityNotSubscribed);
 }
 
 void Endpoint::acceptIncoming(Call &call, TimeMs now)
@@ -274,6 +328,10 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
     case Command::Accept: {
         if (!call.outgoing || call.phase != Call::Phase::Setup)
             break;
+        if (call.encryption == EncryptionPolicy::Required && !call.link->encrypted()) {
+            refuseClearCall(call, now);
+            break;
+        }
         const std::uint32_t format = offeredFormat(ies);
         if (!std::has_single_bit(format) || !(format & capability_)) {
             send(*call.link, call.link->makeAck(frame.timestamp));
@@ -288,11 +346,27 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
     case Command::AuthReq: {
         if (!call.outgoing || call.phase != Call::Phase::Setup)
             break;
+        // The key comes from the MD5 challenge, so encryption needs MD5 authentication.
+        const std::uint16_t offered =
+            call.encryption == EncryptionPolicy::Off ? 0 : ies.u16(Ie::Encryption).value_or(0);
+        const auto challenge = ies.raw(Ie::Challenge);
+        const bool md5 = (ies.u16(Ie::AuthMethods).value_or(wire::authmethod::Md5) & wire::authmethod::Md5) != 0;
+        std::optional<crypto::CallKey> key;
+        if ((offered & wire::encryption::Aes128) && md5 && challenge)
+            key = crypto::deriveCallKey(*challenge, call.password);
+        if (!key && call.encryption == EncryptionPolicy::Required) {
+            refuseClearCall(call, now);
+            break;
+        }
         const auto reply = answerChallenge(ies, call.password);
         if (!reply) {
             events_.push_back(CallEnded{id, true, wire::cause::FacilityNotSubscribed, "No supported authentication"});
             hangup(id, now, wire::cause::FacilityNotSubscribed);
             break;
+        }
+        if (key) {
+            call.link->encryptWith(*key);
+            call.peerRotatesKeys = (offered & wire::encryption::KeyRotation) != 0;
         }
         sendOnCall(call, FrameType::Iax, commandValue(Command::AuthRep), *reply, now);
         break;
@@ -300,8 +374,7 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
     case Command::AuthRep: {
         if (call.outgoing || call.phase != Call::Phase::Challenged)
             break;
-        const auto secret = options_.secretFor ? options_.secretFor(call.username) : std::nullopt;
-        if (md5AnswerValid(ies, call.challenge, secret)) {
+        if (md5AnswerValid(ies, call.challenge, call.secret)) {
             acceptIncoming(call, now);
         } else {
             sendOnCall(call, FrameType::Iax, commandValue(Command::Reject),
@@ -332,6 +405,16 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
         break;
     case Command::CallToken:
         break;
+    case Command::RtKey: {
+        // The peer's transmit key changes; ours stays. Ignored on a clear call.
+        const auto key = ies.raw(Ie::Challenge);
+        if (call.link->encrypted() && key && key->size() == crypto::CallKey{}.size()) {
+            crypto::CallKey next{};
+            std::copy(key->begin(), key->end(), next.begin());
+            call.link->setReceiveKey(next);
+        }
+        break;
+    }
     default:
         answerCommon(*call.link, frame, now);
         break;
@@ -349,6 +432,10 @@ void Endpoint::callControl(Call &call, const wire::FullFrame &frame, TimeMs now)
         break;
     case Control::Answer:
         if (call.outgoing && !(call.state & callstate::Complete)) {
+            if (call.encryption == EncryptionPolicy::Required && !call.link->encrypted()) {
+                refuseClearCall(call, now);
+                break;
+            }
             if (call.phase != Call::Phase::Accepted)
                 openMedia(call, call.format);
             call.state = (call.state & ~callstate::Ringing) | callstate::Complete;
@@ -381,6 +468,7 @@ void Endpoint::receiveVoice(Call &call, std::uint32_t format, std::uint32_t time
         return;
     if (timestamp > call.lastReceivedTimestamp)
         call.lastReceivedTimestamp = timestamp;
+    call.lastVoiceLength = payload.size();
     events_.push_back(Voice{call.id, format, timestamp, {payload.begin(), payload.end()}});
 }
 
@@ -523,7 +611,22 @@ void Endpoint::sendVoice(int callId, std::uint32_t format, std::uint32_t samples
         call.lastFullVoiceHigh = ts >> 16;
         return;
     }
-    datagrams_.push_back({call.link->peer(), wire::encodeMiniFrame(call.link->localCall(), ts, payload)});
+    send(*call.link, call.link->seal(wire::encodeMiniFrame(call.link->localCall(), ts, payload)));
+}
+
+void Endpoint::rotateKey(int callId, TimeMs now)
+{
+    Call *call = findCall(callId);
+    if (!call || !call->link->encrypted() || !call->peerRotatesKeys)
+        return;
+    const auto key = crypto::randomCallKey();
+    if (!key)
+        return;
+    wire::IeWriter ies;
+    ies.bytes(Ie::Challenge, *key);
+    // The RTKEY itself still travels under the old key.
+    sendOnCall(*call, FrameType::Iax, commandValue(Command::RtKey), ies.data(), now);
+    call->link->setTransmitKey(*key);
 }
 
 void Endpoint::sendComfortNoise(int callId, std::uint8_t level, TimeMs now)

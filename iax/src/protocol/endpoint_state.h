@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct Endpoint::Call {
     std::string password;
     std::string challenge;
     std::vector<std::uint8_t> newIes; // our NEW without its CALLTOKEN, for the resend with a token
+    EncryptionPolicy encryption = EncryptionPolicy::Off;
+    bool peerRotatesKeys = false; // the peer offered RTKEY support
+    std::optional<std::string> secret; // checks the AUTHREP of an incoming call we challenged
 
     bool mediaOpen = false;
     bool peerQuelched = false;
@@ -47,6 +51,7 @@ struct Endpoint::Call {
     std::uint32_t receiveFormat = 0;
     std::uint32_t lastReceivedTimestamp = 0;
     bool receivedVoice = false;
+    std::size_t lastVoiceLength = 0;
 };
 
 struct Endpoint::Registration {
