@@ -37,6 +37,8 @@ public:
     void setIncoming(bool incoming) { m_incoming = incoming; }
     bool active() const { return m_active; }
     void setActive(bool active) { m_active = active; }
+    bool encrypted() const { return m_encrypted; }
+    void setEncrypted(bool encrypted) { m_encrypted = encrypted; }
 
     // "false" for an empty value; reading an absent name adds it, empty.
     QString property(const QString &name);
@@ -58,5 +60,6 @@ private:
     bool m_outgoing = true;
     bool m_incoming = false;
     bool m_active = false;
+    bool m_encrypted = false;
     QMap<QString, QString> m_properties;
 };

@@ -147,7 +147,14 @@ void MainWindow::handleIaxWrapperEventInactive(int callNo)
     prefs->loadCallRegister();
     pushButton_CallRecord_Backward->setEnabled(true);
     pushButton_CallRecord_Forward->setEnabled(true);
+    label_Encrypted->hide();
     showCallState(bracketed("Dropped [", callNo), Ready, Dial, Hold);
+}
+
+// The lock on the display stays while the call lasts.
+void MainWindow::handleIaxWrapperEventEncrypted(int /*callNo*/)
+{
+    label_Encrypted->show();
 }
 
 void MainWindow::handleIaxWrapperEventRegistrationInactive(Account *account)

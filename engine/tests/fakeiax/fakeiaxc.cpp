@@ -200,6 +200,11 @@ void iaxc_set_formats(int preferred, int allowed)
     record("iaxc_set_formats", preferred, allowed);
 }
 
+void iaxc_set_encryption(int mode)
+{
+    record("iaxc_set_encryption", mode);
+}
+
 void iaxc_set_filters(int filters)
 {
     record("iaxc_set_filters", filters);
