@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "protocol/endpoint.h"
+#include "server_endpoint.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace iax;
     using namespace iax::protocol;
-    EndpointOptions serverOptions;
+    server::ServerOptions serverOptions;
     serverOptions.requireCallToken = (size & 1) != 0;
     serverOptions.secretFor = [](const std::string &user) -> std::optional<std::string> {
         return user == "bob" ? std::optional<std::string>("bobpw") : std::nullopt;
     };
     Endpoint phone({});
-    Endpoint server(serverOptions);
+    server::ServerEndpoint server(serverOptions);
     int slots = 0;
     for (Endpoint *e : {&phone, &server}) {
         e->setFormats(4, 4 | 2);

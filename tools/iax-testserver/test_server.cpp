@@ -17,17 +17,20 @@ using nlohmann::json;
 
 namespace {
 
-iax::protocol::EndpointOptions serverOptions(const ServerConfig &config, bool requireCallTokens)
+iax::server::ServerOptions serverOptions(const ServerConfig &config, bool requireCallTokens)
 {
-    iax::protocol::EndpointOptions options;
-    options.seed = std::random_device{}();
+    iax::server::ServerOptions options;
+    options.endpoint.seed = std::random_device{}();
     options.requireCallToken = requireCallTokens;
-    options.tokenSecret = std::to_string(std::random_device{}());
     options.secretFor = [users = config.users](const std::string &user) -> std::optional<std::string> {
         const auto it = users.find(user);
         if (it == users.end())
             return std::nullopt;
         return it->second;
+    };
+    options.encryptionFor = [encryption = config.encryption](const std::string &user) {
+        const auto it = encryption.find(user);
+        return it == encryption.end() ? iax::protocol::EncryptionPolicy::Off : it->second;
     };
     return options;
 }
@@ -92,6 +95,7 @@ void TestServer::process(TimeMs now)
         for (const auto &event : events)
             handle(event, now);
     }
+    rotateKeys(now);
     playTones(now);
     for (const auto &datagram : endpoint_.takeDatagrams())
         socket_.sendTo(datagram.to, datagram.bytes);
@@ -131,7 +135,8 @@ void TestServer::handle(const iax::protocol::Event &event, TimeMs now)
                   {"state", state->state},
                   {"remote", state->remote},
                   {"local", state->local},
-                  {"user", state->username}}
+                  {"user", state->username},
+                  {"encrypted", state->encrypted}}
                  .dump());
         stateChanged(*state, now);
     } else if (const auto *ended = std::get_if<CallEnded>(&event)) {
@@ -262,6 +267,19 @@ void TestServer::startTone(Leg &leg, TimeMs now)
         return;
     }
     leg.nextTone = now;
+}
+
+// As Asterisk: a new transmit key just before the first voice of an encrypted
+// call whose caller takes RTKEY, then every keyrotation seconds.
+void TestServer::rotateKeys(TimeMs now)
+{
+    for (auto &[id, leg] : legs_) {
+        if (!leg.answered || leg.nextRotation > now)
+            continue;
+        endpoint_.rotateKey(id, now);
+        leg.nextRotation =
+            config_.keyRotationSeconds > 0 ? now + config_.keyRotationSeconds * TimeMs{1000} : iax::protocol::Never;
+    }
 }
 
 void TestServer::playTones(TimeMs now)

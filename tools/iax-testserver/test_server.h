@@ -8,7 +8,7 @@
 #include <string>
 
 #include "client/udp_socket.h"
-#include "protocol/endpoint.h"
+#include "server_endpoint.h"
 #include "server_config.h"
 #include "tone.h"
 
@@ -37,6 +37,7 @@ private:
         std::uint32_t format = 0;
         std::unique_ptr<ToneGenerator> tone{};
         iax::protocol::TimeMs nextTone = 0;
+        iax::protocol::TimeMs nextRotation = 0;
     };
 
     void handle(const iax::protocol::Event &event, iax::protocol::TimeMs now);
@@ -44,12 +45,13 @@ private:
     void stateChanged(const iax::protocol::CallState &state, iax::protocol::TimeMs now);
     void voice(const iax::protocol::Voice &voice, iax::protocol::TimeMs now);
     void startTone(Leg &leg, iax::protocol::TimeMs now);
+    void rotateKeys(iax::protocol::TimeMs now);
     void playTones(iax::protocol::TimeMs now);
     void emit(const std::string &json);
 
     ServerConfig config_;
     iax::client::UdpSocket socket_;
-    iax::protocol::Endpoint endpoint_;
+    iax::server::ServerEndpoint endpoint_;
     std::ostream &log_;
     std::map<int, Leg> legs_;
     int nextCallId_ = 1;

@@ -1,10 +1,8 @@
 #include "endpoint.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "../wire/byte_order.h"
-#include "../wire/md5_response.h"
 #include "endpoint_state.h"
 
 namespace iax::protocol {
@@ -17,7 +15,6 @@ namespace {
 
 constexpr TimeMs DefaultRtt = 1000;
 constexpr TimeMs ClosedMemory = 30000;
-constexpr TimeMs TokenLifetimeSeconds = 10;
 constexpr std::int64_t MaxEncryptedVoiceJump = 3000;
 
 std::int64_t commandValue(Command c)
@@ -28,7 +25,7 @@ std::int64_t commandValue(Command c)
 } // namespace
 
 Endpoint::Endpoint(EndpointOptions options)
-    : options_(std::move(options)), numbers_(options_.seed), challengeCounter_(options_.seed * 2654435761u)
+    : options_(std::move(options)), numbers_(options_.seed)
 {
 }
 
@@ -79,13 +76,27 @@ void Endpoint::sendStateless(const NetAddress &to, const wire::FullFrame &reques
     datagrams_.push_back({to, wire::encodeFullFrame(outHeader, ies)});
 }
 
+void Endpoint::bindRemote(ReliableDialog &link, std::uint16_t remoteCall)
+{
+    link.setRemoteCall(remoteCall);
+    byRemote_[{link.peer(), remoteCall}] = link.localCall();
+}
+
 void Endpoint::learnRemote(ReliableDialog &link, const wire::FullFrame &frame)
 {
     // Stateless replies come from call number 1, which is nobody's dialog.
     if (link.remoteCall() != 0 || frame.sourceCall <= 1)
         return;
-    link.setRemoteCall(frame.sourceCall);
-    byRemote_[{link.peer(), frame.sourceCall}] = link.localCall();
+    bindRemote(link, frame.sourceCall);
+}
+
+void Endpoint::resendDue(ReliableDialog &link, TimeMs now)
+{
+    std::vector<std::vector<std::uint8_t>> again;
+    link.collectRetransmissions(now, again);
+    stats_.retransmitted += again.size();
+    for (auto &bytes : again)
+        send(link, std::move(bytes));
 }
 
 void Endpoint::retire(const ReliableDialog &link, TimeMs now)
@@ -168,6 +179,15 @@ void Endpoint::receive(const NetAddress &from, std::span<const std::uint8_t> byt
         ++stats_.metaDropped;
     else
         ++stats_.malformed;
+}
+
+bool Endpoint::admitFrom(ReliableDialog &link, const NetAddress &from, const wire::FullFrame &frame, TimeMs now)
+{
+    if (!(link.peer() == from)) {
+        ++stats_.spoofed;
+        return false;
+    }
+    return admit(link, frame, now);
 }
 
 bool Endpoint::admit(ReliableDialog &link, const wire::FullFrame &frame, TimeMs now)
@@ -346,17 +366,8 @@ void Endpoint::handleFull(const NetAddress &from, const wire::FullFrame &frame, 
         });
         return;
     }
-    if (const auto s = registrar_.find(local); s != registrar_.end()) {
-        RegistrarSession &session = *s->second;
-        dispatch(*session.link, [&](bool inval) {
-            if (inval) {
-                session.answered = true;
-                return;
-            }
-            registrarFrame(session, frame, *ies, now);
-        });
+    if (extensionFrame(local, from, frame, *ies, now))
         return;
-    }
     if (const auto l = lingering_.find(local); l != lingering_.end()) {
         ReliableDialog &link = *l->second;
         dispatch(link, [&](bool) { finishAck(link, frame); });
@@ -387,14 +398,38 @@ void Endpoint::handleDialogless(const NetAddress &from, const wire::FullFrame &f
     case Command::Poke:
         sendStateless(from, frame, Command::Pong, {});
         break;
-    case Command::RegReq:
-    case Command::RegRel:
-        registrarRequest(from, frame, ies, now);
-        break;
     default:
-        ++stats_.unknownDialog;
+        dialoglessRequest(from, frame, ies, now);
         break;
     }
+}
+
+bool Endpoint::admitIncoming(const NetAddress &, const wire::FullFrame &, const wire::IeList &, TimeMs)
+{
+    return true;
+}
+
+void Endpoint::dialoglessRequest(const NetAddress &, const wire::FullFrame &, const wire::IeList &, TimeMs)
+{
+    ++stats_.unknownDialog;
+}
+
+bool Endpoint::extensionFrame(std::uint16_t, const NetAddress &, const wire::FullFrame &, const wire::IeList &,
+                              TimeMs)
+{
+    return false;
+}
+
+void Endpoint::tickExtension(TimeMs) {}
+
+std::optional<Endpoint::IncomingChallenge> Endpoint::challengeIncoming(const std::string &, std::uint16_t)
+{
+    return std::nullopt;
+}
+
+bool Endpoint::incomingAnswerValid(const std::string &, const std::string &, const wire::IeList &)
+{
+    return false;
 }
 
 void Endpoint::handleMini(const NetAddress &from, const wire::MiniFrame &frame, TimeMs)
@@ -428,97 +463,23 @@ void Endpoint::handleMini(const NetAddress &from, const wire::MiniFrame &frame, 
     receiveVoice(*call, call->receiveFormat, timestamp, frame.payload);
 }
 
-std::string Endpoint::nextChallenge()
-{
-    // Nine decimal digits, as Asterisk sends; unpredictable enough for a test server.
-    challengeCounter_ = challengeCounter_ * 1103515245u + 12345u;
-    return std::to_string(100000000 + challengeCounter_ % 900000000u);
-}
-
-std::string Endpoint::makeToken(const NetAddress &from, TimeMs now) const
-{
-    const std::string seconds = std::to_string(now / 1000);
-    const std::string subject = seconds + "|" + from.toString();
-    return seconds + "?" +
-           wire::md5Response(std::span(reinterpret_cast<const std::uint8_t *>(subject.data()), subject.size()),
-                             options_.tokenSecret);
-}
-
-bool Endpoint::tokenValid(const NetAddress &from, std::span<const std::uint8_t> token, TimeMs now) const
-{
-    const std::string text(token.begin(), token.end());
-    const auto mark = text.find('?');
-    if (mark == std::string::npos)
-        return false;
-    TimeMs seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + mark, seconds);
-    if (error != std::errc{} || end != text.data() + mark)
-        return false;
-    const TimeMs age = now / 1000 - seconds;
-    if (age < 0 || age > TokenLifetimeSeconds)
-        return false;
-    const std::string subject = text.substr(0, mark) + "|" + from.toString();
-    return text.substr(mark + 1) ==
-           wire::md5Response(std::span(reinterpret_cast<const std::uint8_t *>(subject.data()), subject.size()),
-                             options_.tokenSecret);
-}
-
-bool Endpoint::checkToken(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
-                          Command rejection, TimeMs now)
-{
-    if (!options_.requireCallToken)
-        return true;
-    const auto token = ies.raw(Ie::CallToken);
-    if (token && token->empty()) {
-        wire::IeWriter reply;
-        reply.string(Ie::CallToken, makeToken(from, now));
-        sendStateless(from, frame, Command::CallToken, reply.data());
-        return false;
-    }
-    if (!token || !tokenValid(from, *token, now)) {
-        sendStateless(from, frame, rejection, {});
-        return false;
-    }
-    return true;
-}
-
 void Endpoint::tick(TimeMs now)
 {
-    std::vector<std::vector<std::uint8_t>> again;
-    auto resend = [&](const ReliableDialog &link) {
-        stats_.retransmitted += again.size();
-        for (auto &bytes : again)
-            send(link, std::move(bytes));
-        again.clear();
-    };
-
     for (const int id : callIds()) {
         Call *call = findCall(id);
         if (!call)
             continue;
-        call->link->collectRetransmissions(now, again);
-        resend(*call->link);
+        resendDue(*call->link, now);
         if (call->link->failed()) {
             events_.push_back(CallEnded{id, false, wire::cause::DestinationOutOfOrder, "No answer from peer"});
             endCall(id, now);
         }
     }
     tickRegistrations(now);
-    for (auto it = registrar_.begin(); it != registrar_.end();) {
-        ReliableDialog &link = *it->second->link;
-        link.collectRetransmissions(now, again);
-        resend(link);
-        if (link.failed() || (it->second->answered && link.allAcknowledged()) || it->second->expires <= now) {
-            retire(link, now);
-            it = registrar_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    tickExtension(now);
     for (auto it = lingering_.begin(); it != lingering_.end();) {
         ReliableDialog &link = *it->second;
-        link.collectRetransmissions(now, again);
-        resend(link);
+        resendDue(link, now);
         if (link.failed() || link.allAcknowledged()) {
             retire(link, now);
             it = lingering_.erase(it);
@@ -539,10 +500,7 @@ TimeMs Endpoint::nextDeadline() const
         if (reg->link)
             next = std::min(next, reg->link->nextRetransmission());
     }
-    for (const auto &[local, session] : registrar_)
-        next = std::min(next, session->answered && session->link->allAcknowledged()
-                                  ? 0
-                                  : std::min(session->link->nextRetransmission(), session->expires));
+    next = std::min(next, extensionDeadline());
     for (const auto &[local, link] : lingering_)
         next = std::min(next, link->allAcknowledged() ? 0 : link->nextRetransmission());
     return next;

@@ -1,6 +1,6 @@
 // The sans-I/O IAX2 peer: fed with datagrams and the time, it returns the
-// datagrams to send and the events to report. Registrations and calls of a
-// phone, and the registrar and call authentication of a small server.
+// datagrams to send and the events to report: registrations and calls of a
+// phone. A server builds on it through the protected extension points.
 #pragma once
 
 #include <cstdint>
@@ -32,13 +32,6 @@ struct Datagram {
 struct EndpointOptions {
     std::uint32_t seed = 1;
     std::uint16_t requestedRefresh = 60;
-
-    // Server role: with secretFor set, incoming calls must authenticate with
-    // MD5 and registrations are accepted for users it knows.
-    std::function<std::optional<std::string>(const std::string &user)> secretFor;
-    bool requireCallToken = false;
-    std::string tokenSecret = "token";
-    std::uint16_t grantedRefresh = 60;
 };
 
 // Whether calls are encrypted: never, when the other side offers it, or
@@ -71,7 +64,9 @@ struct EndpointStats {
 class Endpoint {
 public:
     explicit Endpoint(EndpointOptions options);
-    ~Endpoint();
+    virtual ~Endpoint();
+    Endpoint(const Endpoint &) = delete;
+    Endpoint &operator=(const Endpoint &) = delete;
 
     // Incoming calls ask for a call id; -1 refuses the call as busy.
     void setIncomingCallAllocator(std::function<int()> allocate) { allocateIncoming_ = std::move(allocate); }
@@ -113,16 +108,58 @@ public:
     [[nodiscard]] bool canSendMedia(int callId) const;
     [[nodiscard]] std::vector<int> callIds() const;
     [[nodiscard]] std::optional<CallState> callState(int callId) const;
-    [[nodiscard]] std::optional<NetAddress> registeredAddress(const std::string &user) const;
 
     [[nodiscard]] std::vector<Datagram> takeDatagrams();
     [[nodiscard]] std::vector<Event> takeEvents();
     [[nodiscard]] const EndpointStats &stats() const { return stats_; }
 
+protected:
+    // Extension points for a server; a phone keeps the defaults, so it has no
+    // path that registers peers or challenges callers.
+    //
+    // Whether a NEW may open a dialog; when not, it was answered statelessly or dropped.
+    virtual bool admitIncoming(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
+                               TimeMs now);
+    // A request outside any dialog other than NEW and POKE (REGREQ, REGREL).
+    virtual void dialoglessRequest(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
+                                   TimeMs now);
+    // A frame for a local call number the endpoint did not open itself; true when taken.
+    virtual bool extensionFrame(std::uint16_t local, const NetAddress &from, const wire::FullFrame &frame,
+                                const wire::IeList &ies, TimeMs now);
+    virtual void tickExtension(TimeMs now);
+    [[nodiscard]] virtual TimeMs extensionDeadline() const { return Never; }
+    // The AUTHREQ to send a caller before its call is accepted, or nothing to accept it at once.
+    // `offeredEncryption`: the ENCRYPTION bits of the caller's NEW.
+    struct IncomingChallenge {
+        std::string challenge;
+        std::vector<std::uint8_t> ies;
+        // Set when the call is encrypted from this AUTHREQ on, with this key.
+        std::optional<crypto::CallKey> key;
+    };
+    [[nodiscard]] virtual std::optional<IncomingChallenge> challengeIncoming(const std::string &username,
+                                                                             std::uint16_t offeredEncryption);
+    [[nodiscard]] virtual bool incomingAnswerValid(const std::string &username, const std::string &challenge,
+                                                   const wire::IeList &answer);
+
+    // Building blocks for the extension points.
+    [[nodiscard]] std::unique_ptr<ReliableDialog> openDialog(const NetAddress &peer, TimeMs now);
+    // The peer's call number is known: frames without our number find the dialog.
+    void bindRemote(ReliableDialog &link, std::uint16_t remoteCall);
+    void retire(const ReliableDialog &link, TimeMs now);
+    void send(const ReliableDialog &link, std::vector<std::uint8_t> bytes);
+    void sendStateless(const NetAddress &to, const wire::FullFrame &request, wire::Command command,
+                       std::span<const std::uint8_t> ies);
+    // Checks the source and sequence of a frame for `link`; false when it must not be processed further.
+    bool admitFrom(ReliableDialog &link, const NetAddress &from, const wire::FullFrame &frame, TimeMs now);
+    void answerCommon(ReliableDialog &link, const wire::FullFrame &frame, TimeMs now);
+    void finishAck(ReliableDialog &link, const wire::FullFrame &frame);
+    void resendDue(ReliableDialog &link, TimeMs now);
+    void report(Event event) { events_.push_back(std::move(event)); }
+    EndpointStats &counters() { return stats_; }
+
 private:
     struct Call;
     struct Registration;
-    struct RegistrarSession;
     struct Closed {
         NetAddress peer;
         std::uint16_t remoteCall = 0;
@@ -141,26 +178,11 @@ private:
     void handleDialogless(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
                           TimeMs now);
     bool handleClosed(const NetAddress &from, const wire::FullFrame &frame);
-    // Common per-dialog checks; false when the frame must not be processed further.
+    // Sequence checks for an accepted source; false when the frame must not be processed further.
     bool admit(ReliableDialog &link, const wire::FullFrame &frame, TimeMs now);
-    void answerCommon(ReliableDialog &link, const wire::FullFrame &frame, TimeMs now);
-    void finishAck(ReliableDialog &link, const wire::FullFrame &frame);
-    void send(const ReliableDialog &link, std::vector<std::uint8_t> bytes);
-    void sendStateless(const NetAddress &to, const wire::FullFrame &request, wire::Command command,
-                       std::span<const std::uint8_t> ies);
-    [[nodiscard]] std::unique_ptr<ReliableDialog> openDialog(const NetAddress &peer, TimeMs now);
     void linger(std::unique_ptr<ReliableDialog> link, TimeMs now);
-    void retire(const ReliableDialog &link, TimeMs now);
     void learnRemote(ReliableDialog &link, const wire::FullFrame &frame);
     void rememberRtt(const ReliableDialog &link);
-
-    // Server role: challenges and call tokens.
-    [[nodiscard]] std::string nextChallenge();
-    [[nodiscard]] std::string makeToken(const NetAddress &from, TimeMs now) const;
-    [[nodiscard]] bool tokenValid(const NetAddress &from, std::span<const std::uint8_t> token, TimeMs now) const;
-    // Returns true when the request may go on; otherwise a stateless reply was sent.
-    bool checkToken(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
-                    wire::Command rejection, TimeMs now);
 
     // Calls (endpoint_calls.cpp).
     void callFrame(Call &call, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
@@ -168,10 +190,11 @@ private:
     void callControl(Call &call, const wire::FullFrame &frame, TimeMs now);
     void incomingNew(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
     void acceptIncoming(Call &call, TimeMs now);
-    // Sends AUTHREQ; with a secret and encryption wanted, the call is encrypted from here on.
-    void challengeIncoming(Call &call, const std::optional<std::string> &secret, bool encrypt, TimeMs now);
-    // The secret a caller at `from` shares with us: the one of our registration there.
-    [[nodiscard]] std::optional<std::string> incomingSecret(const NetAddress &from) const;
+    // The phone challenges a caller only to encrypt the call, with the secret of
+    // our registration at the caller's address; empty when it cannot.
+    [[nodiscard]] std::optional<IncomingChallenge> encryptionChallenge(const NetAddress &from,
+                                                                       const std::string &username,
+                                                                       std::string &secret) const;
     // Ends a call that encryption "required" must not carry in clear.
     void refuseClearCall(Call &call, TimeMs now);
     void sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs now);
@@ -194,29 +217,21 @@ private:
     void registrationDone(Registration &reg, int reply, TimeMs now, int messages = 0);
     void tickRegistrations(TimeMs now);
 
-    // Registrar, server role (endpoint_registrar.cpp).
-    void registrarRequest(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
-    void registrarFrame(RegistrarSession &session, const wire::FullFrame &frame, const wire::IeList &ies,
-                        TimeMs now);
-
     EndpointOptions options_;
     std::uint32_t preferred_ = 0;
     std::uint32_t capability_ = 0;
     EncryptionPolicy incomingEncryption_ = EncryptionPolicy::Offered;
     std::function<int()> allocateIncoming_;
     CallNumberPool numbers_;
-    std::uint32_t challengeCounter_;
 
     std::map<int, std::unique_ptr<Call>> calls_;
     std::map<int, std::unique_ptr<Registration>> registrations_;
-    std::map<std::uint16_t, std::unique_ptr<RegistrarSession>> registrar_;
     std::map<std::uint16_t, std::unique_ptr<ReliableDialog>> lingering_;
     std::map<std::uint16_t, int> callByLocal_;
     std::map<std::uint16_t, int> registrationByLocal_;
     std::map<RemoteKey, std::uint16_t> byRemote_;
     std::map<std::uint16_t, Closed> closed_;
     std::map<NetAddress, TimeMs> rttByPeer_;
-    std::map<std::string, NetAddress> registeredPeers_;
 
     std::vector<Datagram> datagrams_;
     std::vector<Event> events_;

@@ -184,27 +184,23 @@ void Endpoint::sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs n
 void Endpoint::incomingNew(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
                            TimeMs now)
 {
-    if (!checkToken(from, frame, ies, Command::Reject, now))
+    if (!admitIncoming(from, frame, ies, now))
         return;
     auto link = openDialog(from, now);
     if (!link) {
         sendStateless(from, frame, Command::Reject, causeIes(wire::cause::Congestion, "Out of call numbers"));
         return;
     }
-    link->setRemoteCall(frame.sourceCall);
-    byRemote_[{from, frame.sourceCall}] = link->localCall();
+    bindRemote(*link, frame.sourceCall);
     (void)link->receive(frame, now);
 
     const std::uint16_t offeredEncryption = ies.u16(Ie::Encryption).value_or(0);
-    std::optional<std::string> secret;
-    bool encrypt = false;
-    if (options_.secretFor) {
-        secret = options_.secretFor(ies.string(Ie::Username).value_or(""));
-    } else if (incomingEncryption_ != EncryptionPolicy::Off && (offeredEncryption & wire::encryption::Aes128)) {
-        secret = incomingSecret(from);
-        encrypt = secret.has_value();
-    }
-    if (!options_.secretFor && !encrypt && incomingEncryption_ == EncryptionPolicy::Required) {
+    const std::string username = ies.string(Ie::Username).value_or("");
+    auto challenge = challengeIncoming(username, offeredEncryption);
+    std::string phoneSecret;
+    if (!challenge && incomingEncryption_ != EncryptionPolicy::Off && (offeredEncryption & wire::encryption::Aes128))
+        challenge = encryptionChallenge(from, username, phoneSecret);
+    if (incomingEncryption_ == EncryptionPolicy::Required && !(challenge && challenge->key)) {
         send(*link, link->sendReliable(FrameType::Iax, commandValue(Command::Reject),
                                        causeIes(wire::cause::FacilityNotSubscribed, NoEncryptionText), now));
         linger(std::move(link), now);
@@ -233,38 +229,44 @@ void Endpoint::incomingNew(const NetAddress &from, const wire::FullFrame &frame,
     call->encryption = incomingEncryption_;
     call->peerRotatesKeys = (offeredEncryption & wire::encryption::KeyRotation) != 0;
 
-    if (options_.secretFor || encrypt) {
-        challengeIncoming(ref, secret, encrypt, now);
+    if (challenge) {
+        ref.phase = Call::Phase::Challenged;
+        ref.challenge = std::move(challenge->challenge);
+        if (!phoneSecret.empty())
+            ref.secret = phoneSecret;
+        sendOnCall(ref, FrameType::Iax, commandValue(Command::AuthReq), challenge->ies, now);
+        // The AUTHREQ itself goes in clear; the caller's AUTHREP and all after it do not.
+        if (challenge->key)
+            ref.link->encryptWith(*challenge->key);
         return;
     }
     acceptIncoming(ref, now);
 }
 
-std::optional<std::string> Endpoint::incomingSecret(const NetAddress &from) const
+std::optional<Endpoint::IncomingChallenge> Endpoint::encryptionChallenge(const NetAddress &from,
+                                                                        const std::string &username,
+                                                                        std::string &secret) const
 {
-    for (const auto &[id, reg] : registrations_)
-        if (reg->server == from && !reg->releasing)
-            return reg->password;
-    return std::nullopt;
-}
-
-void Endpoint::challengeIncoming(Call &call, const std::optional<std::string> &secret, bool encrypt, TimeMs now)
-{
-    call.phase = Call::Phase::Challenged;
-    call.challenge = nextChallenge();
-    call.secret = secret;
-    wire::IeWriter challenge;
-    challenge.u16(Ie::AuthMethods, wire::authmethod::Md5)
-        .string(Ie::Challenge, call.challenge)
-        .string(Ie::Username, call.username);
-    if (encrypt)
-        challenge.u16(Ie::Encryption, OurEncryption);
-    sendOnCall(call, FrameType::Iax, commandValue(Command::AuthReq), challenge.data(), now);
-    // The AUTHREQ itself goes in clear; the caller's AUTHREP and all after it do not.
-    const auto text = std::span(reinterpret_cast<const std::uint8_t *>(call.challenge.data()), call.challenge.size());
-    if (encrypt && secret)
-        if (const auto key = crypto::deriveCallKey(text, *secret))
-            call.link->encryptWith(*key);
+    const auto reg = std::find_if(registrations_.begin(), registrations_.end(), [&](const auto &entry) {
+        return entry.second->server == from && !entry.second->releasing;
+    });
+    IncomingChallenge challenge{randomChallenge(), {}, {}};
+    // Without a secret the key would be the challenge's own digest, which anyone can compute.
+    if (reg == registrations_.end() || reg->second->password.empty() || challenge.challenge.empty())
+        return std::nullopt;
+    const auto text = std::span(reinterpret_cast<const std::uint8_t *>(challenge.challenge.data()),
+                                challenge.challenge.size());
+    challenge.key = crypto::deriveCallKey(text, reg->second->password);
+    if (!challenge.key)
+        return std::nullopt;
+    secret = reg->second->password;
+    wire::IeWriter ies;
+    ies.u16(Ie::AuthMethods, wire::authmethod::Md5)
+        .string(Ie::Challenge, challenge.challenge)
+        .string(Ie::Username, username)
+        .u16(Ie::Encryption, OurEncryption);
+    challenge.ies = ies.take();
+    return challenge;
 }
 
 void Endpoint::refuseClearCall(Call &call, TimeMs now)
@@ -374,7 +376,9 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
     case Command::AuthRep: {
         if (call.outgoing || call.phase != Call::Phase::Challenged)
             break;
-        if (md5AnswerValid(ies, call.challenge, call.secret)) {
+        // A caller the phone challenged for encryption answers with our registration's secret.
+        if (call.secret ? md5AnswerValid(ies, call.challenge, call.secret)
+                        : incomingAnswerValid(call.username, call.challenge, ies)) {
             acceptIncoming(call, now);
         } else {
             sendOnCall(call, FrameType::Iax, commandValue(Command::Reject),

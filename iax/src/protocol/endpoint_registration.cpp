@@ -131,7 +131,6 @@ void Endpoint::registrationDone(Registration &reg, int reply, TimeMs now, int me
 
 void Endpoint::tickRegistrations(TimeMs now)
 {
-    std::vector<std::vector<std::uint8_t>> again;
     std::vector<int> ids;
     for (const auto &[id, reg] : registrations_)
         ids.push_back(id);
@@ -141,11 +140,7 @@ void Endpoint::tickRegistrations(TimeMs now)
             continue;
         Registration &reg = *it->second;
         if (reg.link) {
-            reg.link->collectRetransmissions(now, again);
-            stats_.retransmitted += again.size();
-            for (auto &bytes : again)
-                send(*reg.link, std::move(bytes));
-            again.clear();
+            resendDue(*reg.link, now);
             if (reg.link->failed())
                 registrationDone(reg, regreply::Timeout, now);
         } else if (reg.nextAttempt <= now) {

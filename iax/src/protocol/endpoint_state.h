@@ -67,13 +67,4 @@ struct Endpoint::Registration {
     std::unique_ptr<ReliableDialog> link;
 };
 
-struct Endpoint::RegistrarSession {
-    std::unique_ptr<ReliableDialog> link;
-    std::string user;
-    std::string challenge;
-    bool release = false;
-    bool answered = false; // REGACK or REGREJ sent: the session ends once it is acknowledged
-    TimeMs expires = Never; // a client that vanished mid-exchange is forgotten
-};
-
 } // namespace iax::protocol

@@ -5,13 +5,13 @@
 #include <functional>
 #include <vector>
 
-#include "protocol/endpoint.h"
+#include "server_endpoint.h"
 
 namespace iax::protocol::testing {
 
 struct SimulatedNetwork {
     Endpoint client;
-    Endpoint server;
+    server::ServerEndpoint server;
     NetAddress clientAddress = *NetAddress::fromNumeric("127.0.0.1", 4569);
     NetAddress serverAddress = *NetAddress::fromNumeric("127.0.0.1", 4570);
     TimeMs now = 1000000;
@@ -21,7 +21,7 @@ struct SimulatedNetwork {
     std::vector<Event> serverEvents;
     int delivered = 0;
 
-    SimulatedNetwork(EndpointOptions clientOptions, EndpointOptions serverOptions)
+    SimulatedNetwork(EndpointOptions clientOptions, server::ServerOptions serverOptions)
         : client(std::move(clientOptions)), server(std::move(serverOptions))
     {
     }
@@ -81,10 +81,10 @@ struct SimulatedNetwork {
     }
 };
 
-inline EndpointOptions serverOptions(bool tokens = true)
+inline server::ServerOptions serverOptions(bool tokens = true)
 {
-    EndpointOptions o;
-    o.seed = 7;
+    server::ServerOptions o;
+    o.endpoint.seed = 7;
     o.requireCallToken = tokens;
     o.secretFor = [](const std::string &user) -> std::optional<std::string> {
         if (user == "bob")
