@@ -179,3 +179,46 @@ TEST_F(AudioCalls, NoCommonCodecEndsTheCallWithItsCause)
     EXPECT_EQ(either.wait(20s), 0);
     EXPECT_EQ(answeredFormat(either.lines()), static_cast<std::uint32_t>(IAXC_FORMAT_GSM));
 }
+
+// An encrypted echo call in every codec, with the server changing its key
+// before the first voice and every second after: the tone comes back whole.
+TEST_P(AudioCall, EncryptedEchoCarriesTheToneBothWaysThroughKeyRotation)
+{
+    TestServerProcess server("user bob bobpw encryption\nkeyrotation 1\n");
+    ASSERT_TRUE(server.running());
+    const std::string codec(GetParam());
+    const std::string mic = (dir / "mic.wav").string();
+    const std::string echoed = (dir / "echoed.wav").string();
+    writeTone(mic, EchoHz, 4.0);
+
+    ChildProcess echoCall(call(server, {"--codec", codec, "--encryption", "required", "--play", mic, "--record",
+                                        echoed, "--dial", "600", "--hangup-after", "2.8"}));
+    ASSERT_EQ(echoCall.wait(20s), 0);
+    EXPECT_EQ(answeredFormat(echoCall.lines()), *vesk::tools::codecNamed(codec));
+    for (const auto &state : states(echoCall.lines())) {
+        if (state.value("state", 0) & IAXC_CALL_STATE_COMPLETE) {
+            EXPECT_TRUE(state.value("encrypted", false)) << state.dump();
+        }
+    }
+    EXPECT_GE(toneBlocks(readWav(echoed), EchoHz), 0.75) << "the encrypted echo is not the tone that was played";
+}
+
+// "required" never falls back to a clear call, and a server that insists on
+// encryption refuses a phone that will not encrypt; both end cleanly.
+TEST_F(AudioCalls, EncryptionRequiredOnOneSideOnlyEndsTheCallCleanly)
+{
+    TestServerProcess clearServer("user bob bobpw\n");
+    ASSERT_TRUE(clearServer.running());
+    ChildProcess required(call(clearServer, {"--encryption", "required", "--dial", "600", "--hangup-after", "1"}));
+    EXPECT_EQ(required.wait(20s), 4);
+    EXPECT_TRUE(required.waitForLine({"the server does not offer encryption"}, 1s));
+    for (const auto &state : states(required.lines())) {
+        EXPECT_FALSE(state.value("state", 0) & IAXC_CALL_STATE_COMPLETE) << "no clear call may connect";
+    }
+
+    TestServerProcess forcing("user bob bobpw forceencryption\n");
+    ASSERT_TRUE(forcing.running());
+    ChildProcess off(call(forcing, {"--encryption", "off", "--dial", "600", "--hangup-after", "1"}));
+    EXPECT_EQ(off.wait(20s), 4);
+    EXPECT_TRUE(off.waitForLine({"rejected: cause 50"}, 1s));
+}
