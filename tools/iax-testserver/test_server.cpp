@@ -116,6 +116,7 @@ void TestServer::command(const std::string &line, TimeMs now)
     params.calledNumber = number.empty() ? "s" : number;
     params.callerName = "Test Server";
     params.callerNumber = "9000";
+    encryptTowards(params, user);
     legs_[id] = Leg{Role::Originated, Action::Tone};
     endpoint_.placeCall(id, *address, params, now);
     emit(json{{"event", "originated"}, {"id", id}, {"user", user}}.dump());
@@ -243,7 +244,20 @@ void TestServer::incoming(const iax::protocol::CallState &state, TimeMs now)
     params.calledNumber = state.local;
     params.callerName = state.remoteName;
     params.callerNumber = state.remote;
+    encryptTowards(params, state.local);
     endpoint_.placeCall(other, *address, params, now);
+}
+
+// Calls to a user are encrypted as that user's line says, with its secret:
+// the key a phone derives from the challenge it sends us.
+void TestServer::encryptTowards(iax::protocol::CallParams &params, const std::string &user) const
+{
+    const auto encryption = config_.encryption.find(user);
+    const auto secret = config_.users.find(user);
+    params.encryption =
+        encryption == config_.encryption.end() ? iax::protocol::EncryptionPolicy::Off : encryption->second;
+    if (secret != config_.users.end())
+        params.password = secret->second;
 }
 
 void TestServer::voice(const iax::protocol::Voice &v, TimeMs now)

@@ -46,6 +46,7 @@ private:
     void voice(const iax::protocol::Voice &voice, iax::protocol::TimeMs now);
     void startTone(Leg &leg, iax::protocol::TimeMs now);
     void rotateKeys(iax::protocol::TimeMs now);
+    void encryptTowards(iax::protocol::CallParams &params, const std::string &user) const;
     void playTones(iax::protocol::TimeMs now);
     void emit(const std::string &json);
 

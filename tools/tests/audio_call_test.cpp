@@ -222,3 +222,24 @@ TEST_F(AudioCalls, EncryptionRequiredOnOneSideOnlyEndsTheCallCleanly)
     EXPECT_EQ(off.wait(20s), 4);
     EXPECT_TRUE(off.waitForLine({"rejected: cause 50"}, 1s));
 }
+
+// The server calling a registered phone: the phone challenges it and the call
+// is encrypted on both legs, so a phone that requires encryption still answers.
+TEST_F(AudioCalls, IncomingCallFromTheServerIsEncryptedToo)
+{
+    TestServerProcess server("user bob bobpw encryption\nuser alice alicepw encryption\n");
+    ASSERT_TRUE(server.running());
+    const std::string alicePw = (dir / "alice.pw").string();
+    std::ofstream(alicePw) << "alicepw\n";
+    ChildProcess alice({IAXCALL_PATH, "--port", "0", "--server", "127.0.0.1:" + std::to_string(server.port()),
+                        "--user", "alice", "--password-file", alicePw, "--register", "--answer", "--encryption",
+                        "required", "--timeout", "20"});
+    ASSERT_TRUE(alice.waitForLine({"\"registration\"", "\"ack\""}));
+    ChildProcess bob(call(server, {"--encryption", "required", "--dial", "alice", "--dtmf", "9", "--hangup-after",
+                                   "0.8"}));
+    EXPECT_EQ(bob.wait(20s), 0);
+    EXPECT_EQ(alice.wait(10s), 0);
+    EXPECT_TRUE(alice.waitForLine({"\"dtmf\"", "\"9\""}, 1s));
+    EXPECT_TRUE(alice.waitForLine({"\"complete\"", "\"encrypted\":true"}, 1s));
+    EXPECT_TRUE(bob.waitForLine({"\"complete\"", "\"encrypted\":true"}, 1s));
+}

@@ -165,7 +165,8 @@ void Endpoint::placeCall(int callId, const NetAddress &peer, CallParams params, 
     ies.u32(Ie::Capability, capability);
     ies.versioned64(Ie::Format2, preferred);
     ies.versioned64(Ie::Capability2, capability);
-    if (params.encryption != EncryptionPolicy::Off)
+    // The key comes from the secret: without one there is nothing to offer.
+    if (params.encryption != EncryptionPolicy::Off && !params.password.empty())
         ies.u16(Ie::Encryption, OurEncryption);
     call->newIes = ies.take();
     sendNew(ref, {}, now);
