@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Endpoint phone({});
     server::ServerEndpoint server(serverOptions);
     int slots = 0;
-    for (Endpoint *e : {&phone, &server}) {
+    for (Endpoint *e : {&phone, static_cast<Endpoint *>(&server)}) {
         e->setFormats(4, 4 | 2);
         e->setIncomingCallAllocator([&slots] { return slots < 4 ? slots++ : -1; });
     }
