@@ -1,12 +1,18 @@
+#include "calllauncher.h"
+#include "commandline.h"
+#include "desktopnotifications.h"
 #include "iaxwrapper.h"
+#include "incomingcallnotifier.h"
 #include "mainwindow.h"
+#include "phoneinstance.h"
 #include "styleveskcall.h"
 #include "windowsnapshot.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -23,30 +29,54 @@ void preferOffscreenForScreenshots(int argc, char *argv[])
     }
 }
 
-// A developer's aid for reviewing the look: `--screenshot FILE` writes the
-// shaped window to a PNG and exits.
-QString screenshotFile()
+// Runs before the window's application object exists, since none of it
+// needs a display: answers --help and --version, refuses bad arguments, and
+// hands a link or number to the phone already running in this session. An
+// exit code, or none when this process is to be the phone.
+std::optional<int> answerBeforeWindow(int argc, char *argv[], CommandLine &commandLine, PhoneInstance &instance)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Render the window to FILE (PNG) and exit."),
-                                        QStringLiteral("FILE"));
-    parser.addOption(screenshot);
-    parser.addHelpOption();
-    parser.process(QCoreApplication::arguments());
-    return parser.value(screenshot);
+    const QCoreApplication probe(argc, argv);
+    commandLine = parseCommandLine(QCoreApplication::arguments());
+    switch (commandLine.action) {
+    case CommandLine::Action::PrintAndExit:
+        std::fputs(qPrintable(commandLine.text), stdout);
+        return 0;
+    case CommandLine::Action::Fail:
+        std::fputs(qPrintable(commandLine.text), stderr);
+        return 1;
+    case CommandLine::Action::Run:
+        break;
+    }
+    if (!commandLine.screenshotFile.isEmpty() || instance.claim())
+        return std::nullopt;
+    const std::optional<QString> refusal = instance.handOver(commandLine.callText, 10000);
+    if (!refusal) {
+        std::fputs("veskphone: another phone runs in this session but does not answer\n", stderr);
+        return 1;
+    }
+    if (!refusal->isEmpty()) {
+        std::fprintf(stderr, "veskphone: cannot dial: %s\n", qPrintable(*refusal));
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    CommandLine commandLine;
+    PhoneInstance instance(PhoneInstance::defaultRuntimeDir());  // held until the process ends
+    if (const std::optional<int> exitCode = answerBeforeWindow(argc, argv, commandLine, instance))
+        return *exitCode;
     preferOffscreenForScreenshots(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Vesk Software"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("vesk-software.com"));
     QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
-    const QString shotFile = screenshotFile();
+    // Lets the desktop match the window to the installed menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.vesk_software.VeskPhone"));
+    const QString shotFile = commandLine.screenshotFile;
     QApplication::setStyle(new StyleVeskCall);
 
     auto *window = new MainWindow;  // lives as long as the process
@@ -68,5 +98,19 @@ int main(int argc, char *argv[])
     window->connectToEngine(engine);
     if (window->endedByFatalError())
         return 0;
+
+    // Later starts in this session hand their links and numbers to this phone.
+    CallLauncher launcher(engine, window);
+    HandOverServer handOvers(instance.socketPath(), [&launcher](const QString &callText) {
+        return launcher.take(callText);
+    });
+    if (!handOvers.listen())
+        qWarning("veskphone: a second start cannot reach this phone: %s", qPrintable(handOvers.errorString()));
+    if (commandLine.call)
+        launcher.dial(*commandLine.call);
+
+    // Incoming calls reach a user who is not looking at the handset.
+    DesktopNotifications notifications;
+    IncomingCallNotifier incomingCalls(engine, window, &notifications);
     return app.exec();
 }

@@ -89,6 +89,10 @@ public slots:
     virtual void registerWithServer();
     virtual void unregisterFromServer();
     virtual void dial(QString accountId, QString contactName, QString contactNumber);
+    // Calls `peer` ("[user@]host:port") directly for a link to a host that is
+    // not the account's server: the account's codec and caller id, none of its
+    // credentials.
+    virtual void dialDirect(QString accountId, QString peer, QString contactNumber);
     virtual void answer_call(int callNo);
     virtual void hold_call(int callNo);
     virtual void resume_call(int callNo);
@@ -125,6 +129,8 @@ private:
     void event_levels(float input, float output);
     void event_state(int callNo, int state, const char *remote, const char *remoteName);
     void event_registration(int id, int reply);
+
+    void placeCall(const CallRecord &record, const QString &target);
 
     void enterCallInactive(int callNo);
     void enterIncomingRinging(int callNo, const char *remote, const char *remoteName);

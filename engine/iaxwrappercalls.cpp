@@ -17,7 +17,22 @@ void IaxWrapper::dial(QString accountId, QString contactName, QString contactNum
                                + QLatin1Char('@') + account->server() + QLatin1Char('/')
                                + contactNumber;
     configureCall(index);
-    const QString target = account->server().isEmpty() ? contactNumber : dialString;
+    placeCall(record, account->server().isEmpty() ? contactNumber : dialString);
+}
+
+void IaxWrapper::dialDirect(QString accountId, QString peer, QString contactNumber)
+{
+    const CallRecord record = createCallRecord(accountId, QString(), contactNumber, true);
+    const int index = accountIndexForId(record.accountId());
+    if (!m_registered || !m_prefs->account(index) || peer.isEmpty())
+        return;
+    // The account lends its codec and caller id, never its credentials.
+    configureCall(index);
+    placeCall(record, peer + QLatin1Char('/') + contactNumber);
+}
+
+void IaxWrapper::placeCall(const CallRecord &record, const QString &target)
+{
     // A refused call has no number of its own; storing the record under the
     // selected call would overwrite the record of a call already in progress.
     if (iaxc_call(target.toLatin1().constData()) < 0)

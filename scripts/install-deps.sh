@@ -11,8 +11,9 @@ packages=(
   libsndfile1-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth imagemagick librsvg2-bin pulseaudio libasound2-plugins
+  xvfb xauth imagemagick librsvg2-bin pulseaudio pulseaudio-utils libasound2-plugins
   iaxmodem tshark
+  dpkg-dev desktop-file-utils appstream groff-base
 )
 
 missing=()

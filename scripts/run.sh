@@ -5,7 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build/run"
+# Only the phone and the demo server: the tests and benchmarks are for scripts/test.sh.
+"$root/scripts/build.sh" "$root/build/run" --target veskphone --target iax-testserver
 
 settings="${XDG_CONFIG_HOME:-$HOME/.config}/Vesk Software/VeskPhone.conf"
 server="$root/build/run/tools/iax-testserver/iax-testserver"

@@ -13,8 +13,18 @@ QString callDurationText(int hours, int minutes, int seconds);
 // unsigned decimal number.
 std::optional<QString> callStartText(const QString &secondsSinceEpoch);
 
-// A level bar shows 0 to 100; a report above that shows as silence.
-constexpr int levelBarValue(int level)
+// The engine reports how far a level lies below full scale, in whole dB
+// (0 loudest, 99 silence). A bar shows loudness: full at 0 dBFS, empty at
+// kLevelBarFloorDb below it and quieter, linear in dB between, which is how
+// loudness is heard. Speech sits around 20-30 dB below full scale, so it
+// fills about half the bar; the microphone's noise floor barely shows.
+inline constexpr int kLevelBarFloorDb = 60;
+
+constexpr int levelBarValue(int dbBelowFullScale)
 {
-    return level <= 100 ? level : 0;
+    if (dbBelowFullScale <= 0)
+        return 100;
+    if (dbBelowFullScale >= kLevelBarFloorDb)
+        return 0;
+    return 100 - (dbBelowFullScale * 100 + kLevelBarFloorDb / 2) / kLevelBarFloorDb;
 }

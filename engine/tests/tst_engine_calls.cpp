@@ -92,6 +92,26 @@ private slots:
         QVERIFY(!record.active());
     }
 
+    // A link to a host the account does not belong to: the account's codec
+    // and caller id, never its user name or password.
+    void aDirectCallCarriesNoCredentials()
+    {
+        addAccount(engine->prefs(), "first", "alice", "secret", "pbx.example.com");
+        registerEngine();
+        FakeIax::results().call = 2;
+        FakeIax::results().selectedCall = 2;
+        QSignalSpy calling(engine.get(), &IaxWrapper::signalCalling);
+
+        engine->dialDirect(QStringLiteral("first"), QStringLiteral("bob@10.0.0.9:4570"), QStringLiteral("600"));
+
+        QCOMPARE(FakeIax::log("iaxc_call"), QStringList{"iaxc_call(bob@10.0.0.9:4570/600)"});
+        QVERIFY(!FakeIax::log().join(' ').contains(QStringLiteral("secret")));
+        QCOMPARE(FakeIax::log().first(), QStringLiteral("iaxc_set_callerid(,12345678)"));
+        QCOMPARE(calling.count(), 1);
+        QCOMPARE(engine->calls().value(2).callerIdNumber(), QStringLiteral("600"));
+        QVERIFY(engine->calls().value(2).outgoing());
+    }
+
     void nothingGoesOutWhileNotRegistered()
     {
         addAccount(engine->prefs(), "first", "u", "p", "127.0.0.1");

@@ -209,7 +209,7 @@ void cpuPerCall(const std::string &dial)
     }
     Client idle(AUDIO_INTERNAL_NULL, 1, IAXC_FORMAT_ULAW, AllFilters);
     const CpuShare share = measureCpuShare();
-    std::printf("  no call, devices open: %.2f %%  (quietest %.2f %%)\n", share.median, share.lowest);
+    std::printf("  no call (devices closed at idle): %.2f %%  (quietest %.2f %%)\n", share.median, share.lowest);
 }
 
 void memoryPerCall(const std::string &dial)

@@ -1,5 +1,6 @@
 // Writes every picture of the resource collection, at 1x and 2x, under the
 // folder given as the only argument.
+#include "appicon.h"
 #include "artwork.h"
 
 #include <QDir>
@@ -20,15 +21,21 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir out(args.at(1));
+    const auto save = [](const QImage &image, const QString &file) {
+        QDir().mkpath(QFileInfo(file).path());
+        if (image.save(file, "PNG"))
+            return true;
+        std::fprintf(stderr, "veskartwork: cannot write %s\n", qPrintable(file));
+        return false;
+    };
     for (const artwork::Picture &picture : artwork::catalogue()) {
         for (int scale : {1, 2}) {
-            const QString file = out.filePath(artwork::scaledPath(picture.path, scale));
-            QDir().mkpath(QFileInfo(file).path());
-            if (!artwork::render(picture, scale).save(file, "PNG")) {
-                std::fprintf(stderr, "veskartwork: cannot write %s\n", qPrintable(file));
+            if (!save(artwork::render(picture, scale), out.filePath(artwork::scaledPath(picture.path, scale))))
                 return 1;
-            }
         }
     }
+    for (int pixels : artwork::appIconSizes())
+        if (!save(artwork::renderAppIcon(pixels), out.filePath(artwork::appIconPath(pixels))))
+            return 1;
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "appicon.h"
 #include "artwork.h"
 
 #include <QFile>
@@ -13,6 +14,8 @@ class ArtworkTest : public QObject
 private slots:
     void committedPicturesMatchTheDrawing_data();
     void committedPicturesMatchTheDrawing();
+    void committedIconsMatchTheDrawing_data();
+    void committedIconsMatchTheDrawing();
 };
 
 void ArtworkTest::committedPicturesMatchTheDrawing_data()
@@ -38,6 +41,24 @@ void ArtworkTest::committedPicturesMatchTheDrawing()
     QCOMPARE(committed.convertToFormat(QImage::Format_ARGB32), drawn);
     // And the collection carries it.
     QVERIFY(QFile::exists(QStringLiteral(":/") + relative));
+}
+
+void ArtworkTest::committedIconsMatchTheDrawing_data()
+{
+    QTest::addColumn<int>("pixels");
+    for (int pixels : artwork::appIconSizes())
+        QTest::newRow(qPrintable(artwork::appIconPath(pixels))) << pixels;
+}
+
+// The desktop's icons are installed from the committed files.
+void ArtworkTest::committedIconsMatchTheDrawing()
+{
+    QFETCH(int, pixels);
+    const QString relative = artwork::appIconPath(pixels);
+    const QImage committed(QStringLiteral(VESK_RESOURCES_DIR "/") + relative);
+    QVERIFY2(!committed.isNull(), qPrintable(relative + " is missing"));
+    QCOMPARE(committed.size(), QSize(pixels, pixels));
+    QCOMPARE(committed.convertToFormat(QImage::Format_ARGB32), artwork::renderAppIcon(pixels));
 }
 
 QTEST_MAIN(ArtworkTest)

@@ -4,6 +4,9 @@
 // --play and --record drive the call from files: the microphone reads the WAV
 // from the moment the call is answered (silence after its end) and the
 // speaker is recorded from then on, so both files share one time line.
+// Otherwise the call talks through the machine's audio devices (silence when
+// there are none; VESK_AUDIO_DRIVER chooses another driver), or through none
+// with --audio null.
 // Exit codes:
 //   0  done: registered, or the call was answered and ended
 //   1  bad arguments, unreadable password or --play file, unwritable --record
@@ -77,6 +80,11 @@ struct Options {
     std::string record;
     std::string codecs;
     std::string encryption = "offered";
+    std::string audio = "devices";
+    bool listDevices = false;
+    std::optional<int> input;
+    std::optional<int> output;
+    std::optional<int> ring;
 };
 
 class Session {
@@ -239,6 +247,64 @@ std::optional<Formats> parseCodecs(const std::string &list)
     return formats;
 }
 
+// Device numbers are positions in the whole list, as --list-devices prints
+// them; the library counts only the devices that can serve the role.
+std::optional<int> rolePosition(const iaxc_audio_device *devices, int count, int number, long capability)
+{
+    if (number < 0 || number >= count || (devices[number].capabilities & capability) == 0)
+        return std::nullopt;
+    int position = 0;
+    for (int i = 0; i < number; ++i)
+        position += (devices[i].capabilities & capability) != 0 ? 1 : 0;
+    return position;
+}
+
+void listDevices()
+{
+    iaxc_audio_device *devices = nullptr;
+    int count = 0;
+    iaxc_audio_devices_get(&devices, &count, nullptr, nullptr, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const long caps = devices[i].capabilities;
+        std::cout << nlohmann::json{{"device", i},
+                                    {"name", devices[i].name != nullptr ? devices[i].name : ""},
+                                    {"input", (caps & IAXC_AD_INPUT) != 0},
+                                    {"output", (caps & IAXC_AD_OUTPUT) != 0},
+                                    {"ring", (caps & IAXC_AD_RING) != 0}}
+                         .dump()
+                  << std::endl;
+    }
+}
+
+// Keeps the library's own choice for every role not given.
+bool chooseDevices(const Options &o)
+{
+    if (!o.input && !o.output && !o.ring)
+        return true;
+    iaxc_audio_device *devices = nullptr;
+    int count = 0;
+    int input = -1;
+    int output = -1;
+    int ring = -1;
+    iaxc_audio_devices_get(&devices, &count, &input, &output, &ring);
+    const struct { const std::optional<int> &number; long capability; int &position; const char *option; } roles[] = {
+        {o.input, IAXC_AD_INPUT, input, "--input"},
+        {o.output, IAXC_AD_OUTPUT, output, "--output"},
+        {o.ring, IAXC_AD_RING, ring, "--ring"}};
+    for (const auto &role : roles) {
+        if (!role.number)
+            continue;
+        const auto position = rolePosition(devices, count, *role.number, role.capability);
+        if (!position) {
+            std::cerr << "iaxcall: " << role.option << " " << *role.number
+                      << " is no such device (see --list-devices)\n";
+            return false;
+        }
+        role.position = *position;
+    }
+    return iaxc_audio_devices_set(input, output, ring) == 0;
+}
+
 std::optional<std::string> readPassword(const std::string &path)
 {
     if (path.empty())
@@ -281,6 +347,14 @@ int main(int argc, char **argv)
                    "encrypt the call: off, offered (when the server agrees; default) or required "
                    "(a call the server will not encrypt ends, exit code 4)")
         ->check(CLI::IsMember({"off", "offered", "required"}));
+    app.add_option("--audio", o.audio,
+                   "devices: the machine's microphone and speaker (silence when there are none); null: no audio")
+        ->check(CLI::IsMember({"devices", "null"}));
+    app.add_flag("--list-devices", o.listDevices,
+                 "print one JSON line per audio device (number, name, input/output/ring) and exit");
+    app.add_option("--input", o.input, "microphone: a device number from --list-devices");
+    app.add_option("--output", o.output, "speaker: a device number from --list-devices");
+    app.add_option("--ring", o.ring, "ring device: a device number from --list-devices");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {
@@ -290,7 +364,8 @@ int main(int argc, char **argv)
     if (*portOption)
         o.port = port;
 
-    if ((o.registerFirst && (o.server.empty() || o.user.empty())) || (o.dial.empty() && !o.answer && !o.registerFirst)) {
+    if (!o.listDevices &&
+        ((o.registerFirst && (o.server.empty() || o.user.empty())) || (o.dial.empty() && !o.answer && !o.registerFirst))) {
         std::cerr << "iaxcall: give --register with --server and --user, and/or --dial or --answer\n";
         return Usage;
     }
@@ -316,8 +391,18 @@ int main(int argc, char **argv)
     if (files)
         iaxc_set_audio_files(o.play.empty() ? nullptr : o.play.c_str(), o.record.empty() ? nullptr : o.record.c_str(),
                              nullptr);
-    if (iaxc_initialize(files ? AUDIO_INTERNAL_FILE : AUDIO_INTERNAL_NULL, 1) != 0) {
+    const int audioType = files ? AUDIO_INTERNAL_FILE : o.audio == "null" ? AUDIO_INTERNAL_NULL : AUDIO_INTERNAL;
+    if (iaxc_initialize(audioType, 1) != 0) {
         std::cerr << "iaxcall: cannot initialise the IAX library\n";
+        return Usage;
+    }
+    if (o.listDevices) {
+        listDevices();
+        iaxc_shutdown();
+        return Ok;
+    }
+    if (!chooseDevices(o)) {
+        iaxc_shutdown();
         return Usage;
     }
     iaxc_set_callerid(o.user.c_str(), o.user.c_str());

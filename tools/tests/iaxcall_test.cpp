@@ -103,3 +103,28 @@ TEST_F(Iaxcall, TwoPhonesTalkThroughTheServerByUserName)
     EXPECT_TRUE(alice.waitForLine({"\"dtmf\"", "\"9\""}, 1s));
     EXPECT_TRUE(alice.waitForLine({"\"complete\"", "\"remote\":\"bob\""}, 1s));
 }
+
+// The test environment sets VESK_AUDIO_DRIVER=null: the default audio of
+// iaxcall is the devices, so the override reaching it shows as the one
+// "null" device; a number that is no device is a usage error.
+TEST_F(Iaxcall, ListsAndChoosesAudioDevices)
+{
+    std::vector<std::string> lines;
+    ASSERT_EQ(run({"--list-devices"}, &lines), 0);
+    ASSERT_EQ(lines.size(), 1U);
+    const auto device = nlohmann::json::parse(lines.front());
+    EXPECT_EQ(device, (nlohmann::json{{"device", 0}, {"name", "null"}, {"input", true}, {"output", true},
+                                      {"ring", true}}));
+
+    const std::string pw = passwordFile;
+    const std::vector<std::string> call{"--user", "bob", "--password-file", pw, "--dial", "600", "--hangup-after", "0.3"};
+    const auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.end(), call.begin(), call.end());
+        return extra;
+    };
+    EXPECT_EQ(run(with({"--input", "0", "--output", "0", "--ring", "0"})), 0);
+    EXPECT_EQ(run(with({"--audio", "null"})), 0);
+    EXPECT_EQ(run(with({"--input", "1"})), 1);
+    EXPECT_EQ(run(with({"--ring", "-1"})), 1);
+    EXPECT_EQ(run(with({"--audio", "speakers"})), 1);
+}

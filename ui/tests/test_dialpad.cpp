@@ -266,8 +266,10 @@ void DialPadTest::timerAndLevels()
 
     auto *microphone = phone.find<QProgressBar>("progressBar_Mocrophone");
     auto *speaker = phone.find<QProgressBar>("progressBar_Loudspeaker");
+    // Loudness, not its distance below full scale: full at 0 dBFS, empty at
+    // 60 dB below and at the engine's silence (99).
     const struct { int in, out, shownIn, shownOut; } levels[] = {
-        {37, 100, 37, 100}, {101, 0, 0, 0}, {-5, 500, 0, 0}};
+        {0, 99, 100, 0}, {30, 60, 50, 0}, {6, 54, 90, 10}, {37, 100, 38, 0}, {-5, 500, 100, 0}};
     for (const auto &l : levels) {
         emit phone.engine->signalLevels(l.in, l.out, 0);
         QCOMPARE(microphone->value(), l.shownIn);

@@ -39,6 +39,8 @@ public:
     void signal();
     // Returns after a signal or the timeout; signals that piled up meanwhile count as one.
     void waitFor(std::chrono::milliseconds timeout);
+    // Returns after a signal only.
+    void wait();
 
 private:
     int fd_;
@@ -76,6 +78,11 @@ public:
     virtual void conversationStarted() {}
     // How much audio the media thread keeps queued for each output.
     [[nodiscard]] virtual int playbackQueueMs() const = 0;
+    // Sound cards are opened only while a call or a sound needs them (a
+    // microphone held open shows as "in use" on the desktop, and every open
+    // stream wakes the machine 50 times a second). Drivers that record one
+    // time line from start to stop keep their devices open all along.
+    [[nodiscard]] virtual bool keepsDevicesOpen() const { return false; }
 };
 
 // audioType: AUDIO_INTERNAL, AUDIO_INTERNAL_NULL or AUDIO_INTERNAL_FILE.

@@ -32,10 +32,16 @@ void DeviceActivity::waitFor(std::chrono::milliseconds timeout)
         return;
     }
     pollfd ready{fd_, POLLIN, 0};
-    if (::poll(&ready, 1, static_cast<int>(timeout.count())) <= 0)
+    if (::poll(&ready, 1, timeout.count() < 0 ? -1 : static_cast<int>(timeout.count())) <= 0)
         return;
     std::uint64_t count = 0;
     (void)!::read(fd_, &count, sizeof count);
+}
+
+void DeviceActivity::wait()
+{
+    // Without an eventfd nothing could wake us: poll for work a few times a second.
+    waitFor(fd_ < 0 ? std::chrono::milliseconds(250) : std::chrono::milliseconds(-1));
 }
 
 } // namespace iax::audio

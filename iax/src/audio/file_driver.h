@@ -21,6 +21,8 @@ public:
     ~FileDriver() override { stop(); }
     std::vector<DeviceInfo> devices() override;
     void conversationStarted() override { conversation_ = true; }
+    // The ring file records from the start, the others from the answer on.
+    bool keepsDevicesOpen() const override { return true; }
 
 protected:
     bool open(const DeviceChoice &choice) override;

@@ -125,7 +125,8 @@ void PortAudioDriver::openStream(int device, bool input, void *rings)
     params.suggestedLatency = input ? info->defaultLowInputLatency : info->defaultLowOutputLatency;
     PaStream *stream = nullptr;
     const PaError opened = Pa_OpenStream(&stream, input ? &params : nullptr, input ? nullptr : &params, kRate,
-                                         kFramesPerBuffer, paClipOff, input ? captureCallback : playbackCallback,
+                                         kFramesPerBuffer, input ? paClipOff : paClipOff | paPrimeOutputBuffersUsingStreamCallback,
+                                         input ? captureCallback : playbackCallback,
                                          rings);
     if (opened != paNoError)
         return;

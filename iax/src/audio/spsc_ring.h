@@ -28,10 +28,14 @@ public:
         return n;
     }
 
+    // Producer side: the consumer skips everything queued so far at its next
+    // pop, so what is pushed next is taken at once.
+    void dropQueued() { skip_.store(tail_.load(std::memory_order_relaxed), std::memory_order_release); }
+
     // Consumer side. Returns how many samples were read.
     std::size_t pop(std::span<std::int16_t> out)
     {
-        const std::size_t head = head_.load(std::memory_order_relaxed);
+        const std::size_t head = std::max(head_.load(std::memory_order_relaxed), skip_.load(std::memory_order_acquire));
         const std::size_t tail = tail_.load(std::memory_order_acquire);
         const std::size_t n = std::min(out.size(), tail - head);
         for (std::size_t i = 0; i < n; ++i)
@@ -46,13 +50,16 @@ public:
     // Either side; exact only on the consumer side.
     [[nodiscard]] std::size_t size() const
     {
-        return tail_.load(std::memory_order_acquire) - head_.load(std::memory_order_acquire);
+        const std::size_t tail = tail_.load(std::memory_order_acquire);
+        return tail - std::max(head_.load(std::memory_order_acquire), skip_.load(std::memory_order_acquire));
     }
 
 private:
     std::array<std::int16_t, Capacity> buffer_{};
     alignas(64) std::atomic<std::size_t> head_{0};
     alignas(64) std::atomic<std::size_t> tail_{0};
+    std::atomic<std::size_t> skip_{0}; // positions before it count as taken
+
 };
 
 // One second at 8 kHz: far more than any device buffers.

@@ -1,6 +1,7 @@
 #include "client.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace iax::client {
@@ -18,7 +20,6 @@ namespace {
 
 // Everything that needs the thread wakes it (commands, datagrams, the media
 // engine, protocol deadlines); the idle wait is only a backstop.
-constexpr int IdleWaitMs = 100;
 constexpr int MaxFramesPerTick = 10;
 
 template <std::size_t N>
@@ -145,11 +146,15 @@ void Client::wake()
 
 void Client::run()
 {
+    // Named, so per-thread figures (top -H, /proc/PID/task) say whose they are.
+    pthread_setname_np(pthread_self(), "iax-client");
+    // Asleep until a datagram, a command, the media engine or the endpoint's
+    // next deadline: an idle phone costs nothing between its registrations.
     while (running_) {
-        int timeout = IdleWaitMs;
+        int timeout = -1;
         const TimeMs deadline = endpoint_.nextDeadline();
         if (deadline != protocol::Never)
-            timeout = static_cast<int>(std::clamp<TimeMs>(deadline - now(), 0, timeout));
+            timeout = static_cast<int>(std::clamp<TimeMs>(deadline - now(), 0, std::numeric_limits<int>::max()));
         iterate(timeout);
     }
     // Commands queued before the stop (hang-ups, releases) still go out.

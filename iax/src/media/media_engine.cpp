@@ -1,5 +1,7 @@
 #include "media_engine.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -18,7 +20,13 @@ constexpr auto kFrameTime = std::chrono::milliseconds(kFrameMs);
 // A device that has moved nothing for this long is treated as gone: the
 // media thread keeps the 20 ms beat itself, so calls go on without it.
 constexpr auto kStall = std::chrono::milliseconds(120);
+// Devices stay open this long after the last call or sound, so a quick
+// second key press does not reopen them.
+constexpr auto kLinger = std::chrono::milliseconds(1000);
 constexpr int kFramesPerLevel = 5; // a LEVELS report every 100 ms
+// Without a call only sounds play: a short queue, so a key beep on a speaker
+// that is still open does not wait behind the queued silence.
+constexpr int kSoundQueueMs = 40;
 
 // speexdsp's filters work in floating point; fed with digital silence their
 // state decays into denormal numbers, which the CPU handles a hundred times
@@ -87,9 +95,9 @@ void MediaEngine::adoptListingLocked(std::vector<audio::DeviceInfo> listed)
     requestedInput_ = audio::positionAmong(deviceList_, followed.input, IAXC_AD_INPUT);
     requestedOutput_ = audio::positionAmong(deviceList_, followed.output, IAXC_AD_OUTPUT);
     requestedRing_ = audio::positionAmong(deviceList_, followed.ring, IAXC_AD_RING);
-    // While running the driver has reopened exactly `followed`: a device that
-    // is gone stays silent until the application chooses again.
-    if (running_)
+    // With devices open the driver has reopened exactly `followed`: a device
+    // that is gone stays silent until the application chooses again.
+    if (deviceUse_ != DeviceUse::None)
         useChoiceLocked(followed);
     else
         chooseDevicesLocked();
@@ -97,27 +105,117 @@ void MediaEngine::adoptListingLocked(std::vector<audio::DeviceInfo> listed)
 
 bool MediaEngine::start()
 {
-    std::lock_guard lock(driverMutex_);
-    if (running_)
-        return true;
-    chooseDevicesLocked();
-    if (!driver_->start(choice_, *streams_))
-        return false;
-    running_ = true;
+    std::lock_guard life(lifecycleMutex_);
+    {
+        std::lock_guard lock(driverMutex_);
+        if (running_)
+            return true;
+        chooseDevicesLocked();
+        if (driver_->keepsDevicesOpen()) {
+            if (!driver_->start(choice_, *streams_))
+                return false;
+            deviceUse_ = DeviceUse::Full;
+        }
+        running_ = true;
+    }
     thread_ = std::jthread([this](const std::stop_token &token) { run(token); });
     return true;
 }
 
+// The media thread takes driverMutex_ to open and close devices: it is joined
+// without holding it.
 void MediaEngine::stop()
 {
-    std::lock_guard lock(driverMutex_);
-    if (!running_)
+    std::lock_guard life(lifecycleMutex_);
+    if (!thread_.joinable())
         return;
     thread_.request_stop();
     streams_->activity.signal();
     thread_.join();
-    driver_->stop();
+    std::lock_guard lock(driverMutex_);
+    closeDevicesLocked();
     running_ = false;
+}
+
+MediaEngine::DeviceUse MediaEngine::wantedUse()
+{
+    if (driver_->keepsDevicesOpen())
+        return DeviceUse::Full;
+    {
+        std::lock_guard lock(callsMutex_);
+        if (!calls_.empty())
+            return DeviceUse::Full;
+    }
+    return sounds_.playing(false) || sounds_.playing(true) ? DeviceUse::Speaker : DeviceUse::None;
+}
+
+audio::DeviceChoice MediaEngine::choiceFor(DeviceUse use) const
+{
+    audio::DeviceChoice choice = choice_;
+    if (use != DeviceUse::Full)
+        choice.input = -1; // a sound needs no microphone
+    return choice;
+}
+
+// Only while the driver is stopped: then the media thread is the only side
+// of every ring.
+void MediaEngine::drainRings()
+{
+    streams_->capture.drain();
+    streams_->speaker.drain();
+    streams_->ring.drain();
+    streams_->played.drain();
+}
+
+std::size_t MediaEngine::outputTarget() const
+{
+    const int queueMs = deviceUse_ == DeviceUse::Full ? playbackQueueMs_.load()
+                                                       : std::min(playbackQueueMs_.load(), kSoundQueueMs);
+    return static_cast<std::size_t>(queueMs) * kSampleRate / 1000;
+}
+
+void MediaEngine::openDevices(DeviceUse use)
+{
+    std::lock_guard lock(driverMutex_);
+    driver_->stop();
+    drainRings();
+    echoReference_ = EchoReference();
+    deviceUse_ = use;
+    soundStarted_ = false; // what is queued now starts with it
+    const std::size_t target = outputTarget();
+    std::array<std::int16_t, kFrameSamples> frame{};
+    const auto now = Clock::now();
+    auto last = now;
+    feedOutput(streams_->speaker, target, now, last, frame, [this](Frame f) { speakerFrame(f); });
+    if (!ringIsOutput_)
+        feedOutput(streams_->ring, target, now, last, frame, [this](Frame f) { ringFrame(f); });
+    // A sound card that fails to open stays silent; the media thread keeps time.
+    (void)driver_->start(choiceFor(use), *streams_);
+}
+
+void MediaEngine::closeDevicesLocked()
+{
+    driver_->stop();
+    drainRings();
+    deviceUse_ = DeviceUse::None;
+}
+
+void MediaEngine::closeDevices()
+{
+    {
+        std::lock_guard lock(driverMutex_);
+        closeDevicesLocked();
+    }
+    // The meters fall back to silence with the devices, instead of showing
+    // the last sound for as long as the phone stays idle.
+    (void)inputMeter_.take();
+    (void)outputMeter_.take();
+    framesSinceLevels_ = 0;
+    inputDb_ = kSilenceDb;
+    outputDb_ = kSilenceDb;
+    levelsDue_ = true;
+    if (wakeUp_)
+        wakeUp_();
 }
 
 std::uint32_t MediaEngine::supportedFormats() const
@@ -128,8 +226,11 @@ std::uint32_t MediaEngine::supportedFormats() const
 void MediaEngine::openCall(int callNo, std::uint32_t format)
 {
     auto call = std::make_unique<CallMedia>(format);
-    std::lock_guard lock(callsMutex_);
-    calls_[callNo] = std::move(call);
+    {
+        std::lock_guard lock(callsMutex_);
+        calls_[callNo] = std::move(call);
+    }
+    streams_->activity.signal(); // the devices open for it
 }
 
 void MediaEngine::setCallFormat(int callNo, std::uint32_t format)
@@ -250,17 +351,20 @@ int MediaEngine::setDevices(int input, int output, int ring)
     chooseDevicesLocked();
     const bool changed =
         before.input != choice_.input || before.output != choice_.output || before.ring != choice_.ring;
-    if (running_ && changed) {
+    if (deviceUse_ != DeviceUse::None && changed) {
         driver_->stop();
         // A file that worked a moment ago and fails now leaves that side silent.
-        (void)driver_->start(choice_, *streams_);
+        (void)driver_->start(choiceFor(deviceUse_), *streams_);
     }
     return 0;
 }
 
 int MediaEngine::playSound(iaxc_sound *sound, bool ring)
 {
-    return sounds_.play(sound, ring);
+    const int id = sounds_.play(sound, ring);
+    soundStarted_ = true;
+    streams_->activity.signal(); // the speaker opens for it
+    return id;
 }
 
 int MediaEngine::stopSound(int id)
@@ -270,6 +374,7 @@ int MediaEngine::stopSound(int id)
 
 void MediaEngine::run(const std::stop_token &stop)
 {
+    pthread_setname_np(pthread_self(), "iax-media");
     flushDenormalsToZero();
     streams_->capture.drain();
     echoReference_ = EchoReference();
@@ -277,8 +382,23 @@ void MediaEngine::run(const std::stop_token &stop)
     auto lastCapture = Clock::now();
     auto lastSpeaker = lastCapture;
     auto lastRing = lastCapture;
+    auto lastNeeded = lastCapture;
     while (!stop.stop_requested()) {
-        const auto now = Clock::now();
+        auto now = Clock::now();
+        const DeviceUse wanted = wantedUse();
+        if (wanted != DeviceUse::None)
+            lastNeeded = now;
+        if (wanted > deviceUse_) {
+            openDevices(wanted);
+            now = Clock::now();
+            lastCapture = lastSpeaker = lastRing = now;
+        } else if (deviceUse_ != DeviceUse::None && wanted == DeviceUse::None && now - lastNeeded >= kLinger) {
+            closeDevices();
+        }
+        if (deviceUse_ == DeviceUse::None) {
+            streams_->activity.wait();
+            continue;
+        }
         while (streams_->capture.size() >= kFrameSamples) {
             streams_->capture.pop(frame);
             captureFrame(frame);
@@ -289,11 +409,21 @@ void MediaEngine::run(const std::stop_token &stop)
             captureFrame(frame);
             lastCapture = std::max(lastCapture + kFrameTime, now - kStall + kFrameTime);
         }
-        const auto target = static_cast<std::size_t>(playbackQueueMs_.load()) * kSampleRate / 1000;
+        // Without a call the queue holds only sounds and silence: a new sound
+        // replaces it instead of waiting behind it.
+        if (soundStarted_.exchange(false) && deviceUse_ == DeviceUse::Speaker) {
+            streams_->speaker.dropQueued();
+            streams_->ring.dropQueued();
+        }
+        const std::size_t target = outputTarget();
         feedOutput(streams_->speaker, target, now, lastSpeaker, frame, [this](Frame f) { speakerFrame(f); });
         if (!ringIsOutput_)
             feedOutput(streams_->ring, target, now, lastRing, frame, [this](Frame f) { ringFrame(f); });
-        streams_->activity.waitFor(kFrameTime);
+        // While the microphone delivers, its frames set the beat and the
+        // outputs have a queue to spare: the timeout is only the fallback,
+        // and a short one would add a wake-up whenever a frame comes late.
+        const bool microphoneFlows = now - lastCapture < kFrameTime;
+        streams_->activity.waitFor(microphoneFlows ? 2 * kFrameTime : kFrameTime);
     }
 }
 

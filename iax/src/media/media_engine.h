@@ -3,6 +3,10 @@
 // through the filters into the selected call's encoder, and mixes the
 // selected call's decoded voice with the sounds for the speaker.
 //
+// The devices open when something needs them (the speaker for a sound, all of
+// them for a call) and close a second after the last need ends; in between
+// the media thread sleeps until a call or a sound arrives.
+//
 // Locks: `driverMutex_` for devices (any thread), `callsMutex_` for the call
 // table (client thread and media thread, never held across I/O), the sound
 // mixer's own mutex. The device callbacks touch only the sample rings.
@@ -60,7 +64,20 @@ public:
     int stopSound(int id) override;
 
 private:
+    // What the open devices serve; ordered by how much is open.
+    enum class DeviceUse { None, Speaker, Full };
+
     void run(const std::stop_token &stop);
+    [[nodiscard]] DeviceUse wantedUse();
+    [[nodiscard]] audio::DeviceChoice choiceFor(DeviceUse use) const;
+    // Media thread: opens the devices with the outputs already queued, so a
+    // sound reaches the device with its first buffer.
+    void openDevices(DeviceUse use);
+    void closeDevices();
+    void closeDevicesLocked();
+    void drainRings();
+    // Media thread: how many samples to keep queued for each output.
+    [[nodiscard]] std::size_t outputTarget() const;
     void captureFrame(Frame frame);
     [[nodiscard]] bool selectedCallListens();
     // Returns true when a frame was queued for the client.
@@ -82,6 +99,10 @@ private:
     int requestedRing_ = -1;
     audio::DeviceChoice choice_;
     bool running_ = false;
+    // Written under driverMutex_ by the media thread (by start/stop while it
+    // does not run), so that thread may also read it without the lock.
+    DeviceUse deviceUse_ = DeviceUse::None;
+    std::mutex lifecycleMutex_;
     std::atomic<bool> ringIsOutput_{true};
     std::atomic<int> playbackQueueMs_{40};
 
@@ -104,6 +125,7 @@ private:
     std::atomic<float> inputDb_{kSilenceDb};
     std::atomic<float> outputDb_{kSilenceDb};
     std::atomic<bool> levelsDue_{false};
+    std::atomic<bool> soundStarted_{false};
     std::function<void()> wakeUp_;
 
     std::jthread thread_;

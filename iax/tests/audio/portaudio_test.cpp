@@ -4,14 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -19,76 +15,14 @@
 #include "iaxc.h"
 #include "levels.h"
 #include "media_port.h"
+#include "pulse_server.h"
 #include "port_helpers.h"
 #include "signals.h"
-
-extern char **environ;
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
-
-class PulseServer {
-public:
-    PulseServer()
-    {
-        char dir[] = "/tmp/vesk-pa-XXXXXX"; // short: the socket path has a length limit
-        if (mkdtemp(dir) == nullptr)
-            return;
-        runtimeDir_ = dir;
-        setenv("XDG_RUNTIME_DIR", dir, 1);
-        const char *argv[] = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                              "-L", "module-native-protocol-unix",
-                              "-L", "module-null-sink sink_name=vsink",
-                              "-L", "module-always-sink", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid_, "pulseaudio", &actions, nullptr, const_cast<char **>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            pid_ = -1;
-            return;
-        }
-        const auto socket = runtimeDir_ / "pulse" / "native";
-        for (int i = 0; i < 100 && !fs::exists(socket); ++i)
-            std::this_thread::sleep_for(50ms);
-        ready_ = fs::exists(socket);
-    }
-
-    ~PulseServer()
-    {
-        stop();
-        std::error_code ignored;
-        fs::remove_all(runtimeDir_, ignored);
-    }
-
-    void stop()
-    {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGTERM);
-        for (int i = 0; i < 60; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                return;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-    [[nodiscard]] bool ready() const { return ready_; }
-
-private:
-    fs::path runtimeDir_;
-    pid_t pid_ = -1;
-    bool ready_ = false;
-};
 
 // A home of the test's own, so the ALSA configuration it writes reaches no
 // real user; ALSA reads ~/.asoundrc afresh whenever the file changes.
@@ -176,7 +110,7 @@ protected:
             GTEST_SKIP() << "no PulseAudio server could start";
     }
 
-    PulseServer pulse_;
+    vesk::testing::PulseServer pulse_;
 };
 
 TEST_F(PortAudioLoopback, ListsDevicesAndFallsBackToDefaults)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -68,6 +69,7 @@ TEST(MediaEngine, SilenceSendsOneComfortNoiseFrameInsteadOfVoice)
 TEST(MediaEngine, ReportsLevelsSeveralTimesASecond)
 {
     auto port = nullPort();
+    port->openCall(0, IAXC_FORMAT_ULAW); // at idle the devices are closed and nothing is measured
     port->start();
     int reports = 0;
     float in = 0.0f;
@@ -206,4 +208,101 @@ TEST(MediaEngine, TheEchoCancellerRemovesTheSpeakerFromTheMicrophone)
     ASSERT_GE(cancelled.samples.size(), 4000u);
     const float residualDb = iax::media::levelDb(iax::media::rmsOf(std::span(cancelled.samples).last(4000)));
     EXPECT_LT(residualDb, openDb - 15.0f) << "open " << openDb;
+}
+
+namespace {
+
+// Tells which devices the engine holds open, and from when.
+class WatchedDriver final : public iax::audio::PacedDriver {
+public:
+    struct State {
+        bool open = false;
+        bool microphone = false;
+        int opened = 0;
+    };
+    ~WatchedDriver() override { stop(); }
+    std::vector<iax::audio::DeviceInfo> devices() override
+    {
+        return {{"watched", IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_RING}};
+    }
+    [[nodiscard]] State state() const
+    {
+        std::lock_guard lock(mutex_);
+        return state_;
+    }
+    // Waits until the state satisfies `wanted`, at most `limit`.
+    template <typename Wanted>
+    bool waitUntil(Wanted wanted, std::chrono::milliseconds limit) const
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!wanted(state())) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
+protected:
+    bool open(const iax::audio::DeviceChoice &choice) override
+    {
+        std::lock_guard lock(mutex_);
+        state_.open = true;
+        state_.microphone = choice.input >= 0;
+        ++state_.opened;
+        return true;
+    }
+    void close() override
+    {
+        std::lock_guard lock(mutex_);
+        state_.open = false;
+        state_.microphone = false;
+    }
+    void capture(std::span<std::int16_t, iax::audio::kDeviceFrame> out) override
+    {
+        std::fill(out.begin(), out.end(), std::int16_t{0});
+    }
+    void play(bool, std::span<const std::int16_t, iax::audio::kDeviceFrame>) override {}
+
+private:
+    mutable std::mutex mutex_;
+    State state_;
+};
+
+} // namespace
+
+// Closing waits a second after the last need; a loaded machine gets more.
+TEST(MediaEngine, DevicesOpenOnlyWhileACallOrASoundNeedsThem)
+{
+    auto owned = std::make_unique<WatchedDriver>();
+    const WatchedDriver &driver = *owned;
+    iax::media::MediaEngine engine(std::move(owned));
+    ASSERT_TRUE(engine.start());
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(driver.state().opened, 0) << "idle opens nothing";
+
+    // A key beep: the speaker only, closed again after the beep.
+    std::vector<short> beep(800, 1000);
+    iaxc_sound sound{};
+    sound.data = beep.data();
+    sound.len = static_cast<long>(beep.size());
+    ASSERT_GT(engine.playSound(&sound, false), 0);
+    ASSERT_TRUE(driver.waitUntil([](const auto &s) { return s.open; }, 2000ms));
+    EXPECT_FALSE(driver.state().microphone);
+    EXPECT_TRUE(driver.waitUntil([](const auto &s) { return !s.open; }, 5000ms));
+    float in = 0.0f;
+    float out = 0.0f;
+    ASSERT_TRUE(engine.takeLevels(in, out)) << "the meters fall to silence when the devices close";
+    EXPECT_EQ(out, iax::media::kSilenceDb);
+
+    // A call: the microphone too, until a second after the call.
+    engine.openCall(4, IAXC_FORMAT_ULAW);
+    engine.selectCall(4);
+    ASSERT_TRUE(driver.waitUntil([](const auto &s) { return s.open && s.microphone; }, 2000ms));
+    const int opened = driver.state().opened;
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(driver.state().opened, opened) << "held open for the whole call";
+    engine.closeCall(4);
+    EXPECT_TRUE(driver.waitUntil([](const auto &s) { return !s.open; }, 5000ms));
+    engine.stop();
 }

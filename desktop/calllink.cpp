@@ -1,0 +1,154 @@
+#include "calllink.h"
+
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+constexpr qsizetype maxNumberLength = 80;
+constexpr qsizetype maxUserLength = 64;
+constexpr qsizetype maxHostLength = 253;
+
+bool matchesWhole(const QString &text, const QRegularExpression &pattern)
+{
+    return pattern.match(text).hasMatch();
+}
+
+QString decoded(const QString &text)
+{
+    return QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+std::optional<QString> numberError(const QString &number)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9+*#._-]+$"));
+    if (number.isEmpty())
+        return QStringLiteral("the number is missing");
+    if (number.size() > maxNumberLength)
+        return QStringLiteral("the number is longer than %1 characters").arg(maxNumberLength);
+    if (!matchesWhole(number, allowed))
+        return QStringLiteral("a number may hold only letters, digits and + * # . _ -");
+    return std::nullopt;
+}
+
+std::optional<std::uint16_t> parsePort(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    if (!matchesWhole(text, digits))
+        return std::nullopt;
+    const int port = text.toInt();
+    if (port < 1 || port > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(port);
+}
+
+ParsedCall parseLink(const QString &link)
+{
+    QString rest = link.mid(4);  // after "iax:"
+    if (rest.startsWith(QLatin1String("//")))
+        rest = rest.mid(2);
+    if (rest.contains(QLatin1Char('?')) || rest.contains(QLatin1Char('#')))
+        return QStringLiteral("options after '?' are not supported");
+    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QStringLiteral("the link has no /number after the host");
+    const QString authority = rest.left(slash);
+    const QString number = decoded(rest.mid(slash + 1));
+
+    CallRequest request;
+    QString hostPart = authority;
+    const qsizetype at = authority.indexOf(QLatin1Char('@'));
+    if (at >= 0) {
+        static const QRegularExpression userPattern(QStringLiteral("^[A-Za-z0-9+._-]+$"));
+        request.user = decoded(authority.left(at));
+        hostPart = authority.mid(at + 1);
+        if (request.user.isEmpty() || request.user.size() > maxUserLength || !matchesWhole(request.user, userPattern))
+            return QStringLiteral("the user name before '@' is not valid (no password belongs in a link)");
+    }
+    const std::optional<IaxHost> host = parseIaxHost(hostPart);
+    if (!host)
+        return QStringLiteral("'%1' is not a host name, an IPv4 address or a bracketed IPv6 address, "
+                              "with an optional port 1-65535").arg(hostPart.left(maxHostLength));
+    if (const auto error = numberError(number))
+        return *error;
+    request.host = host;
+    request.number = number;
+    return request;
+}
+
+}  // namespace
+
+std::optional<IaxHost> parseIaxHost(const QString &text)
+{
+    IaxHost result;
+    QString host = text;
+    QString port;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            return std::nullopt;
+        host = text.mid(1, close - 1);
+        const QString after = text.mid(close + 1);
+        if (!after.isEmpty()) {
+            if (!after.startsWith(QLatin1Char(':')))
+                return std::nullopt;
+            port = after.mid(1);
+            if (port.isEmpty())
+                return std::nullopt;
+        }
+        const QHostAddress address(host);
+        if (address.protocol() != QAbstractSocket::IPv6Protocol)
+            return std::nullopt;
+    } else {
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            host = text.left(colon);
+            port = text.mid(colon + 1);
+            if (port.isEmpty())
+                return std::nullopt;
+        }
+        // Names made of DNS labels; dotted IPv4 addresses match as well.
+        static const QRegularExpression name(
+            QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"));
+        if (host.size() > maxHostLength || !matchesWhole(host, name))
+            return std::nullopt;
+    }
+    if (!port.isEmpty()) {
+        const auto number = parsePort(port);
+        if (!number)
+            return std::nullopt;
+        result.port = *number;
+    }
+    result.host = host.toLower();
+    return result;
+}
+
+ParsedCall parseCallText(const QString &text)
+{
+    if (text.startsWith(QLatin1String("iax:"), Qt::CaseInsensitive))
+        return parseLink(text);
+    const QString number = decoded(text);
+    if (const auto error = numberError(number))
+        return *error;
+    return CallRequest{number, std::nullopt, QString()};
+}
+
+CallPlan planCall(const CallRequest &request, const QString &accountServer)
+{
+    CallPlan plan;
+    plan.number = request.number;
+    const std::optional<IaxHost> server = parseIaxHost(accountServer);
+    // The account's password goes only to the server the user configured
+    // for it; a link to any other host is called as a stranger would be.
+    if (!request.host || (server && *server == *request.host)) {
+        plan.throughAccount = true;
+        return plan;
+    }
+    const IaxHost &host = *request.host;
+    const QString address = host.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host.host + QLatin1Char(']')
+                                                                   : host.host;
+    plan.directTarget = (request.user.isEmpty() ? QString() : request.user + QLatin1Char('@')) + address
+                        + QLatin1Char(':') + QString::number(host.port);
+    return plan;
+}

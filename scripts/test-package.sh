@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it with apt as a user of it would, and
+# starts the installed programs from /usr/bin. Installs software system-wide,
+# so it is run by CI (.ci/run), not by scripts/test.sh on a developer's machine;
+# `--keep` leaves the package installed afterwards.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir="$root/build/package"
+"$root/scripts/install-deps.sh"
+
+# Only what the package holds: the tests and benchmarks are not built, and
+# the install step does not ask for them. -O2 as Debian builds its packages
+# (CPack strips the debugging symbols).
+"$root/scripts/build.sh" "$dir" --target veskphone --target iaxcall --target iax-testserver --target manpages \
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DVESK_WERROR=ON
+rm -f "$dir"/veskphone_*.deb
+(cd "$dir" && cpack -G DEB)
+deb=$(ls "$dir"/veskphone_*.deb)
+dpkg-deb --info "$deb" | sed -n '/Depends/p;/Recommends/p'
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "$deb"
+
+# Started from /usr/bin with no display and no build tree in reach.
+(cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/veskphone --version)
+(cd / && /usr/bin/iaxcall --help >/dev/null)
+(cd / && /usr/bin/iax-testserver --help >/dev/null)
+for f in /usr/share/applications/com.vesk_software.VeskPhone.desktop \
+         /usr/share/metainfo/com.vesk_software.VeskPhone.metainfo.xml \
+         /usr/share/icons/hicolor/48x48/apps/veskphone.png \
+         /usr/share/man/man1/veskphone.1.gz /usr/share/man/man1/iaxcall.1.gz; do
+  [ -f "$f" ] || { echo "missing after install: $f" >&2; exit 1; }
+done
+desktop-file-validate /usr/share/applications/com.vesk_software.VeskPhone.desktop
+appstreamcli validate --no-net /usr/share/metainfo/com.vesk_software.VeskPhone.metainfo.xml
+# The installed phone starts and shows its window (off-screen, its own home).
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+(cd / && HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen \
+  /usr/bin/veskphone --screenshot "$home/shot.png")
+[ -s "$home/shot.png" ]
+echo "package check passed: $(basename "$deb")"
+
+if [ "${1:-}" != "--keep" ]; then
+  "${sudo_cmd[@]}" apt-get remove -y veskphone >/dev/null
+fi
