@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -97,7 +98,7 @@ int main(int argc, char *argv[])
     window->setVisible(true);
     window->connectToEngine(engine);
     if (window->endedByFatalError())
-        return 0;
+        return EXIT_FAILURE;
 
     // Later starts in this session hand their links and numbers to this phone.
     CallLauncher launcher(engine, window);

@@ -39,6 +39,11 @@ public:
     void setActive(bool active) { m_active = active; }
     bool encrypted() const { return m_encrypted; }
     void setEncrypted(bool encrypted) { m_encrypted = encrypted; }
+    // A call that was set up (dialled or rung here) and whose end has not yet
+    // been written to the call register. Blank records that a look-up adds
+    // for an unknown call number are never live; nothing stores them.
+    bool live() const { return m_live; }
+    void setLive(bool live) { m_live = live; }
 
     // "false" for an empty value; reading an absent name adds it, empty.
     QString property(const QString &name);
@@ -61,5 +66,6 @@ private:
     bool m_incoming = false;
     bool m_active = false;
     bool m_encrypted = false;
+    bool m_live = false;
     QMap<QString, QString> m_properties;
 };

@@ -10,5 +10,6 @@ CallRecord createCallRecord(const QString &accountId, const QString &callerIdNam
     record.setOutgoing(outgoing);
     record.setIncoming(!outgoing);
     record.setAnswered(false);
+    record.setLive(true);
     return record;
 }

@@ -3,6 +3,7 @@
 #include "callrecordfactory.h"
 #include "prefs.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 std::atomic<IaxWrapper *> iaxWrapperInstance{nullptr};
@@ -61,6 +62,20 @@ void IaxWrapper::stop_iax_client()
     iaxc_millisleep(1000);
     iaxc_stop_processing_thread();
     m_processing = false;
+    recordCallsCutByTheStop();
+}
+
+// At quit the event loop has already ended, so the ends of the calls just
+// dropped would never be delivered: they are taken now, and a call the
+// library did not report ended in time is recorded as ended here.
+void IaxWrapper::recordCallsCutByTheStop()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::User);
+    const QList<int> callNumbers = m_calls.keys();
+    for (int callNo : callNumbers) {
+        if (m_calls.contains(callNo) && m_calls[callNo].live())
+            enterCallInactive(callNo);
+    }
 }
 
 void IaxWrapper::shutdown_iax_client()

@@ -46,6 +46,9 @@ public:
 
     // True when a call is listed and the library's selected call is active.
     bool selectedCallActive();
+    // True while any call that was set up has not ended: one being placed,
+    // ringing either way, or connected.
+    bool callInProgress() const;
 
     // The library format bit for a codec name; unknown names give u-law.
     static int codecFormat(const QString &codec);
@@ -79,6 +82,10 @@ signals:
     void signalEncrypted(int callNo);
     void signalInactive(int callNo);
     void signalRegistrationRequested(Account *account);
+    // The library refused to send the registration (a server it cannot read).
+    void signalRegistrationNotSent(Account *account);
+    // The library placed no call: no free call slot, or a target it cannot read.
+    void signalDialRefused(QString contactNumber);
     void signalTextMessage(int id, int status);
     void signalTextMessage(QString message);
     void signalDebug(const char *error);
@@ -133,6 +140,7 @@ private:
     void placeCall(const CallRecord &record, const QString &target);
 
     void enterCallInactive(int callNo);
+    void recordCallsCutByTheStop();
     void enterIncomingRinging(int callNo, const char *remote, const char *remoteName);
     void enterCallComplete(int callNo);
 

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 void IaxWrapper::dial(QString accountId, QString contactName, QString contactNumber)
 {
     const CallRecord record = createCallRecord(accountId, contactName, contactNumber, true);
@@ -35,8 +37,10 @@ void IaxWrapper::placeCall(const CallRecord &record, const QString &target)
 {
     // A refused call has no number of its own; storing the record under the
     // selected call would overwrite the record of a call already in progress.
-    if (iaxc_call(target.toLatin1().constData()) < 0)
+    if (iaxc_call(target.toLatin1().constData()) < 0) {
+        emit signalDialRefused(record.callerIdNumber());
         return;
+    }
 
     const int callNo = iaxc_selected_call();
     m_calls[callNo] = record;
@@ -95,6 +99,11 @@ bool IaxWrapper::selectedCallActive()
     if (m_calls.isEmpty())
         return false;
     return m_calls[iaxc_selected_call()].active();
+}
+
+bool IaxWrapper::callInProgress() const
+{
+    return std::any_of(m_calls.cbegin(), m_calls.cend(), [](const CallRecord &record) { return record.live(); });
 }
 
 void IaxWrapper::callDuration()

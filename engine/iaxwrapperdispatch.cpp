@@ -132,15 +132,22 @@ void IaxWrapper::event_state(int callNo, int state, const char *remote, const ch
         emit signalTransfer(callNo);
 }
 
+// Only a call that was set up reaches the call register, and only once: the
+// end of a call number nobody dialled or answered is no call at all.
 void IaxWrapper::enterCallInactive(int callNo)
 {
-    CallRecord &record = m_calls[callNo];
     if (m_calls.size() == 1)
         m_callDurationTimer->stop();
-    if (record.answered())
-        record.setCallEndTime(now());
-    record.save();
-    record.setActive(false);
+    const auto it = m_calls.find(callNo);
+    if (it != m_calls.end()) {
+        if (it->live()) {
+            if (it->answered())
+                it->setCallEndTime(now());
+            it->save();
+            it->setLive(false);
+        }
+        it->setActive(false);
+    }
     emit signalInactive(callNo);
 }
 

@@ -39,8 +39,13 @@ int IaxWrapper::registerAccount(Account *account)
     const int registrationId = iaxc_register(username.constData(), password.constData(),
                                              server.constData());
     account->setRegistrationId(registrationId);
-    if (registrationId >= 0)
-        m_liveRegistrations.append(registrationId);
+    // A server the library cannot read gets no request and so never an
+    // answer; saying "requested" would leave the display waiting forever.
+    if (registrationId < 0) {
+        emit signalRegistrationNotSent(account);
+        return registrationId;
+    }
+    m_liveRegistrations.append(registrationId);
     emit signalRegistrationRequested(account);
     return registrationId;
 }
@@ -66,7 +71,10 @@ void IaxWrapper::unregisterFromServer()
 {
     const QList<Account *> accounts = m_prefs->accounts();
     for (Account *account : accounts) {
-        if (!account->registerAccount() || account->registrationState() == 0)
+        // A registration still waiting for its first answer is released too:
+        // the server would otherwise keep the phone registered after it quit.
+        const bool live = m_liveRegistrations.contains(account->registrationId());
+        if (!live && (!account->registerAccount() || account->registrationState() == 0))
             continue;
         unregisterAccount(account);
         disconnect(account, &Account::signalRegistrationAccepted, nullptr, nullptr);
@@ -75,6 +83,10 @@ void IaxWrapper::unregisterFromServer()
         disconnect(account, &Account::signalRegistrationRejected, nullptr, nullptr);
         disconnect(account, &Account::signalRegistrationTimeout, nullptr, nullptr);
     }
+    // What is left belongs to accounts reloaded or removed since they registered.
+    const QList<int> leftOver = m_liveRegistrations;
+    for (int registrationId : leftOver)
+        releaseRegistration(registrationId);
     stop_iax_client();
     m_registered = false;
     emit signalUnregistered();

@@ -93,6 +93,8 @@ public slots:
     virtual void handleIaxWrapperEventRegistrationInactive(Account *account);
     virtual void handleIaxWrapperEventRegistrationConnecting(Account *account);
     virtual void handleIaxWrapperEventRegistrationRequested(Account *account);
+    virtual void handleIaxWrapperEventRegistrationNotSent(Account *account);
+    virtual void handleIaxWrapperEventDialRefused(QString contactNumber);
     virtual void handleIaxWrapperEventRegistrationAccepted(Account *account);
     virtual void handleIaxWrapperEventRegistrationRejected(Account *account);
     virtual void handleIaxWrapperEventRegistrationTimeout(Account *account);
@@ -109,6 +111,9 @@ private:
     int selectedCallNumber() const;
     CallRecord &selectedRecord();
     bool selectedCallActive() const;
+    bool selectedCallOnHold();
+    bool callInProgress() const;
+    void showRegistrationState(const QString &status, const CallButtons &buttons);
 
     void pressKey(char key);
     void enterDigit(char digit);

@@ -53,6 +53,11 @@ bool MainWindow::selectedCallActive() const
     return engine && engine->selectedCallActive();
 }
 
+bool MainWindow::selectedCallOnHold()
+{
+    return selectedRecord().property(QStringLiteral("isHold")) == QLatin1String("true");
+}
+
 namespace {
 
 QString bracketed(const char *prefix, const QString &inside, const char *suffix = "]")
@@ -114,6 +119,13 @@ void MainWindow::handleIaxWrapperEventTransfer(int /*callNo*/)
     label_StatusText->setText(QStringLiteral("Transfer"));
 }
 
+// No call was placed, so the buttons stay as they were: for the call still
+// in progress, or ready to try again.
+void MainWindow::handleIaxWrapperEventDialRefused(QString contactNumber)
+{
+    label_StatusText->setText(bracketed("Call Failed [", contactNumber));
+}
+
 void MainWindow::handleIaxWrapperEventOutgoingRinging(int /*callNo*/)
 {
     engine->startRing();
@@ -137,16 +149,22 @@ void MainWindow::handleIaxWrapperEventComplete(int /*callNo*/)
 }
 
 // The finished call is already in the call register; the display goes back
-// to the newest entry's side of the register and a new number.
+// to the newest entry's side of the register and a new number. Only the call
+// that ended leaves the table: with several calls, another may still be up,
+// and then its buttons stay usable.
 void MainWindow::handleIaxWrapperEventInactive(int callNo)
 {
     engine->stopRing();
-    engine->calls().remove(selectedCallNumber());
+    engine->calls().remove(callNo);
     callRecordIndex = -1;
     startNewNumber = true;
     prefs->loadCallRegister();
     pushButton_CallRecord_Backward->setEnabled(true);
     pushButton_CallRecord_Forward->setEnabled(true);
+    if (selectedCallActive()) {
+        showCallState(bracketed("Dropped [", callNo), Talking, HangUp, selectedCallOnHold() ? Resume : Hold);
+        return;
+    }
     label_Encrypted->hide();
     showCallState(bracketed("Dropped [", callNo), Ready, Dial, Hold);
 }
@@ -159,40 +177,62 @@ void MainWindow::handleIaxWrapperEventEncrypted(int /*callNo*/)
 
 void MainWindow::handleIaxWrapperEventRegistrationInactive(Account *account)
 {
-    label_StatusText->setText(bracketed("Reg. Inactive [", account->username()));
-    setCallButtonsEnabled(RegInactive);
+    showRegistrationState(bracketed("Reg. Inactive [", account->username()), RegInactive);
 }
 
 void MainWindow::handleIaxWrapperEventRegistrationConnecting(Account * /*account*/)
 {
-    label_StatusText->setText(QStringLiteral("Connecting..."));
-    setCallButtonsEnabled(Connecting);
+    showRegistrationState(QStringLiteral("Connecting..."), Connecting);
 }
 
 void MainWindow::handleIaxWrapperEventRegistrationRequested(Account * /*account*/)
 {
-    label_StatusText->setText(QStringLiteral("Logging in..."));
-    setCallButtonsEnabled(LoggingIn);
+    showRegistrationState(QStringLiteral("Logging in..."), LoggingIn);
+}
+
+// Nothing was sent, so no answer will come: the way to the settings, where
+// the server can be put right, stays open.
+void MainWindow::handleIaxWrapperEventRegistrationNotSent(Account *account)
+{
+    showRegistrationState(bracketed("Bad Server [", account->server()), Idle);
+    if (!callInProgress())
+        setCallButtonIcons(Dial, Hold);
 }
 
 // A renewed registration during a call leaves the call's display alone.
 void MainWindow::handleIaxWrapperEventRegistrationAccepted(Account *account)
 {
-    if (selectedCallActive())
+    if (selectedCallActive() || callInProgress())
         return;
     showCallState(bracketed("Logged In [ ", account->username(), " ]"), Ready, Dial, Hold);
 }
 
 void MainWindow::handleIaxWrapperEventRegistrationRejected(Account *account)
 {
-    showCallState(bracketed("Reg. Rejected [", account->username()), Idle, Dial, Hold);
+    showRegistrationState(bracketed("Reg. Rejected [", account->username()), Idle);
+    if (!callInProgress())
+        setCallButtonIcons(Dial, Hold);
 }
 
 void MainWindow::handleIaxWrapperEventRegistrationTimeout(Account *account)
 {
-    if (selectedCallActive())
+    if (selectedCallActive() || callInProgress())
         return;
     showCallState(bracketed("Reg. Timeout [", account->username()), Idle, Dial, Hold);
+}
+
+// Whatever the registration does, a call in progress keeps the buttons that
+// hang it up: the registration's news goes to the status line only.
+void MainWindow::showRegistrationState(const QString &status, const CallButtons &buttons)
+{
+    label_StatusText->setText(status);
+    if (!callInProgress())
+        setCallButtonsEnabled(buttons);
+}
+
+bool MainWindow::callInProgress() const
+{
+    return engine && engine->callInProgress();
 }
 
 void MainWindow::dial()
@@ -239,7 +279,7 @@ void MainWindow::hold_Resume()
     if (!engine || engine->calls().isEmpty())
         return;
     const int callNo = selectedCallNumber();
-    if (selectedRecord().property(QStringLiteral("isHold")) == QLatin1String("true"))
+    if (selectedCallOnHold())
         engine->resume_call(callNo);
     else
         engine->hold_call(callNo);

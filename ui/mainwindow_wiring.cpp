@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include <cstdlib>
+
 void MainWindow::connectToEngine(IaxWrapper *iaxWrapper)
 {
     engine = iaxWrapper;
@@ -42,6 +44,9 @@ void MainWindow::connectEngineEvents()
     connect(engine, &IaxWrapper::signalLevels, this, &MainWindow::handleIaxWrapperEventLevels);
     connect(engine, &IaxWrapper::signalRegistrationRequested, this,
             &MainWindow::handleIaxWrapperEventRegistrationRequested);
+    connect(engine, &IaxWrapper::signalRegistrationNotSent, this,
+            &MainWindow::handleIaxWrapperEventRegistrationNotSent);
+    connect(engine, &IaxWrapper::signalDialRefused, this, &MainWindow::handleIaxWrapperEventDialRefused);
     connect(engine, &IaxWrapper::fatalError, this, &MainWindow::fatalError);
     connect(engine, &IaxWrapper::callTime, this, &MainWindow::updateCallDuration);
 }
@@ -83,8 +88,9 @@ void MainWindow::fatalError(QString errorMsg)
     fatalErrorReported = true;
     close();
     // Ends the running event loops, the application's and any dialog's above
-    // it. Before the application's loop runs there is none to end: start-up
-    // reads endedByFatalError() and stops.
+    // it, with a failure for whoever started the program. Before the
+    // application's loop runs there is none to end: start-up reads
+    // endedByFatalError() and stops.
     if (QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(EXIT_FAILURE);
 }

@@ -1,6 +1,9 @@
 #include "settingsdialog.h"
 
 #include "account.h"
+#include "serveraddress.h"
+
+#include <QMessageBox>
 
 SettingsDialog::SettingsDialog(QWidget *parent)
     : QDialog(parent)
@@ -10,8 +13,18 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     connect(cancelButton, &QPushButton::clicked, this, &SettingsDialog::reject);
 }
 
+// A server the library cannot read would never register, and the phone
+// would wait for an answer that cannot come: the dialog stays open instead.
 void SettingsDialog::accept()
 {
+    const QString problem = serverAddressProblem(lineEdit_ServerName->text());
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Veskphone"),
+                             QStringLiteral("The server \"") + lineEdit_ServerName->text()
+                                 + QStringLiteral("\" cannot be used.\n") + problem);
+        lineEdit_ServerName->setFocus();
+        return;
+    }
     QDialog::accept();
 }
 

@@ -137,9 +137,12 @@ private slots:
         FakeIax::results().call = -1;
         FakeIax::results().selectedCall = 0;
         QSignalSpy calling(engine.get(), &IaxWrapper::signalCalling);
+        QSignalSpy refused(engine.get(), &IaxWrapper::signalDialRefused);
 
         engine->dial(QStringLiteral("first"), QStringLiteral("Bob"), QStringLiteral("200"));
         QCOMPARE(calling.count(), 0);
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("200"));
         QCOMPARE(engine->calls().size(), 1);
         QCOMPARE(engine->calls()[0].callerIdNumber(), QStringLiteral("300"));
         QVERIFY(engine->calls()[0].active());

@@ -295,15 +295,23 @@ private slots:
         QVERIFY(!engine->callDurationTimer()->isActive());
     }
 
-    void endOfAnUnknownCallStoresADefaultRecord()
+    // Only calls that were set up reach the register, each once: neither the
+    // end of an unknown call number, nor the blank record a look-up left
+    // behind, nor a second end of the same call stores anything.
+    void onlyCallsThatWereSetUpAreStoredOnce()
     {
+        CallSignalLog seen(engine.get());
         deliver(*engine, FakeIax::stateEvent(9, IAXC_CALL_STATE_FREE));
-        QVERIFY(engine->calls().contains(9));
-        const QStringList ids = storedRegisterIds();
-        QCOMPARE(ids.size(), 1);
-        CallRecord stored;
-        stored.load(ids.first());
-        QCOMPARE(stored.callerIdNumber(), QStringLiteral("0123456789"));
+        engine->calls()[8];
+        deliver(*engine, FakeIax::stateEvent(8, IAXC_CALL_STATE_FREE));
+        QVERIFY(storedRegisterIds().isEmpty());
+        QCOMPARE(seen.entries, QStringList({"signalInactive(9)", "signalInactive(8)"}));
+
+        engine->calls()[3] = engine->createCallRecord("acc", "Bob", "200", true);
+        deliver(*engine, FakeIax::stateEvent(3, IAXC_CALL_STATE_FREE));
+        deliver(*engine, FakeIax::stateEvent(3, IAXC_CALL_STATE_FREE));
+        QCOMPARE(storedRegisterIds(), QStringList{engine->calls()[3].id()});
+        QVERIFY(!engine->callInProgress());
     }
 
     void otherEventTypesAreDropped()

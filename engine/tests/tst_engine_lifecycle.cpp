@@ -106,6 +106,35 @@ private slots:
                                               "iaxc_stop_processing_thread()"}));
     }
 
+    // At quit the event loop has ended: the end the library reported for a
+    // dropped call is taken all the same, and a call it did not report in
+    // time is recorded as ended. Each reaches the register once.
+    void callsUpAtQuitReachTheRegister()
+    {
+        IaxWrapper engine;
+        engine.start_iax_client();
+        for (int callNo : {0, 1}) {
+            engine.calls()[callNo] = engine.createCallRecord("acc", "Bob", QString::number(600 + callNo), true);
+            deliver(engine, FakeIax::stateEvent(callNo, IAXC_CALL_STATE_ACTIVE | IAXC_CALL_STATE_OUTGOING
+                                                            | IAXC_CALL_STATE_COMPLETE));
+        }
+        QSignalSpy inactive(&engine, &IaxWrapper::signalInactive);
+        FakeIax::fireFromLibraryThread(FakeIax::stateEvent(0, IAXC_CALL_STATE_FREE));
+
+        engine.stop_iax_client();
+        QCOMPARE(inactive.count(), 2);
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("callregister/calls"));
+        QStringList numbers;
+        for (const QString &id : settings.childGroups()) {
+            numbers << settings.value(id + QStringLiteral("/callerIdNumber")).toString();
+            QVERIFY(settings.value(id + QStringLiteral("/callEndTime")).toString() != QLatin1String("0"));
+        }
+        numbers.sort();
+        QCOMPARE(numbers, QStringList({"600", "601"}));
+        QVERIFY(!engine.callInProgress());
+    }
+
     void destructionShutsTheLibraryDown()
     {
         {

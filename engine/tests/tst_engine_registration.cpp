@@ -130,7 +130,7 @@ private slots:
         engine->registerWithServer(); // ids: a 0, c 1, d 2
         accounts[0]->setRegistrationState(2);
         accounts[2]->setRegistrationState(3);
-        // fourth stays in state 0 and is skipped
+        // fourth has had no answer yet: its registration is released all the same
         QStringList seen;
         for (Account *account : {accounts[0], accounts[2], fourth}) {
             connect(account, &Account::signalRegistrationInactive, this,
@@ -142,10 +142,10 @@ private slots:
         FakeIax::clearLog();
 
         engine->unregisterFromServer();
-        QCOMPARE(FakeIax::log(), QStringList({"iaxc_unregister(0)", "iaxc_unregister(1)",
+        QCOMPARE(FakeIax::log(), QStringList({"iaxc_unregister(0)", "iaxc_unregister(1)", "iaxc_unregister(2)",
                                               "iaxc_dump_all_calls()", "iaxc_millisleep(1000)",
                                               "iaxc_stop_processing_thread()"}));
-        QCOMPARE(seen, QStringList({"a:inactive", "c:inactive"}));
+        QCOMPARE(seen, QStringList({"a:inactive", "c:inactive", "d:inactive"}));
         QCOMPARE(unregistered.count(), 1);
         QVERIFY(!engine->isRegistered());
         QCOMPARE(accounts[0]->registrationState(), 0);
@@ -154,7 +154,35 @@ private slots:
         // The unregistered accounts' signals reach nobody any more.
         accounts[0]->setRegistrationState(2);
         fourth->setRegistrationState(2);
-        QCOMPARE(seen, QStringList({"a:inactive", "c:inactive", "d:accepted"}));
+        QCOMPARE(seen, QStringList({"a:inactive", "c:inactive", "d:inactive"}));
+    }
+
+    // Registrations of accounts reloaded since they registered, and an
+    // account with no registration at all.
+    void quittingReleasesEveryLiveRegistration()
+    {
+        addThreeAccounts();
+        engine->registerWithServer(); // ids 0 and 1
+        engine->prefs()->loadAccounts();
+        FakeIax::clearLog();
+        engine->unregisterFromServer();
+        QCOMPARE(FakeIax::log("iaxc_unregister"), QStringList({"iaxc_unregister(0)", "iaxc_unregister(1)"}));
+    }
+
+    // A server the library cannot read: no request went out, and the display
+    // is told so rather than that a request is under way.
+    void refusedRegistrationIsReportedAsNotSent()
+    {
+        Account *account = addAccount(engine->prefs(), "a", "u", "p", "host:70000");
+        QSignalSpy requested(engine.get(), &IaxWrapper::signalRegistrationRequested);
+        QSignalSpy notSent(engine.get(), &IaxWrapper::signalRegistrationNotSent);
+        FakeIax::results().nextRegistrationId = -1;
+        QCOMPARE(engine->registerAccount(account), -1);
+        QCOMPARE(requested.count(), 0);
+        QCOMPARE(notSent.count(), 1);
+        FakeIax::clearLog();
+        engine->unregisterFromServer();
+        QCOMPARE(FakeIax::log("iaxc_unregister"), QStringList{});
     }
 
     void unregisterAccountWithoutRegistration()

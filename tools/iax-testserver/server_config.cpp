@@ -14,7 +14,9 @@ std::optional<Action> actionNamed(const std::string &name)
     static const std::map<std::string, Action> names{{"echo", Action::Echo}, {"tone", Action::Tone},
                                                      {"ring", Action::Ring}, {"busy", Action::Busy},
                                                      {"congestion", Action::Congestion},
-                                                     {"reject", Action::Reject}};
+                                                     {"reject", Action::Reject},
+                                                     {"busy-keep", Action::BusyKeep},
+                                                     {"congestion-keep", Action::CongestionKeep}};
     const auto it = names.find(name);
     if (it == names.end())
         return std::nullopt;

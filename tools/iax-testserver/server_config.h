@@ -7,6 +7,9 @@
 //   keyrotation SECONDS         encrypted calls change the server's key every SECONDS
 //                               (besides once before the first voice); 0: only that once
 //   extension NUMBER ACTION     ACTION: echo | tone | ring | busy | congestion | reject
+//                               | busy-keep | congestion-keep (BUSY or CONGESTION,
+//                               then the channel is kept until the caller hangs up,
+//                               as Asterisk's Busy() and Congestion() do)
 //   codec NAME                  a codec calls may use (ulaw | alaw | gsm | speex);
 //                               without codec lines every one of them
 //
@@ -23,7 +26,7 @@
 
 namespace vesk::testserver {
 
-enum class Action { Echo, Tone, Ring, Busy, Congestion, Reject };
+enum class Action { Echo, Tone, Ring, Busy, Congestion, Reject, BusyKeep, CongestionKeep };
 
 struct ServerConfig {
     std::map<std::string, std::string> users;

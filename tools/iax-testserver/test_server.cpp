@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -106,6 +107,10 @@ void TestServer::command(const std::string &line, TimeMs now)
     std::istringstream words(line);
     std::string verb, user, number;
     words >> verb >> user >> number;
+    if (verb == "hangup") {
+        hangupCommand(line, user, now);
+        return;
+    }
     const auto address = verb == "call" ? endpoint_.registeredAddress(user) : std::nullopt;
     if (!address) {
         emit(json{{"event", "error"}, {"command", line}}.dump());
@@ -120,6 +125,17 @@ void TestServer::command(const std::string &line, TimeMs now)
     legs_[id] = Leg{Role::Originated, Action::Tone};
     endpoint_.placeCall(id, *address, params, now);
     emit(json{{"event", "originated"}, {"id", id}, {"user", user}}.dump());
+}
+
+// "hangup ID": end a call of ours, answered or still ringing at the other end.
+void TestServer::hangupCommand(const std::string &line, const std::string &idText, TimeMs now)
+{
+    const int id = std::atoi(idText.c_str());
+    if (!legs_.contains(id)) {
+        emit(json{{"event", "error"}, {"command", line}}.dump());
+        return;
+    }
+    endpoint_.hangup(id, now);
 }
 
 void TestServer::handle(const iax::protocol::Event &event, TimeMs now)
@@ -154,6 +170,8 @@ void TestServer::handle(const iax::protocol::Event &event, TimeMs now)
             endpoint_.sendDtmf(leg->second.peer, dtmf->digit, now);
     } else if (const auto *text = std::get_if<Text>(&event)) {
         emit(json{{"event", "text"}, {"id", text->callId}, {"text", text->text}}.dump());
+    } else if (const auto *quelch = std::get_if<Quelch>(&event)) {
+        emit(json{{"event", quelch->quelched ? "quelch" : "unquelch"}, {"id", quelch->callId}}.dump());
     } else if (const auto *transfer = std::get_if<TransferRequested>(&event)) {
         emit(json{{"event", "transfer"}, {"id", transfer->callId}, {"number", transfer->number}}.dump());
     }
@@ -228,6 +246,13 @@ void TestServer::incoming(const iax::protocol::CallState &state, TimeMs now)
             break;
         case Action::Reject:
             endpoint_.reject(id, now);
+            break;
+        case Action::BusyKeep:
+        case Action::CongestionKeep:
+            endpoint_.sendControl(id, ext->second == Action::BusyKeep ? iax::wire::Control::Busy
+                                                                      : iax::wire::Control::Congestion,
+                                  now);
+            legs_[id] = std::move(leg);
             break;
         }
         return;

@@ -25,6 +25,7 @@ public:
     // Reads what arrived, runs timers and media, sends, and reports.
     void process(iax::protocol::TimeMs now);
     // "call USER [NUMBER]": call a registered user and play the tone once answered.
+    // "hangup ID": end the call with that id.
     void command(const std::string &line, iax::protocol::TimeMs now);
 
 private:
@@ -41,6 +42,7 @@ private:
     };
 
     void handle(const iax::protocol::Event &event, iax::protocol::TimeMs now);
+    void hangupCommand(const std::string &line, const std::string &idText, iax::protocol::TimeMs now);
     void incoming(const iax::protocol::CallState &state, iax::protocol::TimeMs now);
     void stateChanged(const iax::protocol::CallState &state, iax::protocol::TimeMs now);
     void voice(const iax::protocol::Voice &voice, iax::protocol::TimeMs now);

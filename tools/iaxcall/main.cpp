@@ -14,7 +14,7 @@
 //   2  registration rejected
 //   3  registration timed out
 //   4  call rejected
-//   5  call busy
+//   5  call busy or congested (hung up as soon as the far end says so)
 //   6  call not answered (ended or timed out before answer)
 //   7  no incoming call before the timeout (--answer)
 #include <CLI/CLI.hpp>
@@ -198,6 +198,13 @@ private:
         if (callNo != call_)
             return;
         busy_ = busy_ || (state & IAXC_CALL_STATE_BUSY);
+        // A PBX that answers BUSY or CONGESTION keeps the channel until a
+        // timeout of its own; the outcome is known now, so hang up now.
+        if (active && busy_ && !connected_) {
+            iaxc_dump_call_number(callNo);
+            result_ = CallBusy;
+            return;
+        }
         if (active && (state & IAXC_CALL_STATE_COMPLETE) && !connected_) {
             connected_ = true;
             deadline_ = Clock::time_point::max();

@@ -17,73 +17,24 @@
 #include "audio/wav_file.h"
 #include "child_process.h"
 #include "codec_names.h"
+#include "recorded_tone.h"
 #include "test_server_process.h"
 #include "tone.h"
 
 using namespace std::chrono_literals;
 using vesk::testing::ChildProcess;
 using vesk::testing::TestServerProcess;
+using vesk::testing::toneBlocks;
 
 namespace {
 
-constexpr int Rate = 8000;
 constexpr double EchoHz = 1000.0;
-
-void writeTone(const std::string &path, double hz, double seconds)
-{
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * Rate));
-    for (std::size_t n = 0; n < samples.size(); ++n)
-        samples[n] = static_cast<std::int16_t>(10000.0 *
-                                               std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(n) / Rate));
-    iax::audio::WavWriter writer(path);
-    ASSERT_TRUE(writer.isOpen()) << path;
-    writer.write(samples);
-}
 
 std::vector<std::int16_t> readWav(const std::string &path)
 {
     std::vector<std::int16_t> samples;
     (void)iax::audio::readWavAt8k(path, samples);
     return samples;
-}
-
-// Goertzel power at `hz`, scaled so that a pure sine there gives its whole energy.
-double powerShare(std::span<const std::int16_t> x, double hz)
-{
-    const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * hz / Rate);
-    double s1 = 0, s2 = 0, energy = 0;
-    for (const std::int16_t v : x) {
-        const double s0 = v + coefficient * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-        energy += static_cast<double>(v) * v;
-    }
-    const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
-    return energy > 0 ? power / (energy * static_cast<double>(x.size()) / 2.0) : 0.0;
-}
-
-// The share of 100 ms blocks that carry the tone, loud and nearly pure, between
-// 300 ms after the first sound (jitter buffer filling, codec start-up) and the
-// last sound. A busy machine may cost a block or two to concealment; a wrong
-// codec, a wrong frequency or missing audio costs them all.
-double toneBlocks(const std::vector<std::int16_t> &recording, double hz)
-{
-    const auto loud = [](std::int16_t v) { return std::abs(v) > 1000; };
-    const auto first = std::find_if(recording.begin(), recording.end(), loud);
-    const auto last = std::find_if(recording.rbegin(), recording.rend(), loud).base();
-    constexpr std::size_t Block = Rate / 10;
-    const auto from = static_cast<std::size_t>(first - recording.begin()) + Rate * 3 / 10;
-    const auto to = static_cast<std::size_t>(last - recording.begin());
-    int blocks = 0, withTone = 0;
-    for (std::size_t at = from; at + Block <= to; at += Block, ++blocks) {
-        const std::span<const std::int16_t> block(recording.data() + at, Block);
-        const double energy = std::accumulate(block.begin(), block.end(), 0.0, [](double sum, std::int16_t v) {
-            return sum + static_cast<double>(v) * v;
-        });
-        withTone += std::sqrt(energy / Block) > 2000 && powerShare(block, hz) > 0.8;
-    }
-    // Under a second of audio is a failure in itself: the calls last almost two.
-    return blocks >= 10 ? static_cast<double>(withTone) / blocks : 0.0;
 }
 
 struct AudioCalls : ::testing::Test {
@@ -142,7 +93,7 @@ TEST_P(AudioCall, EchoReturnsTheToneAndTheToneExtensionIsHeard)
     const std::string mic = (dir / "mic.wav").string();
     const std::string echoed = (dir / "echoed.wav").string();
     const std::string toned = (dir / "toned.wav").string();
-    writeTone(mic, EchoHz, 3.0);
+    ASSERT_TRUE(vesk::testing::writeToneWav(mic, EchoHz, 3.0)) << mic;
 
     // Both calls at once: the server keeps them apart and the test stays std::int16_t.
     ChildProcess echoCall(call(server, {"--codec", codec, "--play", mic, "--record", echoed, "--dial", "600",

@@ -15,7 +15,9 @@ using vesk::testing::TestServerProcess;
 namespace {
 
 struct Iaxcall : ::testing::Test {
-    TestServerProcess server{"user bob bobpw\nuser alice alicepw\n"};
+    TestServerProcess server{"user bob bobpw\nuser alice alicepw\nextension 600 echo\nextension 602 ring\n"
+                             "extension 603 busy\nextension 604 reject\nextension 606 busy-keep\n"
+                             "extension 607 congestion-keep\n"};
     std::string passwordFile = ::testing::TempDir() + "/bob.pw";
 
     void SetUp() override
@@ -54,6 +56,9 @@ TEST_F(Iaxcall, ExitCodesTellTheOutcome)
         {{"--user", "bob", "--password-file", pw, "--dial", "600", "--hangup-after", "0.3"}, 0},
         {{"--user", "bob", "--password-file", pw, "--dial", "604"}, 4},
         {{"--user", "bob", "--password-file", pw, "--dial", "603"}, 5},
+        // As a PBX does: BUSY or CONGESTION, and the channel kept open.
+        {{"--user", "bob", "--password-file", pw, "--dial", "606", "--timeout", "20"}, 5},
+        {{"--user", "bob", "--password-file", pw, "--dial", "607", "--timeout", "20"}, 5},
         {{"--user", "bob", "--password-file", pw, "--dial", "602", "--timeout", "1"}, 6},
         {{"--answer", "--timeout", "0.5"}, 7},
         {{"--register"}, 1},

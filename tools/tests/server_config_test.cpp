@@ -13,6 +13,10 @@ TEST(ServerConfig, ReadsUsersAndExtensionsAndNamesTheBadLine)
     EXPECT_EQ(config->users.at("bob"), "bobpw");
     EXPECT_EQ(config->extensions.size(), 2u);
     EXPECT_EQ(config->extensions.at("701"), Action::Congestion);
+    const auto kept = parseConfig("extension 702 busy-keep\nextension 703 congestion-keep\n", error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->extensions.at("702"), Action::BusyKeep);
+    EXPECT_EQ(kept->extensions.at("703"), Action::CongestionKeep);
 
     const auto defaults = parseConfig("user a b\n", error);
     ASSERT_TRUE(defaults);

@@ -21,6 +21,7 @@ private slots:
     void incomingRingShowsTheCallerInTheEntry();
     void callEndClearsTheCallAndStartsANewNumber();
     void lockShowsWhileAnEncryptedCallLasts();
+    void endOfASecondCallKeepsTheFirstOne();
     void registrationKeepsTheDisplayOfACall_data();
     void registrationKeepsTheDisplayOfACall();
     void callButtonsFollowTheSelectedCall_data();
@@ -73,6 +74,8 @@ void CallDisplayTest::raise(const QString &event)
     else if (name == QLatin1String("outgoingRinging")) emit engine->signalOutgoingRinging(n);
     else if (name == QLatin1String("complete")) emit engine->signalComplete(n);
     else if (name == QLatin1String("requested")) emit engine->signalRegistrationRequested(account);
+    else if (name == QLatin1String("notSent")) emit engine->signalRegistrationNotSent(account);
+    else if (name == QLatin1String("refused")) emit engine->signalDialRefused(parts.value(1));
     else if (name == QLatin1String("regState")) account->setRegistrationState(n);
     else QFAIL(qPrintable(QStringLiteral("unknown event ") + event));
 }
@@ -124,6 +127,10 @@ void CallDisplayTest::eventsSetStatusButtonsAndIcons_data()
                                << QStringList{"stopRing"};
     QTest::newRow("logging in") << "requested" << "Logging in..." << "0000000" << hangUp << resume
                                 << QStringList{};
+    QTest::newRow("dial refused keeps the buttons") << "refused 0600" << "Call Failed [0600]" << "0111000" << hangUp
+                                                    << resume << QStringList{};
+    QTest::newRow("registration not sent") << "notSent" << "Bad Server [127.0.0.1]" << "0000011" << dial << hold
+                                           << QStringList{};
     QTest::newRow("reg. inactive") << "regState 0" << "Reg. Inactive [alice]" << "0000010" << hangUp << resume
                                    << QStringList{};
     QTest::newRow("reg. connecting") << "regState 1" << "Connecting..." << "0100000" << hangUp << resume
@@ -170,14 +177,14 @@ void CallDisplayTest::callEndClearsTheCallAndStartsANewNumber()
 {
     CallRecord ended = createCallRecord(QStringLiteral("x"), QString(), QStringLiteral("0302"), true);
     ended.save();
-    selected().setActive(false);
+    phone.engine->calls()[9] = ended;
     phone.find<QPushButton>("pushButton_CallRecord_Forward")->setEnabled(false);
     phone.find<QPushButton>("pushButton_Number_5")->click();
     phone.engine->takeRequests();
 
     emit phone.engine->signalInactive(9);
     QCOMPARE(phone.engine->takeRequests(), QStringList{"stopRing"});
-    QVERIFY(phone.engine->calls().isEmpty());
+    QVERIFY(!phone.engine->calls().contains(9));
     QCOMPARE(phone.find<QLabel>("label_StatusText")->text(), QStringLiteral("Dropped [9]"));
     QCOMPARE(enabledButtons(), QStringLiteral("1010111"));
     QVERIFY(phone.find<QPushButton>("pushButton_CallRecord_Forward")->isEnabled());
@@ -204,24 +211,56 @@ void CallDisplayTest::lockShowsWhileAnEncryptedCallLasts()
     QVERIFY(!lock->isVisible());
 }
 
-void CallDisplayTest::registrationKeepsTheDisplayOfACall_data()
+// With two calls, the end of the one ringing second leaves the first one's
+// record, so the dial pad still sends digits to it and Enter hangs it up.
+void CallDisplayTest::endOfASecondCallKeepsTheFirstOne()
 {
-    QTest::addColumn<int>("state");
-    QTest::addColumn<bool>("overwrites");
-    QTest::newRow("accepted") << 2 << false;
-    QTest::newRow("timed out") << 4 << false;
-    QTest::newRow("rejected") << 3 << true;
-    QTest::newRow("inactive") << 0 << true;
+    selected() = createCallRecord(QStringLiteral("x"), QString(), QStringLiteral("600"), true);
+    selected().setActive(true);
+    phone.engine->calls()[1] = createCallRecord(QStringLiteral("x"), QString(), QStringLiteral("9000"), false);
+    selected().setProperty(QStringLiteral("isHold"), QStringLiteral("true"));
+
+    emit phone.engine->signalInactive(1);
+    QVERIFY(!phone.engine->calls().contains(1));
+    QVERIFY(phone.engine->calls().contains(-1));
+    QCOMPARE(phone.find<QLabel>("label_StatusText")->text(), QStringLiteral("Dropped [1]"));
+    QCOMPARE(enabledButtons(), QStringLiteral("0111000"));
+    QVERIFY(shows("pushButton_DialAnsDrop", QStringLiteral(":/controlPad/HangUp_a.png")));
+    QVERIFY(shows("pushButton_HoldResume", QStringLiteral(":/controlPad/Resume_a.png")));
+    phone.engine->takeRequests();
+    phone.find<QPushButton>("pushButton_Number_5")->click();
+    phone.find<QPushButton>("pushButton_DialAnsDrop")->click();
+    const QStringList requests = phone.engine->takeRequests();
+    QCOMPARE(requests.mid(1), (QStringList{"dtmf 5", "interrupt"}));
 }
 
+void CallDisplayTest::registrationKeepsTheDisplayOfACall_data()
+{
+    QTest::addColumn<QString>("call");  // the event that showed the call
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("buttons");
+    QTest::newRow("accepted") << "complete 0" << "regState 2" << "Connected..." << "0111000";
+    QTest::newRow("timed out") << "complete 0" << "regState 4" << "Connected..." << "0111000";
+    QTest::newRow("rejected") << "complete 0" << "regState 3" << "Reg. Rejected [alice]" << "0111000";
+    QTest::newRow("inactive") << "complete 0" << "regState 0" << "Reg. Inactive [alice]" << "0111000";
+    QTest::newRow("requested") << "complete 0" << "requested" << "Logging in..." << "0111000";
+    QTest::newRow("accepted while calling") << "calling 0" << "regState 2" << "Calling [0]..." << "0110000";
+    QTest::newRow("rejected while calling") << "calling 0" << "regState 3" << "Reg. Rejected [alice]" << "0110000";
+}
+
+// A call in progress, connected or still being placed, can always be hung up.
 void CallDisplayTest::registrationKeepsTheDisplayOfACall()
 {
-    QFETCH(int, state);
-    QFETCH(bool, overwrites);
-    selected().setActive(true);
-    raise(QStringLiteral("complete 0"));
-    raise(QStringLiteral("regState %1").arg(state));
-    QCOMPARE(phone.find<QLabel>("label_StatusText")->text() == QLatin1String("Connected..."), !overwrites);
+    QFETCH(QString, call);
+    QFETCH(QString, event);
+    selected() = createCallRecord(QStringLiteral("x"), QString(), QStringLiteral("600"), true);
+    selected().setActive(call.startsWith(QLatin1String("complete")));
+    raise(call);
+    raise(event);
+    QTEST(phone.find<QLabel>("label_StatusText")->text(), "status");
+    QTEST(enabledButtons(), "buttons");
+    QVERIFY(shows("pushButton_DialAnsDrop", QStringLiteral(":/controlPad/HangUp_a.png")));
 }
 
 void CallDisplayTest::callButtonsFollowTheSelectedCall_data()

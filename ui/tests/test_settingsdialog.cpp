@@ -1,14 +1,17 @@
 #include "account.h"
 #include "prefs.h"
 #include "serverdefaults.h"
+#include "serveraddress.h"
 #include "settingsdialog.h"
 #include "settingsroundtrip.h"
 
 #include <iaxc.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 // The settings dialog's form and the way its widgets stand for the account
 // and the preferences, there and back.
@@ -43,6 +46,9 @@ private slots:
     void initTestCase();
     void newDialogShowsTheFormDefaults();
     void okAcceptsAndCancelRejects();
+    void serverAddressesTheLibraryCanRead_data();
+    void serverAddressesTheLibraryCanRead();
+    void okWithAnUnreadableServerKeepsTheDialogOpen();
     void codecRoundTrip_data();
     void codecRoundTrip();
     void encryptionRoundTrip_data();
@@ -89,6 +95,64 @@ void SettingsDialogTest::okAcceptsAndCancelRejects()
     dialog.show();
     dialog.cancelButton->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void SettingsDialogTest::serverAddressesTheLibraryCanRead_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("problemStart"); // empty: the address is fine
+    const QString port = QStringLiteral("The port");
+    QTest::newRow("empty: no server") << "" << "";
+    QTest::newRow("host") << "pbx.example.com" << "";
+    QTest::newRow("host and port") << "127.0.0.1:4569" << "";
+    QTest::newRow("bare IPv6") << "::1" << "";
+    QTest::newRow("bracketed IPv6 and port") << "[::1]:4570" << "";
+    QTest::newRow("colon without port") << "host:" << port;
+    QTest::newRow("port too high") << "host:70000" << port;
+    QTest::newRow("port zero") << "host:0" << port;
+    QTest::newRow("port with a sign") << "host:+80" << port;
+    QTest::newRow("trailing blank") << "host:4569 " << "The server address must not contain blanks.";
+    QTest::newRow("no host") << ":4569" << "The server address has no host name.";
+    QTest::newRow("unclosed bracket") << "[::1:4569" << "The IPv6 address";
+    QTest::newRow("junk after bracket") << "[::1]4569" << "Only a port";
+    QTest::newRow("bracketed port too high") << "[::1]:65536" << port;
+}
+
+void SettingsDialogTest::serverAddressesTheLibraryCanRead()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, problemStart);
+    const QString problem = serverAddressProblem(server);
+    QCOMPARE(problem.isEmpty(), problemStart.isEmpty());
+    QVERIFY2(problemStart.isEmpty() || problem.startsWith(problemStart), qPrintable(problem));
+}
+
+// The user hears why, and the dialog stays open with the server to correct.
+void SettingsDialogTest::okWithAnUnreadableServerKeepsTheDialogOpen()
+{
+    SettingsDialog dialog;
+    dialog.setModal(true);
+    dialog.lineEdit_ServerName->setText(QStringLiteral("host:70000"));
+    QString warning;
+    // The warning runs its own loop inside the click, so the box is looked
+    // for by a timer of its own, and the second OK comes after it closed.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        warning = box->text();
+        box->accept();
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.lineEdit_ServerName->setText(QStringLiteral("host:4570"));
+            dialog.okButton->click();
+        });
+    });
+    poll.start(10);
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.okButton->click(); });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QVERIFY2(warning.contains(QLatin1String("host:70000")), qPrintable(warning));
+    QVERIFY2(warning.contains(QLatin1String("1 to 65535")), qPrintable(warning));
 }
 
 void SettingsDialogTest::codecRoundTrip_data()

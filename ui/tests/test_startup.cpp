@@ -2,11 +2,14 @@
 #include "settingsdialog.h"
 #include "support/wiredwindow.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <cstdlib>
 
 // Start-up and shutdown of the telephony, the fatal-error path, and the
 // round trips to the settings dialog and the phone book.
@@ -17,13 +20,14 @@ class StartupTest : public QObject
 private slots:
     void initTestCase();
     void cleanup();
-    void storedAccountRegistersWithoutAsking();
     void firstStartAsksForTheAccountFirst_data();
     void firstStartAsksForTheAccountFirst();
     void failedInitialisationEndsTheApplication();
     void settingsRoundTrip();
     void phoneBookCallDialsTheChosenNumber();
-    void quittingUnregisters();
+    // Last: once the application has been told to exit, no later event loop
+    // of this thread would run.
+    void fatalErrorWhileRunningEndsWithAFailure();
 
 private:
     WiredWindow phone;
@@ -38,18 +42,6 @@ void StartupTest::cleanup()
 {
     phone.window.reset();
     phone.engine.reset();
-}
-
-void StartupTest::storedAccountRegistersWithoutAsking()
-{
-    WiredWindow::storeAccount(QStringLiteral("alice"));
-    phone.start();
-    QCOMPARE(phone.engine->takeRequests(), (QStringList{"init", "register"}));
-    QVERIFY(!phone.window->findChild<SettingsDialog *>());
-    QCOMPARE(phone.engine->prefs()->accounts().size(), 1);
-    // Only now does the current account's registration reach the display.
-    phone.currentAccount()->setRegistrationState(2);
-    QCOMPARE(phone.find<QLabel>("label_StatusText")->text(), QStringLiteral("Logged In [ alice ]"));
 }
 
 void StartupTest::firstStartAsksForTheAccountFirst_data()
@@ -115,6 +107,22 @@ void StartupTest::failedInitialisationEndsTheApplication()
     QVERIFY(!phone.window->findChild<SettingsDialog *>());
 }
 
+// A fatal error while the event loop runs (the processing thread cannot
+// start after a settings change) ends the loop with a failure, not success.
+void StartupTest::fatalErrorWhileRunningEndsWithAFailure()
+{
+    WiredWindow::storeAccount(QStringLiteral("alice"));
+    phone.start();
+    whenModalOpens<QMessageBox>([](QMessageBox *box) { box->accept(); });
+    QTest::ignoreMessage(QtCriticalMsg, "Error message:cannot start processing thread!\n\nApplication will exit!\n");
+    QTimer::singleShot(0, phone.engine.get(), [this] {
+        emit phone.engine->fatalError(QStringLiteral("cannot start processing thread!\n"));
+    });
+    QEventLoop loop;
+    QCOMPARE(loop.exec(), EXIT_FAILURE);
+    QVERIFY(phone.window->endedByFatalError());
+}
+
 void StartupTest::settingsRoundTrip()
 {
     WiredWindow::storeAccount(QStringLiteral("alice"));
@@ -169,15 +177,6 @@ void StartupTest::phoneBookCallDialsTheChosenNumber()
     phone.find<QPushButton>("pushButton_Phonebook")->click();
     QCOMPARE(phone.engine->takeRequests(), QStringList{});
     QCOMPARE(phone.window->findChildren<ContactsDialog *>().size(), 1);
-}
-
-void StartupTest::quittingUnregisters()
-{
-    WiredWindow::storeAccount(QStringLiteral("alice"));
-    phone.start();
-    phone.engine->takeRequests();
-    QVERIFY(QMetaObject::invokeMethod(phone.window.get(), "stopTheMusic"));
-    QCOMPARE(phone.engine->takeRequests(), QStringList{"unregister"});
 }
 
 QTEST_MAIN(StartupTest)

@@ -400,10 +400,12 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
     }
     case Command::Quelch:
         call.peerQuelched = true;
+        events_.push_back(Quelch{id, true});
         break;
     case Command::Unquelch:
         call.peerQuelched = false;
         call.fullVoiceNext = true;
+        events_.push_back(Quelch{id, false});
         break;
     case Command::Transfer:
         events_.push_back(TransferRequested{id, ies.string(Ie::CalledNumber).value_or("")});

@@ -84,6 +84,12 @@ struct Text {
     std::string text;
 };
 
+// The peer stopped (QUELCH) or resumed (UNQUELCH) sending us its audio.
+struct Quelch {
+    int callId = 0;
+    bool quelched = false;
+};
+
 // The peer asks to move the call elsewhere (TRANSFER received).
 struct TransferRequested {
     int callId = 0;
@@ -98,6 +104,6 @@ struct PeerRegistration {
 };
 
 using Event = std::variant<RegistrationReply, CallState, CallEnded, MediaOpened, MediaClosed, Voice,
-                           ComfortNoise, Dtmf, Text, TransferRequested, PeerRegistration>;
+                           ComfortNoise, Dtmf, Text, TransferRequested, PeerRegistration, Quelch>;
 
 } // namespace iax::protocol

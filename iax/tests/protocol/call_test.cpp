@@ -186,6 +186,10 @@ TEST_F(CallFixture, MidCallCommandsDtmfTextQuelchAndTransfer)
     net.client.unquelch(0, net.now);
     net.pump();
     EXPECT_TRUE(net.server.canSendMedia(100));
+    const auto quelches = net.serverOf<Quelch>();
+    ASSERT_EQ(quelches.size(), 2u);
+    EXPECT_TRUE(quelches[0].quelched && quelches[0].callId == 100);
+    EXPECT_FALSE(quelches[1].quelched);
 }
 
 TEST_F(CallFixture, SpoofedAndGarbageDatagramsAreDroppedAndCounted)

@@ -3,13 +3,12 @@
 #include "account.h"
 #include "mainwindow.h"
 #include "prefs.h"
+#include "modaldialogs.h"
 #include "recordingengine.h"
 
 #include <QApplication>
 #include <QSettings>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
 // A handset window wired to a recording engine over a fresh settings store.
@@ -60,19 +59,3 @@ struct WiredWindow
         return window->findChild<T *>(QLatin1String(name));
     }
 };
-
-// Runs `act` on the modal dialog (or message box) once it is up; for code
-// that opens one and waits for it to close.
-template <typename Dialog>
-void whenModalOpens(std::function<void(Dialog *)> act)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            poll->stop();
-            act(dialog);
-        }
-    });
-    poll->start(10);
-}
