@@ -140,7 +140,7 @@ TEST_P(AudioCall, EncryptedEchoCarriesTheToneBothWaysThroughKeyRotation)
     const std::string codec(GetParam());
     const std::string mic = (dir / "mic.wav").string();
     const std::string echoed = (dir / "echoed.wav").string();
-    writeTone(mic, EchoHz, 4.0);
+    ASSERT_TRUE(vesk::testing::writeToneWav(mic, EchoHz, 4.0)) << mic;
 
     ChildProcess echoCall(call(server, {"--codec", codec, "--encryption", "required", "--play", mic, "--record",
                                         echoed, "--dial", "600", "--hangup-after", "2.8"}));
