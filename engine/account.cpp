@@ -29,7 +29,19 @@ Account::Account(const QString &id)
     , m_server(ServerDefaults::newAccountAddress())
     , m_callerIdNumber(QStringLiteral("12345678"))
     , m_codec(QStringLiteral("ulaw"))
+    , m_encryption(QStringLiteral("offered"))
 {
+}
+
+const QStringList &Account::encryptionValues()
+{
+    static const QStringList values = {QStringLiteral("off"), QStringLiteral("offered"), QStringLiteral("required")};
+    return values;
+}
+
+void Account::setEncryption(const QString &encryption)
+{
+    m_encryption = encryptionValues().contains(encryption) ? encryption : QStringLiteral("offered");
 }
 
 Account::~Account() = default;
@@ -72,6 +84,7 @@ bool Account::save()
     settings.setValue(key("callerId"), m_callerId);
     settings.setValue(key("callerIdNumber"), m_callerIdNumber);
     settings.setValue(key("codec"), m_codec);
+    settings.setValue(key("encryption"), m_encryption);
     settings.setValue(key("registerAccount"), m_registerAccount);
     return true;
 }
@@ -89,6 +102,7 @@ bool Account::load()
     m_callerId = read("callerId", QString()).toString();
     m_callerIdNumber = read("callerIdNumber", QString()).toString();
     m_codec = read("codec", QStringLiteral("ulaw")).toString();
+    setEncryption(read("encryption", QStringLiteral("offered")).toString());
     m_registerAccount = read("registerAccount", true).toBool();
 
     PasswordVault::Revealed revealed = PasswordVault::reveal(m_id, storedPassword);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // One IAX account: where and as whom to register, the caller id and codec for
 // its calls, and its registration state (0 inactive, 1 connecting, 2 accepted,
@@ -31,6 +32,11 @@ public:
     void setCallerIdNumber(const QString &number) { m_callerIdNumber = number; }
     QString codec() const { return m_codec; }
     void setCodec(const QString &codec) { m_codec = codec; }
+    // "off", "offered" (the default, also for an absent or unknown stored value) or "required".
+    QString encryption() const { return m_encryption; }
+    // The "encryption" values, from none to always.
+    static const QStringList &encryptionValues();
+    void setEncryption(const QString &encryption);
     bool registerAccount() const { return m_registerAccount; }
     void setRegisterAccount(bool enabled) { m_registerAccount = enabled; }
     int registrationId() const { return m_registrationId; }
@@ -62,6 +68,7 @@ private:
     QString m_callerId;
     QString m_callerIdNumber;
     QString m_codec;
+    QString m_encryption;
     bool m_registerAccount = true;
     int m_registrationState = 0;
     int m_registrationId = -1;

@@ -56,6 +56,7 @@ bool CallRecord::save() const
     settings.setValue(key("answered"), m_answered);
     settings.setValue(key("callEndTime"), m_callEndTime);
     settings.setValue(key("accountId"), m_accountId);
+    settings.setValue(key("encrypted"), m_encrypted);
     return true;
 }
 
@@ -73,6 +74,7 @@ void CallRecord::load(const QString &id)
     m_answered = read("answered", true).toBool();
     m_callEndTime = read("callEndTime", QStringLiteral("0")).toString();
     m_accountId = read("accountId", QStringLiteral("0")).toString();
+    m_encrypted = read("encrypted", false).toBool();
 }
 
 void CallRecord::remove() const

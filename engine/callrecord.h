@@ -37,6 +37,8 @@ public:
     void setIncoming(bool incoming) { m_incoming = incoming; }
     bool active() const { return m_active; }
     void setActive(bool active) { m_active = active; }
+    bool encrypted() const { return m_encrypted; }
+    void setEncrypted(bool encrypted) { m_encrypted = encrypted; }
     // A call that was set up (dialled or rung here) and whose end has not yet
     // been written to the call register. Blank records that a look-up adds
     // for an unknown call number are never live; nothing stores them.
@@ -63,6 +65,7 @@ private:
     bool m_outgoing = true;
     bool m_incoming = false;
     bool m_active = false;
+    bool m_encrypted = false;
     bool m_live = false;
     QMap<QString, QString> m_properties;
 };

@@ -91,10 +91,20 @@ void IaxWrapper::configureCall(int accountNumber)
     iaxc_set_callerid(account->callerId().toLatin1().constData(),
                       account->callerIdNumber().toLatin1().constData());
     iaxc_set_formats(codecFormat(account->codec()), callAllowedFormats);
+    iaxc_set_encryption(encryptionMode(account->encryption()));
     iaxc_set_filters(m_prefs->filters());
     iaxc_set_silence_threshold(float(m_prefs->silenceThreshold()));
     iaxc_audio_devices_set(m_prefs->inputDevice(), m_prefs->outputDevice(), m_prefs->ringDevice());
     iaxc_set_audio_output(0);
+}
+
+int IaxWrapper::encryptionMode(const QString &encryption)
+{
+    if (encryption == QLatin1String("off"))
+        return IAXC_ENCRYPTION_OFF;
+    if (encryption == QLatin1String("required"))
+        return IAXC_ENCRYPTION_REQUIRED;
+    return IAXC_ENCRYPTION_OFFERED;
 }
 
 int IaxWrapper::codecFormat(const QString &codec)

@@ -52,6 +52,8 @@ public:
 
     // The library format bit for a codec name; unknown names give u-law.
     static int codecFormat(const QString &codec);
+    // The library's IAXC_ENCRYPTION_* for an account's "encryption" value.
+    static int encryptionMode(const QString &encryption);
 
     Account *findAccountByRegistrationId(int registrationId) const;
     // The index of the account with this id, 0 when no account has it.
@@ -76,6 +78,8 @@ signals:
     void signalOutgoingRinging(int callNo);
     void signalIncomingRinging(int callNo);
     void signalComplete(int callNo);
+    // The call is encrypted (sent once per call, with its first encrypted state).
+    void signalEncrypted(int callNo);
     void signalInactive(int callNo);
     void signalRegistrationRequested(Account *account);
     // The library refused to send the registration (a server it cannot read).

@@ -121,6 +121,10 @@ void IaxWrapper::event_state(int callNo, int state, const char *remote, const ch
         }
         if (state & IAXC_CALL_STATE_COMPLETE)
             enterCallComplete(callNo);
+        if ((state & IAXC_CALL_STATE_ENCRYPTED) && !m_calls[callNo].encrypted()) {
+            m_calls[callNo].setEncrypted(true);
+            emit signalEncrypted(callNo);
+        }
     }
     if (state & IAXC_CALL_STATE_BUSY)
         emit signalBusy(callNo);

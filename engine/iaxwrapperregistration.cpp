@@ -22,6 +22,10 @@ void IaxWrapper::registerMultipleAccounts()
     const QList<Account *> accounts = m_prefs->accounts();
     for (Account *account : accounts)
         registerAccount(account);
+    // Incoming calls are challenged before they ring, so they follow the
+    // current account's encryption from now on (calls placed set their own).
+    if (const Account *current = m_prefs->findAccount(m_prefs->defaultAccountId()))
+        iaxc_set_encryption(encryptionMode(current->encryption()));
 }
 
 int IaxWrapper::registerAccount(Account *account)

@@ -35,7 +35,7 @@ void MainWindow::keepCentralFrameAtItsOwnSize()
 }
 
 // Label pixmaps from the form are loaded at 1x only; an icon picks the 2x
-// picture on a dense screen, so the two level symbols are set through one.
+// picture on a dense screen, so the level symbols and the lock are set through one.
 void MainWindow::sharpenLevelSymbols()
 {
     const auto sharpen = [this](QLabel *label, const QString &path) {
@@ -43,6 +43,7 @@ void MainWindow::sharpenLevelSymbols()
     };
     sharpen(label_MicrophoneLabel, QStringLiteral(":/application/microphone.png"));
     sharpen(label_SpeakerLabel, QStringLiteral(":/application/loudpeaker.png"));
+    sharpen(label_Encrypted, QStringLiteral(":/application/encrypted.png"));
 }
 
 // A push button that takes the focus when clicked turns the arrow keys into

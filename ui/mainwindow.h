@@ -91,6 +91,7 @@ public slots:
     virtual void handleIaxWrapperEventIncomingRinging(int callNo);
     virtual void handleIaxWrapperEventComplete(int callNo);
     virtual void handleIaxWrapperEventInactive(int callNo);
+    virtual void handleIaxWrapperEventEncrypted(int callNo);
     virtual void handleIaxWrapperEventRegistrationInactive(Account *account);
     virtual void handleIaxWrapperEventRegistrationConnecting(Account *account);
     virtual void handleIaxWrapperEventRegistrationRequested(Account *account);

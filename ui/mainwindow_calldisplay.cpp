@@ -171,7 +171,14 @@ void MainWindow::handleIaxWrapperEventInactive(int callNo)
         showCallState(bracketed("Dropped [", callNo), Talking, HangUp, selectedCallOnHold() ? Resume : Hold);
         return;
     }
+    label_Encrypted->hide();
     showCallState(bracketed("Dropped [", callNo), Ready, Dial, Hold);
+}
+
+// The lock on the display stays while the call lasts.
+void MainWindow::handleIaxWrapperEventEncrypted(int /*callNo*/)
+{
+    label_Encrypted->show();
 }
 
 void MainWindow::handleIaxWrapperEventRegistrationInactive(Account *account)

@@ -40,6 +40,7 @@ void MainWindow::connectEngineEvents()
     connect(engine, &IaxWrapper::signalIncomingRinging, this, &MainWindow::handleIaxWrapperEventIncomingRinging);
     connect(engine, &IaxWrapper::signalComplete, this, &MainWindow::handleIaxWrapperEventComplete);
     connect(engine, &IaxWrapper::signalInactive, this, &MainWindow::handleIaxWrapperEventInactive);
+    connect(engine, &IaxWrapper::signalEncrypted, this, &MainWindow::handleIaxWrapperEventEncrypted);
     connect(engine, &IaxWrapper::signalRegistered, this, &MainWindow::handleIaxWrapperEventRegistered);
     connect(engine, &IaxWrapper::signalUnregistered, this, &MainWindow::handleIaxWrapperEventUnregistered);
     connect(engine, &IaxWrapper::signalLevels, this, &MainWindow::handleIaxWrapperEventLevels);

@@ -1,5 +1,6 @@
 #include "settingsdialog.h"
 
+#include "account.h"
 #include "serveraddress.h"
 
 #include <QMessageBox>
@@ -38,6 +39,21 @@ QList<SettingsDialog::CodecButton> SettingsDialog::codecButtons() const
             {radioButton_CodecILBC, QStringLiteral("ilbc")},
             {radioButton_CodecSpeex, QStringLiteral("speex")},
             {radioButton_CodecG723_1, QStringLiteral("G723.1")}};
+}
+
+// The encryption box lists the account's values in their order.
+void SettingsDialog::selectEncryption(const QString &encryption)
+{
+    const qsizetype index = Account::encryptionValues().indexOf(encryption);
+    comboBox_Encryption->setCurrentIndex(int(index < 0 ? Account::encryptionValues().indexOf(QStringLiteral("offered"))
+                                                       : index));
+}
+
+QString SettingsDialog::selectedEncryption() const
+{
+    const int index = comboBox_Encryption->currentIndex();
+    const QStringList &values = Account::encryptionValues();
+    return index >= 0 && index < values.size() ? values.at(index) : QStringLiteral("offered");
 }
 
 void SettingsDialog::selectCodec(const QString &codec)

@@ -18,6 +18,10 @@ public:
     void selectCodec(const QString &codec);
     // The checked codec, "ulaw" when none is.
     QString selectedCodec() const;
+    // The account's "encryption" value ("off", "offered", "required"); an
+    // unknown value shows as "offered", the default.
+    void selectEncryption(const QString &encryption);
+    QString selectedEncryption() const;
 
 private slots:
     void accept() override;

@@ -36,6 +36,7 @@ void fillSettingsDialog(SettingsDialog &dialog, const Account &account, Prefs &p
     dialog.lineEdit_Password->setText(account.password());
     dialog.lineEdit_ServerName->setText(account.server());
     dialog.selectCodec(account.codec());
+    dialog.selectEncryption(account.encryption());
 
     prefs.refreshAudioDevices();
     fillDeviceBox(dialog.comboBox_AudioOutput, prefs.outputDeviceNames(), prefs.outputDevice());
@@ -55,6 +56,7 @@ void takeSettingsFromDialog(const SettingsDialog &dialog, Account &account, Pref
     account.setPassword(dialog.lineEdit_Password->text());
     account.setServer(dialog.lineEdit_ServerName->text());
     account.setCodec(dialog.selectedCodec());
+    account.setEncryption(dialog.selectedEncryption());
 
     prefs.setOutputDevice(dialog.comboBox_AudioOutput->currentIndex());
     prefs.setInputDevice(dialog.comboBox_AudioInput->currentIndex());

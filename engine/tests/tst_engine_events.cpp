@@ -189,6 +189,22 @@ private slots:
         QVERIFY(stored.answered());
     }
 
+    void encryptedCallIsSignalledOnceAndKeptInTheRegister()
+    {
+        engine->calls()[0] = engine->createCallRecord("acc", "Bob", "200", true);
+        QSignalSpy encrypted(engine.get(), &IaxWrapper::signalEncrypted);
+        const int up = IAXC_CALL_STATE_ACTIVE | IAXC_CALL_STATE_OUTGOING | IAXC_CALL_STATE_ENCRYPTED;
+        deliver(*engine, FakeIax::stateEvent(0, up | IAXC_CALL_STATE_RINGING));
+        deliver(*engine, FakeIax::stateEvent(0, up | IAXC_CALL_STATE_COMPLETE));
+        QCOMPARE(encrypted.count(), 1);
+        QCOMPARE(encrypted.at(0).at(0).toInt(), 0);
+        deliver(*engine, FakeIax::stateEvent(0, IAXC_CALL_STATE_FREE));
+
+        CallRecord stored;
+        stored.load(engine->calls()[0].id());
+        QVERIFY(stored.encrypted());
+    }
+
     void repeatedCompleteKeepsTheConnectTime()
     {
         deliver(*engine, FakeIax::stateEvent(2, IAXC_CALL_STATE_ACTIVE | IAXC_CALL_STATE_COMPLETE));

@@ -149,26 +149,33 @@ private slots:
     {
         QTest::addColumn<QString>("codec");
         QTest::addColumn<QString>("callerId");
+        QTest::addColumn<QString>("encryption");
         QTest::addColumn<QStringList>("expected");
-        const auto calls = [](const QString &callerId, int format) {
+        const auto calls = [](const QString &callerId, int format, int encryption = IAXC_ENCRYPTION_OFFERED) {
             return QStringList{
                 QStringLiteral("iaxc_set_callerid(%1,5550100)").arg(callerId),
                 QStringLiteral("iaxc_set_formats(%1,1542)").arg(format),
+                QStringLiteral("iaxc_set_encryption(%1)").arg(encryption),
                 QStringLiteral("iaxc_set_filters(21)"),
                 QStringLiteral("iaxc_set_silence_threshold(float:-40)"),
                 QStringLiteral("iaxc_audio_devices_set(4,5,6)"),
                 QStringLiteral("iaxc_set_audio_output(0)"),
             };
         };
-        QTest::newRow("speex") << "speex" << "Alice" << calls("Alice", IAXC_FORMAT_SPEEX);
-        QTest::newRow("gsm, empty caller id") << "gsm" << "" << calls("", IAXC_FORMAT_GSM);
-        QTest::newRow("unknown codec") << "GSM" << "Bob" << calls("Bob", IAXC_FORMAT_ULAW);
+        QTest::newRow("speex") << "speex" << "Alice" << "offered" << calls("Alice", IAXC_FORMAT_SPEEX);
+        QTest::newRow("gsm, empty caller id") << "gsm" << "" << "offered" << calls("", IAXC_FORMAT_GSM);
+        QTest::newRow("unknown codec") << "GSM" << "Bob" << "offered" << calls("Bob", IAXC_FORMAT_ULAW);
+        QTest::newRow("encryption off") << "ulaw" << "Bob" << "off"
+                                        << calls("Bob", IAXC_FORMAT_ULAW, IAXC_ENCRYPTION_OFF);
+        QTest::newRow("encryption required") << "ulaw" << "Bob" << "required"
+                                             << calls("Bob", IAXC_FORMAT_ULAW, IAXC_ENCRYPTION_REQUIRED);
     }
 
     void configureCall()
     {
         QFETCH(QString, codec);
         QFETCH(QString, callerId);
+        QFETCH(QString, encryption);
         QFETCH(QStringList, expected);
 
         IaxWrapper engine;
@@ -178,6 +185,7 @@ private slots:
         second->setCodec(codec);
         second->setCallerId(callerId);
         second->setCallerIdNumber(QStringLiteral("5550100"));
+        second->setEncryption(encryption);
         prefs->setFilters(IAXC_FILTER_DENOISE | IAXC_FILTER_ECHO | IAXC_FILTER_CN);
         prefs->setSilenceThreshold(-40);
         prefs->setInputDevice(4);

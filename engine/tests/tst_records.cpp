@@ -91,6 +91,7 @@ private slots:
         written.setCallerId(QStringLiteral("Alice"));
         written.setCallerIdNumber(QStringLiteral("555"));
         written.setCodec(QStringLiteral("gsm"));
+        written.setEncryption(QStringLiteral("required"));
         written.setRegisterAccount(false);
         QVERIFY(written.save());
 
@@ -103,7 +104,32 @@ private slots:
         QCOMPARE(read.callerId(), QStringLiteral("Alice"));
         QCOMPARE(read.callerIdNumber(), QStringLiteral("555"));
         QCOMPARE(read.codec(), QStringLiteral("gsm"));
+        QCOMPARE(read.encryption(), QStringLiteral("required"));
         QVERIFY(!read.registerAccount());
+    }
+
+    // An older file has no "encryption" key; a damaged one may hold anything.
+    void accountEncryptionAbsentOrUnknownIsWhenOffered_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("absent") << QVariant() << QStringLiteral("offered");
+        QTest::newRow("off") << QVariant(QStringLiteral("off")) << QStringLiteral("off");
+        QTest::newRow("required") << QVariant(QStringLiteral("required")) << QStringLiteral("required");
+        QTest::newRow("unknown") << QVariant(QStringLiteral("always")) << QStringLiteral("offered");
+    }
+
+    void accountEncryptionAbsentOrUnknownIsWhenOffered()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, loaded);
+        QSettings().setValue(QStringLiteral("/accounts/Old/alias"), QStringLiteral("Old"));
+        if (stored.isValid())
+            QSettings().setValue(QStringLiteral("/accounts/Old/encryption"), stored);
+        Account account(QStringLiteral("Old"));
+        QVERIFY(account.load());
+        QCOMPARE(account.encryption(), loaded);
+        QCOMPARE(Account(QStringLiteral("new")).encryption(), QStringLiteral("offered"));
     }
 
     void accountLoadDefaultsDifferFromConstructor()
@@ -190,6 +216,7 @@ private slots:
         written.setCallEndTime(QStringLiteral("1700000060"));
         written.setAnswered(true);
         written.setActive(true);
+        written.setEncrypted(true);
         QVERIFY(written.save());
 
         CallRecord read;
@@ -202,6 +229,7 @@ private slots:
         QCOMPARE(read.accountId(), QStringLiteral("acc"));
         QVERIFY(!read.outgoing());
         QVERIFY(read.answered());
+        QVERIFY(read.encrypted());
         QVERIFY(!read.active()); // lives in memory only
 
         read.remove();
@@ -221,6 +249,7 @@ private slots:
         QVERIFY(record.outgoing());
         QVERIFY(record.answered());
         QCOMPARE(record.callEndTime(), QStringLiteral("0"));
+        QVERIFY(!record.encrypted()); // registers written before encryption existed
     }
 };
 

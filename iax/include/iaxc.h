@@ -248,10 +248,24 @@ typedef struct iaxc_statistics_struct {
     unsigned long refused;        /* dropped: calls and requests refused or challenged without state */
     unsigned long setups_dropped; /* incoming set-ups over the limits or never finished */
     unsigned long replies_suppressed; /* stateless replies withheld by their rate limit */
+    unsigned long undecryptable;  /* dropped: on an encrypted call, did not decrypt to a sound frame */
 } iaxc_statistics;
 
 /* Returns 0 and fills `stats`, or -1 before initialisation. */
 int iaxc_get_statistics(iaxc_statistics *stats);
+
+/* Encrypted calls (AES-128 negotiated with MD5 authentication). With
+ * IAXC_ENCRYPTION_OFFERED (the default) a call is encrypted when the other
+ * side agrees and clear otherwise; with IAXC_ENCRYPTION_REQUIRED a call the
+ * other side will not encrypt ends before any voice flows, with the notice
+ * "rejected: cause 50 the server does not offer encryption". Applies to calls
+ * placed and received after it is set. A call's state carries
+ * IAXC_CALL_STATE_ENCRYPTED while it is encrypted. */
+#define IAXC_ENCRYPTION_OFF      0
+#define IAXC_ENCRYPTION_OFFERED  1
+#define IAXC_ENCRYPTION_REQUIRED 2
+#define IAXC_CALL_STATE_ENCRYPTED (1 << 8)
+void iaxc_set_encryption(int mode);
 
 /* Test hook: lose every n-th datagram in each direction (0 turns it off). */
 void iaxc_set_test_drop_every(int n);

@@ -22,6 +22,7 @@ std::vector<Picture> build()
         {"application/Clear_a.png", {50, 15}, clear},
         {"application/microphone.png", {14, 12}, microphone},
         {"application/loudpeaker.png", {14, 12}, loudspeaker},
+        {"application/encrypted.png", {12, 14}, padlock},
         {"controlPad/Dial_a.png", {42, 34}, [](QPainter &p) { callButton(p, CallAction::Dial); }},
         {"controlPad/Drop_a.png", {42, 34}, [](QPainter &p) { callButton(p, CallAction::Drop); }},
         {"controlPad/Answer_a.png", {100, 32},

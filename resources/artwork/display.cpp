@@ -64,4 +64,24 @@ void loudspeaker(QPainter &p)
     fillGlyph(p, glyphs::loudspeaker(QRectF(0, 0, 14, 12)));
 }
 
+// The encrypted call's lock: a closed shackle over a body with a keyhole.
+void padlock(QPainter &p)
+{
+    QPainterPath shackle;
+    shackle.moveTo(3.5, 7);
+    shackle.lineTo(3.5, 4.5);
+    shackle.arcTo(QRectF(3.5, 1.5, 5, 6), 180, -180);
+    shackle.lineTo(8.5, 7);
+    p.setPen(QPen(colours::glyph, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shackle);
+
+    QPainterPath body;
+    body.addRoundedRect(QRectF(1.5, 6.5, 9, 7), 1.2, 1.2);
+    QPainterPath keyhole;
+    keyhole.addEllipse(QPointF(6, 9.4), 1.1, 1.1);
+    keyhole.addRect(QRectF(5.5, 9.6, 1, 2.4));
+    fillGlyph(p, body.subtracted(keyhole));
+}
+
 }  // namespace artwork::pictures

@@ -31,5 +31,6 @@ void callRecordArrow(QPainter &p, bool forward);
 void clear(QPainter &p);
 void microphone(QPainter &p);
 void loudspeaker(QPainter &p);
+void padlock(QPainter &p);
 
 }  // namespace artwork::pictures

@@ -40,10 +40,23 @@ std::optional<ServerConfig> parseConfig(const std::string &text, std::string &er
             continue;
         const bool twoArguments = !first.empty() && !second.empty() && extra.empty();
         const auto codec = second.empty() ? vesk::tools::codecNamed(first) : std::nullopt;
+        const bool encryption = extra == "encryption" || extra == "forceencryption";
+        std::string more;
+        words >> more;
+        if (!more.empty()) {
+            error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+            return std::nullopt;
+        }
         if (keyword == "codec" && codec) {
             config.formats |= *codec;
-        } else if (keyword == "user" && twoArguments) {
+        } else if (keyword == "user" && !first.empty() && !second.empty() && (extra.empty() || encryption)) {
             config.users[first] = second;
+            if (encryption)
+                config.encryption[first] = extra == "forceencryption" ? iax::protocol::EncryptionPolicy::Required
+                                                                      : iax::protocol::EncryptionPolicy::Offered;
+        } else if (keyword == "keyrotation" && !first.empty() && second.empty() &&
+                   first.find_first_not_of("0123456789") == std::string::npos && first.size() <= 6) {
+            config.keyRotationSeconds = std::stoi(first);
         } else if (keyword == "extension" && twoArguments && actionNamed(second)) {
             config.extensions[first] = *actionNamed(second);
         } else {

@@ -1,7 +1,11 @@
 // The test server's configuration file:
 //
 //   # comment
-//   user NAME SECRET            a user that may register and call (MD5)
+//   user NAME SECRET [ENC]      a user that may register and call (MD5); ENC:
+//                               encryption (AES-128 when the caller offers it) or
+//                               forceencryption (callers that do not offer it are refused)
+//   keyrotation SECONDS         encrypted calls change the server's key every SECONDS
+//                               (besides once before the first voice); 0: only that once
 //   extension NUMBER ACTION     ACTION: echo | tone | ring | busy | congestion | reject
 //                               | busy-keep | congestion-keep (BUSY or CONGESTION,
 //                               then the channel is kept until the caller hangs up,
@@ -18,12 +22,16 @@
 #include <optional>
 #include <string>
 
+#include "protocol/endpoint.h"
+
 namespace vesk::testserver {
 
 enum class Action { Echo, Tone, Ring, Busy, Congestion, Reject, BusyKeep, CongestionKeep };
 
 struct ServerConfig {
     std::map<std::string, std::string> users;
+    std::map<std::string, iax::protocol::EncryptionPolicy> encryption; // users without an entry: off
+    int keyRotationSeconds = 0;
     std::map<std::string, Action> extensions;
     std::uint32_t formats = 0; // IAXC_FORMAT_* bits; 0: every codec the server has
 };

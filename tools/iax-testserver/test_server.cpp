@@ -32,6 +32,10 @@ iax::server::ServerOptions serverOptions(const ServerConfig &config, bool requir
             return std::nullopt;
         return it->second;
     };
+    options.encryptionFor = [encryption = config.encryption](const std::string &user) {
+        const auto it = encryption.find(user);
+        return it == encryption.end() ? iax::protocol::EncryptionPolicy::Off : it->second;
+    };
     return options;
 }
 
@@ -97,6 +101,7 @@ void TestServer::process(TimeMs now)
         for (const auto &event : events)
             handle(event, now);
     }
+    rotateKeys(now);
     playTones(now);
     for (const auto &datagram : endpoint_.takeDatagrams())
         socket_.sendTo(datagram.to, datagram.bytes);
@@ -121,6 +126,7 @@ void TestServer::command(const std::string &line, TimeMs now)
     params.calledNumber = number.empty() ? "s" : number;
     params.callerName = "Test Server";
     params.callerNumber = "9000";
+    encryptTowards(params, user);
     legs_[id] = Leg{Role::Originated, Action::Tone};
     endpoint_.placeCall(id, *address, params, now);
     emit(json{{"event", "originated"}, {"id", id}, {"user", user}}.dump());
@@ -151,7 +157,8 @@ void TestServer::handle(const iax::protocol::Event &event, TimeMs now)
                   {"state", state->state},
                   {"remote", state->remote},
                   {"local", state->local},
-                  {"user", state->username}}
+                  {"user", state->username},
+                  {"encrypted", state->encrypted}}
                  .dump());
         stateChanged(*state, now);
     } else if (const auto *ended = std::get_if<CallEnded>(&event)) {
@@ -267,7 +274,20 @@ void TestServer::incoming(const iax::protocol::CallState &state, TimeMs now)
     params.calledNumber = state.local;
     params.callerName = state.remoteName;
     params.callerNumber = state.remote;
+    encryptTowards(params, state.local);
     endpoint_.placeCall(other, *address, params, now);
+}
+
+// Calls to a user are encrypted as that user's line says, with its secret:
+// the key a phone derives from the challenge it sends us.
+void TestServer::encryptTowards(iax::protocol::CallParams &params, const std::string &user) const
+{
+    const auto encryption = config_.encryption.find(user);
+    const auto secret = config_.users.find(user);
+    params.encryption =
+        encryption == config_.encryption.end() ? iax::protocol::EncryptionPolicy::Off : encryption->second;
+    if (secret != config_.users.end())
+        params.password = secret->second;
 }
 
 void TestServer::voice(const iax::protocol::Voice &v, TimeMs now)
@@ -291,6 +311,19 @@ void TestServer::startTone(Leg &leg, TimeMs now)
         return;
     }
     leg.nextTone = now;
+}
+
+// As Asterisk: a new transmit key just before the first voice of an encrypted
+// call whose caller takes RTKEY, then every keyrotation seconds.
+void TestServer::rotateKeys(TimeMs now)
+{
+    for (auto &[id, leg] : legs_) {
+        if (!leg.answered || leg.nextRotation > now)
+            continue;
+        endpoint_.rotateKey(id, now);
+        leg.nextRotation =
+            config_.keyRotationSeconds > 0 ? now + config_.keyRotationSeconds * TimeMs{1000} : iax::protocol::Never;
+    }
 }
 
 void TestServer::playTones(TimeMs now)

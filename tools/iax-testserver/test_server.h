@@ -39,6 +39,7 @@ private:
         std::uint32_t format = 0;
         std::unique_ptr<ToneGenerator> tone{};
         iax::protocol::TimeMs nextTone = 0;
+        iax::protocol::TimeMs nextRotation = 0;
     };
 
     void handle(const iax::protocol::Event &event, iax::protocol::TimeMs now);
@@ -47,6 +48,8 @@ private:
     void stateChanged(const iax::protocol::CallState &state, iax::protocol::TimeMs now);
     void voice(const iax::protocol::Voice &voice, iax::protocol::TimeMs now);
     void startTone(Leg &leg, iax::protocol::TimeMs now);
+    void rotateKeys(iax::protocol::TimeMs now);
+    void encryptTowards(iax::protocol::CallParams &params, const std::string &user) const;
     void playTones(iax::protocol::TimeMs now);
     void emit(const std::string &json);
 

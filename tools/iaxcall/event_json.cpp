@@ -10,7 +10,7 @@ nlohmann::json stateFlags(int state)
         {IAXC_CALL_STATE_ACTIVE, "active"},     {IAXC_CALL_STATE_OUTGOING, "outgoing"},
         {IAXC_CALL_STATE_RINGING, "ringing"},   {IAXC_CALL_STATE_COMPLETE, "complete"},
         {IAXC_CALL_STATE_SELECTED, "selected"}, {IAXC_CALL_STATE_BUSY, "busy"},
-        {IAXC_CALL_STATE_TRANSFER, "transfer"},
+        {IAXC_CALL_STATE_TRANSFER, "transfer"}, {IAXC_CALL_STATE_ENCRYPTED, "encrypted"},
     };
     auto flags = nlohmann::json::array();
     for (const auto &[bit, name] : names)
@@ -50,6 +50,7 @@ nlohmann::json eventToJson(const iaxc_event &e)
                 {"call", e.ev.call.callNo},
                 {"state", e.ev.call.state},
                 {"flags", stateFlags(e.ev.call.state)},
+                {"encrypted", (e.ev.call.state & IAXC_CALL_STATE_ENCRYPTED) != 0},
                 {"format", e.ev.call.format},
                 {"remote", safe(e.ev.call.remote)},
                 {"remote_name", safe(e.ev.call.remote_name)},

@@ -81,6 +81,7 @@ struct Options {
     std::string codecs;
     std::string acceptFrom = "servers";
     std::optional<int> silenceTimeout;
+    std::string encryption = "offered";
     std::string audio = "devices";
     bool listDevices = false;
     std::optional<int> input;
@@ -356,6 +357,10 @@ int main(int argc, char **argv)
         ->check(CLI::Range(1, 86400));
     app.add_option("--codec", o.codecs,
                    "codecs the call may use, preferred first: ulaw, alaw, gsm, speex (e.g. gsm,ulaw); default: all");
+    app.add_option("--encryption", o.encryption,
+                   "encrypt the call: off, offered (when the server agrees; default) or required "
+                   "(a call the server will not encrypt ends, exit code 4)")
+        ->check(CLI::IsMember({"off", "offered", "required"}));
     app.add_option("--audio", o.audio,
                    "devices: the machine's microphone and speaker (silence when there are none); null: no audio")
         ->check(CLI::IsMember({"devices", "null"}));
@@ -420,6 +425,9 @@ int main(int argc, char **argv)
     iaxc_set_accept_from(o.acceptFrom == "anyone" ? IAXC_ACCEPT_FROM_ANYONE : IAXC_ACCEPT_FROM_SERVERS);
     if (o.silenceTimeout)
         iaxc_set_silence_timeout(*o.silenceTimeout);
+    iaxc_set_encryption(o.encryption == "off"        ? IAXC_ENCRYPTION_OFF
+                        : o.encryption == "required" ? IAXC_ENCRYPTION_REQUIRED
+                                                     : IAXC_ENCRYPTION_OFFERED);
     if (iaxc_start_processing_thread() != 0) {
         iaxc_shutdown();
         return Usage;

@@ -1,7 +1,7 @@
 // The registrar: challenges every registration with MD5.
 #include <algorithm>
 
-#include "md5_check.h"
+#include "protocol/authentication.h"
 #include "registrar_session.h"
 
 namespace iax::server {
@@ -79,7 +79,7 @@ void ServerEndpoint::sessionFrame(Session &session, const wire::FullFrame &frame
         finishAck(link, frame);
         return;
     }
-    const bool ok = md5AnswerValid(ies, session.challenge, options_.secretFor(session.user));
+    const bool ok = protocol::md5AnswerValid(ies, session.challenge, options_.secretFor(session.user));
     session.answered = true;
     wire::IeWriter reply;
     if (!ok) {

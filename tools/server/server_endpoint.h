@@ -21,6 +21,9 @@ struct ServerOptions {
     std::function<std::optional<std::string>(const std::string &user)> secretFor;
     bool requireCallToken = false;
     std::uint16_t grantedRefresh = 60;
+    // A user's encryption: Off, Offered (when the caller offers it) or Required
+    // (a caller that does not offer it is refused, as Asterisk's forceencryption does).
+    std::function<protocol::EncryptionPolicy(const std::string &user)> encryptionFor;
 };
 
 class ServerEndpoint : public protocol::Endpoint {
@@ -39,7 +42,8 @@ protected:
                         const wire::IeList &ies, protocol::TimeMs now) override;
     void tickExtension(protocol::TimeMs now) override;
     [[nodiscard]] protocol::TimeMs extensionDeadline() const override;
-    [[nodiscard]] std::optional<IncomingChallenge> challengeIncoming(const std::string &username) override;
+    [[nodiscard]] std::optional<IncomingChallenge> challengeIncoming(const std::string &username,
+                                                                     std::uint16_t offeredEncryption) override;
     [[nodiscard]] bool incomingAnswerValid(const std::string &username, const std::string &challenge,
                                            const wire::IeList &answer) override;
 
@@ -47,6 +51,7 @@ private:
     struct Session;
 
     [[nodiscard]] std::string nextChallenge();
+    [[nodiscard]] protocol::EncryptionPolicy encryptionFor(const std::string &user) const;
     void sessionFrame(Session &session, const wire::FullFrame &frame, const wire::IeList &ies, protocol::TimeMs now);
 
     ServerOptions options_;

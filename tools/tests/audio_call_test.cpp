@@ -130,3 +130,67 @@ TEST_F(AudioCalls, NoCommonCodecEndsTheCallWithItsCause)
     EXPECT_EQ(either.wait(20s), 0);
     EXPECT_EQ(answeredFormat(either.lines()), static_cast<std::uint32_t>(IAXC_FORMAT_GSM));
 }
+
+// An encrypted echo call in every codec, with the server changing its key
+// before the first voice and every second after: the tone comes back whole.
+TEST_P(AudioCall, EncryptedEchoCarriesTheToneBothWaysThroughKeyRotation)
+{
+    TestServerProcess server("user bob bobpw encryption\nkeyrotation 1\n");
+    ASSERT_TRUE(server.running());
+    const std::string codec(GetParam());
+    const std::string mic = (dir / "mic.wav").string();
+    const std::string echoed = (dir / "echoed.wav").string();
+    ASSERT_TRUE(vesk::testing::writeToneWav(mic, EchoHz, 4.0)) << mic;
+
+    ChildProcess echoCall(call(server, {"--codec", codec, "--encryption", "required", "--play", mic, "--record",
+                                        echoed, "--dial", "600", "--hangup-after", "2.8"}));
+    ASSERT_EQ(echoCall.wait(20s), 0);
+    EXPECT_EQ(answeredFormat(echoCall.lines()), *vesk::tools::codecNamed(codec));
+    for (const auto &state : states(echoCall.lines())) {
+        if (state.value("state", 0) & IAXC_CALL_STATE_COMPLETE) {
+            EXPECT_TRUE(state.value("encrypted", false)) << state.dump();
+        }
+    }
+    EXPECT_GE(toneBlocks(readWav(echoed), EchoHz), 0.75) << "the encrypted echo is not the tone that was played";
+}
+
+// "required" never falls back to a clear call, and a server that insists on
+// encryption refuses a phone that will not encrypt; both end cleanly.
+TEST_F(AudioCalls, EncryptionRequiredOnOneSideOnlyEndsTheCallCleanly)
+{
+    TestServerProcess clearServer("user bob bobpw\n");
+    ASSERT_TRUE(clearServer.running());
+    ChildProcess required(call(clearServer, {"--encryption", "required", "--dial", "600", "--hangup-after", "1"}));
+    EXPECT_EQ(required.wait(20s), 4);
+    EXPECT_TRUE(required.waitForLine({"the server does not offer encryption"}, 1s));
+    for (const auto &state : states(required.lines())) {
+        EXPECT_FALSE(state.value("state", 0) & IAXC_CALL_STATE_COMPLETE) << "no clear call may connect";
+    }
+
+    TestServerProcess forcing("user bob bobpw forceencryption\n");
+    ASSERT_TRUE(forcing.running());
+    ChildProcess off(call(forcing, {"--encryption", "off", "--dial", "600", "--hangup-after", "1"}));
+    EXPECT_EQ(off.wait(20s), 4);
+    EXPECT_TRUE(off.waitForLine({"rejected: cause 50"}, 1s));
+}
+
+// The server calling a registered phone: the phone challenges it and the call
+// is encrypted on both legs, so a phone that requires encryption still answers.
+TEST_F(AudioCalls, IncomingCallFromTheServerIsEncryptedToo)
+{
+    TestServerProcess server("user bob bobpw encryption\nuser alice alicepw encryption\n");
+    ASSERT_TRUE(server.running());
+    const std::string alicePw = (dir / "alice.pw").string();
+    std::ofstream(alicePw) << "alicepw\n";
+    ChildProcess alice({IAXCALL_PATH, "--port", "0", "--server", "127.0.0.1:" + std::to_string(server.port()),
+                        "--user", "alice", "--password-file", alicePw, "--register", "--answer", "--encryption",
+                        "required", "--timeout", "20"});
+    ASSERT_TRUE(alice.waitForLine({"\"registration\"", "\"ack\""}));
+    ChildProcess bob(call(server, {"--encryption", "required", "--dial", "alice", "--dtmf", "9", "--hangup-after",
+                                   "0.8"}));
+    EXPECT_EQ(bob.wait(20s), 0);
+    EXPECT_EQ(alice.wait(10s), 0);
+    EXPECT_TRUE(alice.waitForLine({"\"dtmf\"", "\"9\""}, 1s));
+    EXPECT_TRUE(alice.waitForLine({"\"complete\"", "\"encrypted\":true"}, 1s));
+    EXPECT_TRUE(bob.waitForLine({"\"complete\"", "\"encrypted\":true"}, 1s));
+}

@@ -12,9 +12,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <numbers>
+
+#include "audio/wav_file.h"
 #include "child_process.h"
+#include "media/g711.h"
 #include "test_server_process.h"
 
 using namespace std::chrono_literals;
@@ -60,8 +68,9 @@ public:
 
     [[nodiscard]] bool ready() const { return ready_; }
 
-    // Decoded summary lines; `ports` are decoded as IAX2 besides 4569.
-    std::vector<std::string> decode(const std::vector<int> &ports, const std::string &filter)
+    // Decoded summary lines (or the fields `output` asks for); `ports` are decoded as IAX2 besides 4569.
+    std::vector<std::string> decode(const std::vector<int> &ports, const std::string &filter,
+                                    const std::vector<std::string> &output = {})
     {
         if (!stopped_) {
             std::this_thread::sleep_for(500ms);
@@ -74,6 +83,7 @@ public:
             args.push_back("-d");
             args.push_back("udp.port==" + std::to_string(port) + ",iax2");
         }
+        args.insert(args.end(), output.begin(), output.end());
         args.push_back("-Y");
         args.push_back(filter);
         ChildProcess reader(args);
@@ -242,4 +252,107 @@ TEST_F(Interop, IaxmodemAndIaxcallCallEachOtherAndBothHangUpCleanly)
     EXPECT_TRUE(contains(capture.decode({modemPort, phonePort}, "iax2"), {"HANGUP"}));
     EXPECT_EQ(capture.decode({modemPort, phonePort}, "iax2 && (_ws.malformed || _ws.expert.severity >= error)"),
               std::vector<std::string>{});
+}
+
+namespace {
+
+std::vector<std::uint8_t> fromHex(const std::string &hex)
+{
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+// Whether 160 µ-law bytes are a clear 1 kHz tone (20 whole cycles: one Goertzel bin).
+bool carriesTone(std::span<const std::uint8_t> ulaw)
+{
+    const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * 1000.0 / 8000.0);
+    double s1 = 0, s2 = 0, energy = 0;
+    for (const std::uint8_t code : ulaw) {
+        const double v = iax::media::g711::ulawToLinear(code);
+        const double s0 = v + coefficient * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+        energy += v * v;
+    }
+    const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+    return energy > 0 && power / (energy * static_cast<double>(ulaw.size()) / 2.0) > 0.8;
+}
+
+struct Seen {
+    int datagrams = 0;
+    int toneFrames = 0;  // 160-byte voice payloads that read as the tone
+    int digitFrames = 0; // full DTMF frames carrying one of the dialled digits
+};
+
+// What anyone on the path reads in the datagrams to and from one local port.
+Seen readable(Capture &capture, int serverPort, int port, const std::string &digits)
+{
+    Seen seen;
+    for (const auto &hex : capture.decode({serverPort}, "udp.port==" + std::to_string(port),
+                                          {"-T", "fields", "-e", "udp.payload"})) {
+        const auto bytes = fromHex(hex);
+        if (bytes.size() < 4)
+            continue;
+        ++seen.datagrams;
+        const bool full = bytes[0] & 0x80;
+        const std::size_t header = full ? 12 : 4;
+        if (full && bytes.size() >= 12 && bytes[10] == 0x01 && digits.find(static_cast<char>(bytes[11])) != std::string::npos)
+            ++seen.digitFrames;
+        if (bytes.size() == header + 160 && carriesTone(std::span(bytes).subspan(header)))
+            ++seen.toneFrames;
+    }
+    return seen;
+}
+
+int startedPort(ChildProcess &process)
+{
+    for (const auto &line : process.lines()) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object() && event.value("event", "") == "started")
+            return event.value("port", 0);
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(Interop, CaptureOfAnEncryptedCallShowsNoVoiceOrDigitsWhileAClearCallDoes)
+{
+    TestServerProcess server("user bob bobpw encryption\n");
+    ASSERT_TRUE(server.running());
+    Capture capture(directory_, {server.port()});
+    ASSERT_TRUE(capture.ready());
+    const std::string pw = directory_ + "/bob.pw";
+    std::ofstream(pw) << "bobpw\n";
+    const std::string mic = directory_ + "/tone.wav";
+    {
+        std::vector<std::int16_t> samples(8000 * 3);
+        for (std::size_t n = 0; n < samples.size(); ++n)
+            samples[n] = static_cast<std::int16_t>(8000.0 * std::sin(2.0 * std::numbers::pi * 1000.0 * n / 8000.0));
+        iax::audio::WavWriter writer(mic);
+        ASSERT_TRUE(writer.isOpen());
+        writer.write(samples);
+    }
+    const std::string where = "127.0.0.1:" + std::to_string(server.port());
+    const std::string digits = "4729";
+    // The capture reports itself ready a moment before its filter sees everything.
+    std::this_thread::sleep_for(1s);
+    std::map<std::string, int> ports;
+    for (const char *encryption : {"off", "required"}) {
+        ChildProcess call({IAXCALL_PATH, "--port", "0", "--server", where, "--user", "bob", "--password-file", pw,
+                           "--register", "--codec", "ulaw", "--encryption", encryption, "--play", mic, "--dial", "600", "--dtmf",
+                           digits, "--hangup-after", "1.5"});
+        ASSERT_EQ(call.wait(20s), 0) << encryption;
+        ports[encryption] = startedPort(call);
+    }
+    std::map<std::string, Seen> seen;
+    for (const auto &[encryption, port] : ports)
+        seen[encryption] = readable(capture, server.port(), port, digits);
+    EXPECT_GT(seen["off"].toneFrames, 20) << "the clear call's voice is readable";
+    EXPECT_EQ(seen["off"].digitFrames, static_cast<int>(digits.size())) << "and so are its digits";
+    EXPECT_GT(seen["required"].datagrams, 50);
+    EXPECT_EQ(seen["required"].toneFrames, 0);
+    EXPECT_EQ(seen["required"].digitFrames, 0);
 }

@@ -27,8 +27,19 @@ TEST(ServerConfig, ReadsUsersAndExtensionsAndNamesTheBadLine)
     EXPECT_EQ(defaults->extensions.at("600"), Action::Echo);
     EXPECT_EQ(defaults->extensions.at("604"), Action::Reject);
 
+    const auto encrypted = parseConfig("user bob bobpw encryption\nuser eve evepw forceencryption\n"
+                                       "user carol carolpw\nkeyrotation 2\n",
+                                       error);
+    ASSERT_TRUE(encrypted) << error;
+    EXPECT_EQ(encrypted->encryption.at("bob"), iax::protocol::EncryptionPolicy::Offered);
+    EXPECT_EQ(encrypted->encryption.at("eve"), iax::protocol::EncryptionPolicy::Required);
+    EXPECT_FALSE(encrypted->encryption.contains("carol"));
+    EXPECT_EQ(encrypted->users.at("eve"), "evepw");
+    EXPECT_EQ(encrypted->keyRotationSeconds, 2);
+
     for (const char *bad : {"user bob\n", "extension 700 dance\n", "user a b c\n", "listen 1\n",
-                            "codec g729\n", "codec gsm ulaw\n"}) {
+                            "codec g729\n", "codec gsm ulaw\n", "user a b encryption x\n", "keyrotation soon\n",
+                            "keyrotation -1\n"}) {
         EXPECT_FALSE(parseConfig(std::string("user ok ok\n") + bad, error)) << bad;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     }

@@ -20,6 +20,7 @@ private slots:
     void eventsSetStatusButtonsAndIcons();
     void incomingRingShowsTheCallerInTheEntry();
     void callEndClearsTheCallAndStartsANewNumber();
+    void lockShowsWhileAnEncryptedCallLasts();
     void endOfASecondCallKeepsTheFirstOne();
     void registrationKeepsTheDisplayOfACall_data();
     void registrationKeepsTheDisplayOfACall();
@@ -197,6 +198,20 @@ void CallDisplayTest::callEndClearsTheCallAndStartsANewNumber()
     emit phone.engine->signalInactive(9);
     phone.find<QPushButton>("pushButton_Number_7")->click();
     QCOMPARE(phone.find<QLineEdit>("lineEdit_TelNumber")->text(), QStringLiteral("7"));
+}
+
+void CallDisplayTest::lockShowsWhileAnEncryptedCallLasts()
+{
+    QLabel *lock = phone.find<QLabel>("label_Encrypted");
+    QVERIFY(phone.window->isVisible());
+    QVERIFY(!lock->isVisible());
+    emit phone.engine->signalComplete(3);
+    QVERIFY(!lock->isVisible());
+    emit phone.engine->signalEncrypted(3);
+    QVERIFY(lock->isVisible());
+    QVERIFY(!lock->pixmap().isNull());
+    emit phone.engine->signalInactive(3);
+    QVERIFY(!lock->isVisible());
 }
 
 // With two calls, the end of the one ringing second leaves the first one's

@@ -51,6 +51,8 @@ private slots:
     void okWithAnUnreadableServerKeepsTheDialogOpen();
     void codecRoundTrip_data();
     void codecRoundTrip();
+    void encryptionRoundTrip_data();
+    void encryptionRoundTrip();
     void filtersAndSilenceRoundTrip_data();
     void filtersAndSilenceRoundTrip();
     void acceptFromAnyoneRoundTrip();
@@ -180,6 +182,35 @@ void SettingsDialogTest::codecRoundTrip()
     dialog.radioButton_CodecGSM->setChecked(true);
     dialog.selectCodec(QStringLiteral("G.729"));
     QCOMPARE(dialog.selectedCodec(), QStringLiteral("gsm"));
+}
+
+void SettingsDialogTest::encryptionRoundTrip_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("off") << "off" << 0;
+    QTest::newRow("when offered") << "offered" << 1;
+    QTest::newRow("required") << "required" << 2;
+}
+
+void SettingsDialogTest::encryptionRoundTrip()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, shown);
+    Prefs prefs;
+    Account account(QStringLiteral("encryption"));
+    account.setEncryption(stored);
+    SettingsDialog dialog;
+    fillSettingsDialog(dialog, account, prefs);
+    QCOMPARE(dialog.comboBox_Encryption->currentIndex(), shown);
+    account.setEncryption(QStringLiteral("off"));
+    takeSettingsFromDialog(dialog, account, prefs);
+    QCOMPARE(account.encryption(), stored);
+
+    // Changing the box changes the account.
+    dialog.comboBox_Encryption->setCurrentIndex((shown + 1) % 3);
+    takeSettingsFromDialog(dialog, account, prefs);
+    QCOMPARE(account.encryption(), Account::encryptionValues().at((shown + 1) % 3));
 }
 
 void SettingsDialogTest::filtersAndSilenceRoundTrip_data()

@@ -205,6 +205,11 @@ void iaxc_set_accept_from(int who)
     record("iaxc_set_accept_from", who);
 }
 
+void iaxc_set_encryption(int mode)
+{
+    record("iaxc_set_encryption", mode);
+}
+
 void iaxc_set_filters(int filters)
 {
     record("iaxc_set_filters", filters);

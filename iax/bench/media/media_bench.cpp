@@ -3,6 +3,7 @@
 //   - encode and decode throughput per codec
 //   - memory per call
 //   - allocations per frame in the steady state
+//   - CPU time per call-second of encrypting and decrypting the voice (AES-128)
 //   - latency added by the media path (microphone file → encode → decode →
 //     jitter buffer → speaker file) with the file driver, in process
 #include <algorithm>
@@ -23,7 +24,9 @@
 #include "call_media.h"
 #include "capture_pipeline.h"
 #include "codec.h"
+#include "crypto/frame_encryption.h"
 #include "iaxc.h"
+#include "wire/frame.h"
 #include "media_port.h"
 #include "wav_file.h"
 
@@ -147,6 +150,40 @@ void codecThroughput(const std::vector<std::int16_t> &mic)
         std::printf("  %-6s encode %9.0f   decode %9.0f   (%zu bytes per frame)\n", nameOf(format), encodeRate,
                     decodeRate, sizes.front());
     }
+}
+
+// One encrypted call-second: 50 voice frames sent and 50 received, each a mini
+// frame of the codec's payload, encrypted on the way out and decrypted on the
+// way in, as the protocol core does per datagram.
+void encryptionPerCallSecond(const std::vector<std::int16_t> &mic)
+{
+    std::printf("\nEncryption CPU per call-second (AES-128-CBC through OpenSSL EVP, 50 frames out + 50 in):\n");
+    const iax::crypto::CallKey key{0x9C, 0xE5, 0x2C, 0x22, 0x93, 0x30, 0xE0, 0xF5,
+                                   0xB8, 0xC2, 0x3D, 0xAD, 0x9B, 0x89, 0x1B, 0x30};
+    for (const auto format : kFormats) {
+        auto codec = makeCodec(format);
+        std::array<std::uint8_t, 640> payload{};
+        const auto n = codec->encode(ConstFrame(mic.data(), kFrameSamples), payload);
+        const auto frame = iax::wire::encodeMiniFrame(0x1234, 20000, std::span(payload.data(), n));
+        const auto sealed = iax::crypto::encryptFrame(key, frame);
+        constexpr int kSeconds = 400;
+        std::size_t bytes = 0;
+        const double start = threadCpuSeconds();
+        for (int s = 0; s < kSeconds; ++s) {
+            for (int f = 0; f < 50; ++f) {
+                bytes += iax::crypto::encryptFrame(key, frame).size();
+                bytes += iax::crypto::decryptFrame(key, sealed)->size();
+            }
+        }
+        const double cpu = (threadCpuSeconds() - start) / kSeconds;
+        const double blocks = 50.0 * 2.0 * static_cast<double>(sealed.size() - 2) / 16.0;
+        std::printf("  %-6s %7.3f ms CPU per call-second = %5.3f %% of one core; %4.0f AES blocks per call-second"
+                    " (%zu-byte datagrams)\n",
+                    nameOf(format), cpu * 1e3, cpu * 100.0, blocks, sealed.size());
+        if (bytes == 0)
+            std::printf("  (nothing encrypted)\n");
+    }
+    std::printf("  (pad bytes from the system's random source included; key setup per datagram)\n");
 }
 
 void memoryPerCall()
@@ -273,6 +310,7 @@ int main()
     std::printf("VeskPhone media path figures\n");
     cpuPerCallSecond(mic);
     codecThroughput(mic);
+    encryptionPerCallSecond(mic);
     memoryPerCall();
     const auto dir = std::filesystem::temp_directory_path() / "vesk-media-bench";
     std::filesystem::create_directories(dir);

@@ -146,6 +146,11 @@ void iaxc_set_silence_timeout(int seconds)
     with([&](Client &c) { c.setSilenceTimeout(seconds); });
 }
 
+void iaxc_set_encryption(int mode)
+{
+    with([mode](Client &c) { c.setEncryption(mode); });
+}
+
 void iaxc_set_filters(int filters)
 {
     with([&](Client &c) { c.media().setFilters(filters); });

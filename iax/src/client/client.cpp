@@ -271,7 +271,8 @@ void Client::deliverCallState(const protocol::CallState &state)
     iaxc_event event{};
     event.type = IAXC_EVENT_STATE;
     event.ev.call.callNo = state.callId;
-    event.ev.call.state = state.state | (selected() == state.callId ? IAXC_CALL_STATE_SELECTED : 0);
+    event.ev.call.state = state.state | (selected() == state.callId ? IAXC_CALL_STATE_SELECTED : 0) |
+                          (state.encrypted ? IAXC_CALL_STATE_ENCRYPTED : 0);
     event.ev.call.format = static_cast<int>(state.format);
     copyField(event.ev.call.remote, state.remote);
     copyField(event.ev.call.remote_name, state.remoteName);
@@ -452,6 +453,18 @@ int Client::unregister(int id)
     return 0;
 }
 
+void Client::setEncryption(int mode)
+{
+    const auto policy = mode == IAXC_ENCRYPTION_OFF        ? protocol::EncryptionPolicy::Off
+                        : mode == IAXC_ENCRYPTION_REQUIRED ? protocol::EncryptionPolicy::Required
+                                                           : protocol::EncryptionPolicy::Offered;
+    {
+        std::lock_guard lock(mutex_);
+        encryption_ = policy;
+    }
+    post([this, policy](TimeMs) { endpoint_.setEncryption(policy); });
+}
+
 int Client::call(const std::string &dial)
 {
     const auto parsed = parseDialString(dial);
@@ -481,6 +494,7 @@ int Client::call(const std::string &dial)
         params.callerNumber = callerNumber_;
         params.preferredFormat = preferred_;
         params.capability = capability_;
+        params.encryption = encryption_;
         if (parsed->server) {
             params.username = parsed->user;
             params.password = parsed->password;
@@ -635,6 +649,7 @@ iaxc_statistics Client::statistics() const
     out.refused = stats_.refused;
     out.setups_dropped = stats_.setupsDropped;
     out.replies_suppressed = stats_.repliesSuppressed;
+    out.undecryptable = stats_.undecryptable;
     return out;
 }
 

@@ -44,6 +44,7 @@ public:
     void setFormats(int preferred, int allowed);
     void setAcceptFrom(int who);
     void setSilenceTimeout(int seconds);
+    void setEncryption(int mode);
 
     int registerAt(const std::string &user, const std::string &password, const std::string &host);
     int unregister(int id);
@@ -104,6 +105,7 @@ private:
     std::string callerNumber_;
     std::uint32_t preferred_ = 0;
     std::uint32_t capability_ = 0;
+    protocol::EncryptionPolicy encryption_ = protocol::EncryptionPolicy::Offered;
     std::optional<Server> lastServer_;
     iaxc_event_callback_t callback_ = nullptr;
     std::uint64_t nextTicket_ = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../wire/byte_order.h"
 #include "endpoint_state.h"
 
 namespace iax::protocol {
@@ -14,6 +15,7 @@ namespace {
 
 constexpr TimeMs DefaultRtt = 1000;
 constexpr TimeMs ClosedMemory = 30000;
+constexpr std::int64_t MaxEncryptedVoiceJump = 3000;
 
 std::int64_t commandValue(Command c)
 {
@@ -132,7 +134,8 @@ void Endpoint::retire(const ReliableDialog &link, TimeMs now)
     rememberRtt(link);
     if (link.remoteCall() != 0) {
         byRemote_.erase({link.peer(), link.remoteCall()});
-        closed_[link.localCall()] = {link.peer(), link.remoteCall(), now + ClosedMemory};
+        closed_[link.localCall()] = {link.peer(), link.remoteCall(), now + ClosedMemory, link.receiveKey(),
+                                     link.transmitKey()};
     }
     callByLocal_.erase(link.localCall());
     registrationByLocal_.erase(link.localCall());
@@ -153,12 +156,55 @@ void Endpoint::linger(std::unique_ptr<ReliableDialog> link, TimeMs now)
     lingering_[local] = std::move(link);
 }
 
+std::optional<crypto::CallKey> Endpoint::receiveKeyFor(const NetAddress &from,
+                                                       std::span<const std::uint8_t> bytes) const
+{
+    if (bytes.size() < 4)
+        return std::nullopt;
+    const std::uint16_t w0 = wire::readU16(bytes, 0);
+    const bool full = (w0 & 0x8000) != 0;
+    if (!full && w0 == 0)
+        return std::nullopt; // meta frames are never encrypted
+    std::uint16_t local = full ? wire::readU16(bytes, 2) & wire::MaxCallNumber : 0;
+    if (local == 0) {
+        const auto known = byRemote_.find({from, static_cast<std::uint16_t>(w0 & wire::MaxCallNumber)});
+        if (known == byRemote_.end())
+            return std::nullopt;
+        local = known->second;
+    }
+    const ReliableDialog *link = nullptr;
+    if (const auto c = callByLocal_.find(local); c != callByLocal_.end()) {
+        if (const auto call = calls_.find(c->second); call != calls_.end())
+            link = call->second->link.get();
+    } else if (const auto s = setups_.find(local); s != setups_.end()) {
+        link = s->second->link.get();
+    } else if (const auto l = lingering_.find(local); l != lingering_.end()) {
+        link = l->second.get();
+    } else if (const auto closed = closed_.find(local); closed != closed_.end() && closed->second.peer == from) {
+        return closed->second.receiveKey;
+    }
+    if (!link || !(link->peer() == from))
+        return std::nullopt;
+    return link->receiveKey();
+}
+
 void Endpoint::receive(const NetAddress &from, std::span<const std::uint8_t> bytes, TimeMs now)
 {
     ++stats_.received;
     if (now - replyWindowStart_ >= 1000) {
         replyWindowStart_ = now;
         repliesInWindow_ = 0;
+    }
+    std::optional<std::vector<std::uint8_t>> plain;
+    if (const auto key = receiveKeyFor(from, bytes)) {
+        plain = crypto::decryptFrame(*key, bytes);
+        // CBC has no integrity check: a full frame under a wrong key or
+        // corrupted on the way mostly shows as a frame type that does not exist.
+        if (!plain || (((*plain)[0] & 0x80) != 0 && !wire::isKnownFrameType((*plain)[10]))) {
+            ++stats_.undecryptable;
+            return;
+        }
+        bytes = *plain;
     }
     const wire::Datagram datagram = wire::parseDatagram(bytes);
     if (const auto *full = std::get_if<wire::FullFrame>(&datagram))
@@ -259,7 +305,10 @@ bool Endpoint::handleClosed(const NetAddress &from, const wire::FullFrame &frame
         wire::FullFrameHeader outHeader{frame.destCall, frame.sourceCall, false, frame.timestamp, frame.iseqno,
                                  static_cast<std::uint8_t>(frame.oseqno + 1), FrameType::Iax,
                                  commandValue(Command::Ack)};
-        replyStateless(from, wire::encodeFullFrame(outHeader, {}));
+        auto ack = wire::encodeFullFrame(outHeader, {});
+        if (it->second.transmitKey)
+            ack = crypto::encryptFrame(*it->second.transmitKey, ack);
+        replyStateless(from, std::move(ack));
     }
     return true;
 }
@@ -410,7 +459,7 @@ bool Endpoint::extensionFrame(std::uint16_t, const NetAddress &, const wire::Ful
 
 void Endpoint::tickExtension(TimeMs) {}
 
-std::optional<Endpoint::IncomingChallenge> Endpoint::challengeIncoming(const std::string &)
+std::optional<Endpoint::IncomingChallenge> Endpoint::challengeIncoming(const std::string &, std::uint16_t)
 {
     return std::nullopt;
 }
@@ -442,6 +491,13 @@ void Endpoint::handleMini(const NetAddress &from, const wire::MiniFrame &frame, 
     else if (candidate > last + 50000)
         candidate -= 0x10000;
     const auto timestamp = static_cast<std::uint32_t>(candidate);
+    // Voice has no structure to fail on: under a wrong key or after corruption
+    // on the way it shows as a jump in time or a change of frame size.
+    if (call->link->encrypted() && (candidate > last + MaxEncryptedVoiceJump || candidate < last - MaxEncryptedVoiceJump ||
+                                    frame.payload.size() != call->lastVoiceLength)) {
+        ++stats_.undecryptable;
+        return;
+    }
     receiveVoice(*call, call->receiveFormat, timestamp, frame.payload);
 }
 

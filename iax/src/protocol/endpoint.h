@@ -52,6 +52,10 @@ struct EndpointOptions {
     TimeMs pingInterval = 20000;
 };
 
+// Whether calls are encrypted: never, when the other side offers it, or
+// always (a call the other side will not encrypt ends instead).
+enum class EncryptionPolicy { Off, Offered, Required };
+
 struct CallParams {
     std::string calledNumber;
     std::string username; // empty: none sent
@@ -60,6 +64,7 @@ struct CallParams {
     std::string callerNumber;
     std::uint32_t preferredFormat = 0;
     std::uint32_t capability = 0;
+    EncryptionPolicy encryption = EncryptionPolicy::Offered;
 };
 
 struct EndpointStats {
@@ -74,6 +79,7 @@ struct EndpointStats {
     std::uint64_t refused = 0;        // NEWs and requests answered without state (refused or challenged)
     std::uint64_t setupsDropped = 0;  // incoming set-ups over the limits or left half-open
     std::uint64_t repliesSuppressed = 0; // stateless replies withheld by the rate limit
+    std::uint64_t undecryptable = 0;
 };
 
 class Endpoint {
@@ -91,6 +97,8 @@ public:
     void setFormats(std::uint32_t preferred, std::uint32_t capability);
     void setAcceptFrom(AcceptFrom who) { options_.acceptFrom = who; }
     void setSilenceTimeout(TimeMs timeout) { options_.silenceTimeout = std::max<TimeMs>(timeout, 1000); }
+    // Encryption of incoming calls (outgoing calls carry their own in CallParams).
+    void setEncryption(EncryptionPolicy policy) { incomingEncryption_ = policy; }
 
     void receive(const NetAddress &from, std::span<const std::uint8_t> bytes, TimeMs now);
     void tick(TimeMs now);
@@ -118,6 +126,8 @@ public:
     void sendVoice(int callId, std::uint32_t format, std::uint32_t samples,
                    std::span<const std::uint8_t> payload, TimeMs now);
     void sendComfortNoise(int callId, std::uint8_t level, TimeMs now);
+    // Encrypted calls whose peer takes RTKEY: a fresh transmit key.
+    void rotateKey(int callId, TimeMs now);
 
     [[nodiscard]] bool hasCall(int callId) const { return calls_.contains(callId); }
     [[nodiscard]] bool canSendMedia(int callId) const;
@@ -144,11 +154,15 @@ protected:
     virtual void tickExtension(TimeMs now);
     [[nodiscard]] virtual TimeMs extensionDeadline() const { return Never; }
     // The AUTHREQ to send a caller before its call is accepted, or nothing to accept it at once.
+    // `offeredEncryption`: the ENCRYPTION bits of the caller's NEW.
     struct IncomingChallenge {
         std::string challenge;
         std::vector<std::uint8_t> ies;
+        // Set when the call is encrypted from this AUTHREQ on, with this key.
+        std::optional<crypto::CallKey> key;
     };
-    [[nodiscard]] virtual std::optional<IncomingChallenge> challengeIncoming(const std::string &username);
+    [[nodiscard]] virtual std::optional<IncomingChallenge> challengeIncoming(const std::string &username,
+                                                                             std::uint16_t offeredEncryption);
     [[nodiscard]] virtual bool incomingAnswerValid(const std::string &username, const std::string &challenge,
                                                    const wire::IeList &answer);
 
@@ -179,10 +193,15 @@ private:
         NetAddress peer;
         std::uint16_t remoteCall = 0;
         TimeMs until = 0;
+        std::optional<crypto::CallKey> receiveKey;
+        std::optional<crypto::CallKey> transmitKey;
     };
     using RemoteKey = std::pair<NetAddress, std::uint16_t>;
 
     // Routing (endpoint.cpp).
+    // The key an arriving datagram must be decrypted with, when it belongs to an encrypted dialog.
+    [[nodiscard]] std::optional<crypto::CallKey> receiveKeyFor(const NetAddress &from,
+                                                               std::span<const std::uint8_t> bytes) const;
     void handleFull(const NetAddress &from, const wire::FullFrame &frame, TimeMs now);
     void handleMini(const NetAddress &from, const wire::MiniFrame &frame, TimeMs now);
     void handleDialogless(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
@@ -204,6 +223,13 @@ private:
     void callControl(Call &call, const wire::FullFrame &frame, TimeMs now);
     void openSetup(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
     void sendAccept(Call &call, TimeMs now);
+    // The phone challenges a caller only to encrypt the call, with the secret of
+    // our registration at the caller's address; empty when it cannot.
+    [[nodiscard]] std::optional<IncomingChallenge> encryptionChallenge(const NetAddress &from,
+                                                                       const std::string &username,
+                                                                       std::string &secret) const;
+    // Ends a call that encryption "required" must not carry in clear.
+    void refuseClearCall(Call &call, TimeMs now);
     void sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs now);
     void openMedia(Call &call, std::uint32_t format);
     void emitState(const Call &call);
@@ -240,6 +266,7 @@ private:
     EndpointOptions options_;
     std::uint32_t preferred_ = 0;
     std::uint32_t capability_ = 0;
+    EncryptionPolicy incomingEncryption_ = EncryptionPolicy::Offered;
     std::function<int()> allocateIncoming_;
     std::function<bool()> incomingAvailable_;
     CallNumberPool numbers_;

@@ -4,6 +4,7 @@
 // finish its set-up in time is dropped without trace.
 #include <algorithm>
 
+#include "authentication.h"
 #include "endpoint.h"
 #include "endpoint_state.h"
 
@@ -86,7 +87,10 @@ void Endpoint::setupFrame(std::uint16_t local, const NetAddress &from, const wir
             return;
         }
         if (frame.isCommand(Command::AuthRep) && setup.phase == Call::Phase::Challenged) {
-            if (!incomingAnswerValid(setup.username, setup.challenge, ies)) {
+            // A caller the phone challenged for encryption answers with our registration's secret.
+            const bool valid = setup.secret ? md5AnswerValid(ies, setup.challenge, setup.secret)
+                                            : incomingAnswerValid(setup.username, setup.challenge, ies);
+            if (!valid) {
                 sendOnCall(setup, FrameType::Iax, static_cast<std::int64_t>(Command::Reject),
                            causeIes(wire::cause::FacilityNotSubscribed, "No authority found"), now);
                 dropSetup(local, now);

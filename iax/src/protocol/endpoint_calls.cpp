@@ -3,6 +3,7 @@
 #include <bit>
 #include <cctype>
 
+#include "../crypto/frame_encryption.h"
 #include "authentication.h"
 #include "endpoint.h"
 #include "endpoint_state.h"
@@ -40,6 +41,9 @@ std::uint32_t offeredFormat(const wire::IeList &ies)
 // What a frame to a new peer takes to give up (2 + 10 + 10 + 10 s): a set-up
 // the caller keeps alive without finishing it ends no later.
 constexpr TimeMs SetupLifetime = 32000;
+
+constexpr std::uint16_t OurEncryption = wire::encryption::Aes128 | wire::encryption::KeyRotation;
+const std::string NoEncryptionText = "the server does not offer encryption";
 
 } // namespace
 
@@ -83,7 +87,8 @@ std::optional<CallState> Endpoint::callState(int callId) const
     if (it == calls_.end())
         return std::nullopt;
     const Call &c = *it->second;
-    return CallState{c.id, c.state, c.format, c.remote, c.remoteName, c.local, c.localContext, c.username};
+    return CallState{c.id,    c.state,        c.format,   c.remote,           c.remoteName,
+                     c.local, c.localContext, c.username, c.link->encrypted()};
 }
 
 std::uint32_t Endpoint::chooseFormat(std::uint32_t offered, std::uint32_t preferred) const
@@ -101,7 +106,7 @@ std::uint32_t Endpoint::chooseFormat(std::uint32_t offered, std::uint32_t prefer
 void Endpoint::emitState(const Call &call)
 {
     events_.push_back(CallState{call.id, call.state, call.format, call.remote, call.remoteName, call.local,
-                                call.localContext, call.username});
+                                call.localContext, call.username, call.link->encrypted()});
 }
 
 void Endpoint::openMedia(Call &call, std::uint32_t format)
@@ -136,6 +141,7 @@ void Endpoint::placeCall(int callId, const NetAddress &peer, CallParams params, 
     call->remote = params.calledNumber;
     call->username = params.username;
     call->password = params.password;
+    call->encryption = params.encryption;
     const std::uint32_t capability = params.capability ? params.capability : capability_;
     std::uint32_t preferred = params.preferredFormat ? params.preferredFormat : preferred_;
     if (!(preferred & capability))
@@ -156,6 +162,9 @@ void Endpoint::placeCall(int callId, const NetAddress &peer, CallParams params, 
     ies.u32(Ie::Capability, capability);
     ies.versioned64(Ie::Format2, preferred);
     ies.versioned64(Ie::Capability2, capability);
+    // The key comes from the secret: without one there is nothing to offer.
+    if (params.encryption != EncryptionPolicy::Off && !params.password.empty())
+        ies.u16(Ie::Encryption, OurEncryption);
     call->newIes = ies.take();
     sendNew(ref, {}, now);
     emitState(ref);
@@ -182,6 +191,16 @@ void Endpoint::openSetup(const NetAddress &from, const wire::FullFrame &frame, c
         refuseStateless(from, frame, wire::cause::UserBusy, "Busy");
         return;
     }
+    const std::uint16_t offeredEncryption = ies.u16(Ie::Encryption).value_or(0);
+    const std::string username = ies.string(Ie::Username).value_or("");
+    auto challenge = challengeIncoming(username, offeredEncryption);
+    std::string phoneSecret;
+    if (!challenge && incomingEncryption_ != EncryptionPolicy::Off && (offeredEncryption & wire::encryption::Aes128))
+        challenge = encryptionChallenge(from, username, phoneSecret);
+    if (incomingEncryption_ == EncryptionPolicy::Required && !(challenge && challenge->key)) {
+        refuseStateless(from, frame, wire::cause::FacilityNotSubscribed, NoEncryptionText);
+        return;
+    }
     auto link = openDialog(from, now);
     if (!link) {
         refuseStateless(from, frame, wire::cause::Congestion, "Out of call numbers");
@@ -201,17 +220,57 @@ void Endpoint::openSetup(const NetAddress &from, const wire::FullFrame &frame, c
     call.local = ies.string(Ie::CalledNumber).value_or("s");
     call.localContext = ies.string(Ie::CalledContext).value_or("");
     call.username = ies.string(Ie::Username).value_or("");
+    call.encryption = incomingEncryption_;
+    call.peerRotatesKeys = (offeredEncryption & wire::encryption::KeyRotation) != 0;
     call.setupDeadline = now + SetupLifetime;
     const auto local = call.link->localCall();
     setups_[local] = std::move(setup);
 
-    if (auto challenge = challengeIncoming(call.username)) {
+    if (challenge) {
         call.phase = Call::Phase::Challenged;
         call.challenge = std::move(challenge->challenge);
+        if (!phoneSecret.empty())
+            call.secret = phoneSecret;
         sendOnCall(call, FrameType::Iax, commandValue(Command::AuthReq), challenge->ies, now);
+        // The AUTHREQ itself goes in clear; the caller's AUTHREP and all after it do not.
+        if (challenge->key)
+            call.link->encryptWith(*challenge->key);
         return;
     }
     sendAccept(call, now);
+}
+
+std::optional<Endpoint::IncomingChallenge> Endpoint::encryptionChallenge(const NetAddress &from,
+                                                                        const std::string &username,
+                                                                        std::string &secret) const
+{
+    const auto reg = std::find_if(registrations_.begin(), registrations_.end(), [&](const auto &entry) {
+        return entry.second->server == from && !entry.second->releasing;
+    });
+    IncomingChallenge challenge{randomChallenge(), {}, {}};
+    // Without a secret the key would be the challenge's own digest, which anyone can compute.
+    if (reg == registrations_.end() || reg->second->password.empty() || challenge.challenge.empty())
+        return std::nullopt;
+    const auto text = std::span(reinterpret_cast<const std::uint8_t *>(challenge.challenge.data()),
+                                challenge.challenge.size());
+    challenge.key = crypto::deriveCallKey(text, reg->second->password);
+    if (!challenge.key)
+        return std::nullopt;
+    secret = reg->second->password;
+    wire::IeWriter ies;
+    ies.u16(Ie::AuthMethods, wire::authmethod::Md5)
+        .string(Ie::Challenge, challenge.challenge)
+        .string(Ie::Username, username)
+        .u16(Ie::Encryption, OurEncryption);
+    challenge.ies = ies.take();
+    return challenge;
+}
+
+void Endpoint::refuseClearCall(Call &call, TimeMs now)
+{
+    const int id = call.id;
+    events_.push_back(CallEnded{id, true, wire::cause::FacilityNotSubscribed, NoEncryptionText});
+    hangup(id, now, wire::cause::FacilityNotSubscribed);
 }
 
 void Endpoint::refuseStateless(const NetAddress &from, const wire::FullFrame &frame, std::uint8_t causeCode,
@@ -273,6 +332,10 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
     case Command::Accept: {
         if (!call.outgoing || call.phase != Call::Phase::Setup)
             break;
+        if (call.encryption == EncryptionPolicy::Required && !call.link->encrypted()) {
+            refuseClearCall(call, now);
+            break;
+        }
         const std::uint32_t format = offeredFormat(ies);
         if (!std::has_single_bit(format) || !(format & capability_)) {
             send(*call.link, call.link->makeAck(frame.timestamp));
@@ -287,11 +350,27 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
     case Command::AuthReq: {
         if (!call.outgoing || call.phase != Call::Phase::Setup)
             break;
+        // The key comes from the MD5 challenge, so encryption needs MD5 authentication.
+        const std::uint16_t offered =
+            call.encryption == EncryptionPolicy::Off ? 0 : ies.u16(Ie::Encryption).value_or(0);
+        const auto challenge = ies.raw(Ie::Challenge);
+        const bool md5 = (ies.u16(Ie::AuthMethods).value_or(wire::authmethod::Md5) & wire::authmethod::Md5) != 0;
+        std::optional<crypto::CallKey> key;
+        if ((offered & wire::encryption::Aes128) && md5 && challenge)
+            key = crypto::deriveCallKey(*challenge, call.password);
+        if (!key && call.encryption == EncryptionPolicy::Required) {
+            refuseClearCall(call, now);
+            break;
+        }
         const auto reply = answerChallenge(ies, call.password);
         if (!reply) {
             events_.push_back(CallEnded{id, true, wire::cause::FacilityNotSubscribed, "No supported authentication"});
             hangup(id, now, wire::cause::FacilityNotSubscribed);
             break;
+        }
+        if (key) {
+            call.link->encryptWith(*key);
+            call.peerRotatesKeys = (offered & wire::encryption::KeyRotation) != 0;
         }
         sendOnCall(call, FrameType::Iax, commandValue(Command::AuthRep), *reply, now);
         break;
@@ -320,6 +399,16 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
         break;
     case Command::CallToken:
         break;
+    case Command::RtKey: {
+        // The peer's transmit key changes; ours stays. Ignored on a clear call.
+        const auto key = ies.raw(Ie::Challenge);
+        if (call.link->encrypted() && key && key->size() == crypto::CallKey{}.size()) {
+            crypto::CallKey next{};
+            std::copy(key->begin(), key->end(), next.begin());
+            call.link->setReceiveKey(next);
+        }
+        break;
+    }
     default:
         answerCommon(*call.link, frame, now);
         break;
@@ -337,6 +426,10 @@ void Endpoint::callControl(Call &call, const wire::FullFrame &frame, TimeMs now)
         break;
     case Control::Answer:
         if (call.outgoing && !(call.state & callstate::Complete)) {
+            if (call.encryption == EncryptionPolicy::Required && !call.link->encrypted()) {
+                refuseClearCall(call, now);
+                break;
+            }
             if (call.phase != Call::Phase::Accepted)
                 openMedia(call, call.format);
             call.state = (call.state & ~callstate::Ringing) | callstate::Complete;
@@ -369,6 +462,7 @@ void Endpoint::receiveVoice(Call &call, std::uint32_t format, std::uint32_t time
         return;
     if (timestamp > call.lastReceivedTimestamp)
         call.lastReceivedTimestamp = timestamp;
+    call.lastVoiceLength = payload.size();
     events_.push_back(Voice{call.id, format, timestamp, {payload.begin(), payload.end()}});
 }
 
@@ -508,7 +602,22 @@ void Endpoint::sendVoice(int callId, std::uint32_t format, std::uint32_t samples
         call.lastFullVoiceHigh = ts >> 16;
         return;
     }
-    datagrams_.push_back({call.link->peer(), wire::encodeMiniFrame(call.link->localCall(), ts, payload)});
+    send(*call.link, call.link->seal(wire::encodeMiniFrame(call.link->localCall(), ts, payload)));
+}
+
+void Endpoint::rotateKey(int callId, TimeMs now)
+{
+    Call *call = findCall(callId);
+    if (!call || !call->link->encrypted() || !call->peerRotatesKeys)
+        return;
+    const auto key = crypto::randomCallKey();
+    if (!key)
+        return;
+    wire::IeWriter ies;
+    ies.bytes(Ie::Challenge, *key);
+    // The RTKEY itself still travels under the old key.
+    sendOnCall(*call, FrameType::Iax, commandValue(Command::RtKey), ies.data(), now);
+    call->link->setTransmitKey(*key);
 }
 
 void Endpoint::sendComfortNoise(int callId, std::uint8_t level, TimeMs now)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct Endpoint::Call {
     TimeMs setupDeadline = Never;     // an incoming set-up not finished by then is dropped
     TimeMs lastHeard = 0;             // the last frame from the peer
     TimeMs nextPing = Never;
+    EncryptionPolicy encryption = EncryptionPolicy::Off;
+    bool peerRotatesKeys = false; // the peer offered RTKEY support
+    std::optional<std::string> secret; // checks the AUTHREP of an incoming call we challenged
 
     bool mediaOpen = false;
     bool peerQuelched = false;
@@ -61,6 +65,7 @@ struct Endpoint::Call {
     std::uint32_t receiveFormat = 0;
     std::uint32_t lastReceivedTimestamp = 0;
     bool receivedVoice = false;
+    std::size_t lastVoiceLength = 0;
 };
 
 struct Endpoint::Registration {

@@ -42,6 +42,7 @@ struct CallState {
     std::string local;        // the number called
     std::string localContext;
     std::string username;     // the authenticated user of an incoming call (server side)
+    bool encrypted = false;
 };
 
 // Why the other side ended or refused a call.

@@ -51,10 +51,22 @@ std::vector<std::uint8_t> ReliableDialog::sendReliable(FrameType type, std::int6
         return bytes;
     lastSentIseqno_ = iseqno_;
     if (!wire::isUnsequenced(type, subclass)) {
-        pending_.push_back({oseqno_, bytes, now, now + firstTimeout(), firstTimeout(), 1});
+        pending_.push_back({oseqno_, bytes, now, now + firstTimeout(), firstTimeout(), 1, transmitKey_});
         ++oseqno_;
     }
-    return bytes;
+    return seal(std::move(bytes));
+}
+
+std::vector<std::uint8_t> ReliableDialog::seal(std::vector<std::uint8_t> frame) const
+{
+    if (!transmitKey_ || frame.empty())
+        return frame;
+    return crypto::encryptFrame(*transmitKey_, frame);
+}
+
+std::vector<std::uint8_t> ReliableDialog::Pending::onWire() const
+{
+    return key ? crypto::encryptFrame(*key, bytes) : bytes;
 }
 
 std::vector<std::uint8_t> ReliableDialog::makeAck(std::uint32_t echoedTimestamp)
@@ -62,7 +74,7 @@ std::vector<std::uint8_t> ReliableDialog::makeAck(std::uint32_t echoedTimestamp)
     lastSentIseqno_ = iseqno_;
     wire::FullFrameHeader outHeader{localCall_, remoteCall_, false, echoedTimestamp, oseqno_, iseqno_,
                              FrameType::Iax, static_cast<std::int64_t>(Command::Ack)};
-    return wire::encodeFullFrame(outHeader, {});
+    return seal(wire::encodeFullFrame(outHeader, {}));
 }
 
 std::vector<std::uint8_t> ReliableDialog::makeVnak(TimeMs now)
@@ -70,7 +82,7 @@ std::vector<std::uint8_t> ReliableDialog::makeVnak(TimeMs now)
     lastSentIseqno_ = iseqno_;
     wire::FullFrameHeader outHeader{localCall_, remoteCall_, false, nextTimestamp(now), iseqno_, iseqno_,
                              FrameType::Iax, static_cast<std::int64_t>(Command::Vnak)};
-    return wire::encodeFullFrame(outHeader, {});
+    return seal(wire::encodeFullFrame(outHeader, {}));
 }
 
 void ReliableDialog::acknowledgeUpTo(std::uint8_t iseqno, TimeMs now)
@@ -122,7 +134,7 @@ void ReliableDialog::collectRetransmissions(TimeMs now, std::vector<std::vector<
         ++retransmissions_;
         p.timeout = std::min(p.timeout * 10, MaxTimeout);
         p.nextAt = now + p.timeout;
-        out.push_back(p.bytes);
+        out.push_back(p.onWire());
     }
 }
 
@@ -134,7 +146,7 @@ void ReliableDialog::collectFrom(std::uint8_t fromSeq, std::vector<std::vector<s
         wire::markRetransmission(p.bytes, iseqno_);
         lastSentIseqno_ = iseqno_;
         ++retransmissions_;
-        out.push_back(p.bytes);
+        out.push_back(p.onWire());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../common/net_address.h"
+#include "../crypto/frame_encryption.h"
 #include "../wire/frame.h"
 #include "time.h"
 
@@ -59,6 +60,17 @@ public:
     // A call token arrived: the first request goes out again from sequence zero.
     void restart();
 
+    // Encrypted calls: from here on every datagram this dialog makes is encrypted
+    // with the transmit key, and what arrives is decrypted with the receive key.
+    void encryptWith(const crypto::CallKey &key) { transmitKey_ = receiveKey_ = key; }
+    void setTransmitKey(const crypto::CallKey &key) { transmitKey_ = key; }
+    void setReceiveKey(const crypto::CallKey &key) { receiveKey_ = key; }
+    [[nodiscard]] bool encrypted() const { return receiveKey_.has_value(); }
+    [[nodiscard]] const std::optional<crypto::CallKey> &transmitKey() const { return transmitKey_; }
+    [[nodiscard]] const std::optional<crypto::CallKey> &receiveKey() const { return receiveKey_; }
+    // An encoded frame as it goes on the wire (encrypted when the dialog is).
+    [[nodiscard]] std::vector<std::uint8_t> seal(std::vector<std::uint8_t> frame) const;
+
 private:
     struct Pending {
         std::uint8_t oseqno = 0;
@@ -67,6 +79,11 @@ private:
         TimeMs nextAt = 0;
         TimeMs timeout = 0;
         int transmissions = 1;
+        // A retransmission goes out under the key of the first sending, so a
+        // peer that missed our RTKEY can still read the RTKEY itself.
+        std::optional<crypto::CallKey> key;
+
+        [[nodiscard]] std::vector<std::uint8_t> onWire() const;
     };
 
     void acknowledgeUpTo(std::uint8_t iseqno, TimeMs now);
@@ -85,6 +102,8 @@ private:
     std::deque<Pending> pending_;
     bool failed_ = false;
     int retransmissions_ = 0;
+    std::optional<crypto::CallKey> transmitKey_;
+    std::optional<crypto::CallKey> receiveKey_;
 };
 
 } // namespace iax::protocol

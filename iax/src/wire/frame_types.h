@@ -125,6 +125,12 @@ inline constexpr std::uint16_t Plaintext = 0x0001;
 inline constexpr std::uint16_t Md5 = 0x0002;
 } // namespace authmethod
 
+// Bits of the ENCRYPTION IE.
+namespace encryption {
+inline constexpr std::uint16_t Aes128 = 0x0001;
+inline constexpr std::uint16_t KeyRotation = 0x8000;
+} // namespace encryption
+
 namespace cause {
 inline constexpr std::uint8_t NoRoute = 3;
 inline constexpr std::uint8_t NormalClearing = 16;
@@ -136,6 +142,11 @@ inline constexpr std::uint8_t Congestion = 34;
 inline constexpr std::uint8_t FacilityNotSubscribed = 50;
 inline constexpr std::uint8_t BearerNotAvailable = 58;
 } // namespace cause
+
+[[nodiscard]] constexpr bool isKnownFrameType(std::uint8_t type)
+{
+    return type >= static_cast<std::uint8_t>(FrameType::Dtmf) && type <= static_cast<std::uint8_t>(FrameType::DtmfBegin);
+}
 
 // Commands that neither consume a sequence number nor need acknowledging.
 [[nodiscard]] constexpr bool isUnsequenced(FrameType type, std::int64_t subclass)
