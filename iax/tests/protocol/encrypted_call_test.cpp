@@ -327,6 +327,9 @@ TEST_F(EncryptedCall, RequiredRefusesAServerThatAcceptsWithoutAuthentication)
 
 TEST_F(EncryptedCall, IncomingCallIsChallengedEncryptedAndRotatesOurKey)
 {
+    // The peer's NEW is admitted as a direct call; its key comes from the
+    // secret of our registration with that address.
+    phone->setAcceptFrom(AcceptFrom::Anyone);
     phone->startRegistration(1, peer, "bob", "bobpw", now);
     (void)take();
     phoneCall = 0;
@@ -351,8 +354,12 @@ TEST_F(EncryptedCall, IncomingCallIsChallengedEncryptedAndRotatesOurKey)
     answer.string(Ie::Md5Result, wire::md5Response(text, "bobpw"));
     command(Command::AuthRep, answer);
     const auto accepted = take();
-    ASSERT_GE(accepted.size(), 2u);
+    ASSERT_GE(accepted.size(), 1u);
     EXPECT_TRUE(accepted[0].is(Command::Accept));
+    command(Command::Ack);
+    const auto ringing = take();
+    ASSERT_FALSE(ringing.empty());
+    EXPECT_EQ(ringing[0].frame().type, FrameType::Control);
     EXPECT_TRUE(eventsOf<CallState>().back().encrypted);
 
     phone->answer(0, now);
@@ -375,6 +382,7 @@ TEST_F(EncryptedCall, IncomingCallIsChallengedEncryptedAndRotatesOurKey)
 TEST_F(EncryptedCall, IncomingClearCallIsRefusedWhenEncryptionIsRequired)
 {
     phone->setEncryption(EncryptionPolicy::Required);
+    phone->setAcceptFrom(AcceptFrom::Anyone);
     wire::IeWriter fresh;
     fresh.u16(Ie::Version, 2).string(Ie::CalledNumber, "201").u32(Ie::Format, Ulaw).u32(Ie::Capability, Ulaw);
     command(Command::New, fresh);
