@@ -163,22 +163,8 @@ void handsetFace(QPainter &p)
 
 void logo(QPainter &p)
 {
-    const QRectF badge(1, 1, 47, 40);
-    QLinearGradient fill(badge.topLeft(), badge.bottomLeft());
-    fill.setColorAt(0, QColor(196, 32, 32));
-    fill.setColorAt(1, QColor(120, 0, 0));
-    p.setPen(QPen(QColor(90, 0, 0), 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(badge.adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawPath(glyphs::receiverCalling(QRectF(4, 15, 23, 23)));
-    // Sound waves leave the ear piece.
-    QPen wave(QColor(255, 255, 255, 230), 2.4, Qt::SolidLine, Qt::RoundCap);
-    p.setPen(wave);
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(11, 7, 28, 28), 5 * 16, 80 * 16);
-    p.drawArc(QRectF(17, 13, 16, 16), 5 * 16, 80 * 16);
+    glyphs::ringingBadge(p, {QRectF(1, 1, 47, 40), 9, QColor(196, 32, 32), QRectF(4, 15, 23, 23), 2.4, 230,
+                             QRectF(11, 7, 28, 28), QRectF(17, 13, 16, 16)});
 }
 
 }  // namespace artwork::pictures

@@ -241,4 +241,22 @@ void pill(QPainter &p, const QRectF &box, qreal radius, const QColor &top, const
     p.restore();
 }
 
+void ringingBadge(QPainter &p, const Badge &badge)
+{
+    QLinearGradient fill(badge.box.topLeft(), badge.box.bottomLeft());
+    fill.setColorAt(0, badge.top);
+    fill.setColorAt(1, QColor(120, 0, 0));
+    p.setPen(QPen(QColor(90, 0, 0), 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(badge.box.adjusted(0.5, 0.5, -0.5, -0.5), badge.radius, badge.radius);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(receiverCalling(badge.receiver));
+    QPen wave(QColor(255, 255, 255, badge.waveAlpha), badge.waveWidth, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(wave);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(badge.outerWave, 5 * 16, 80 * 16);
+    p.drawArc(badge.innerWave, 5 * 16, 80 * 16);
+}
+
 }  // namespace artwork::glyphs

@@ -27,6 +27,20 @@ QPainterPath coin(const QRectF &box);
 QPainterPath cross(const QRectF &box, qreal width);
 QPainterPath star(const QRectF &box);
 
+// The brand's badge: a ringing receiver in white on a red rounded square,
+// sound waves leaving its ear piece.
+struct Badge {
+    QRectF box;
+    qreal radius;
+    QColor top;
+    QRectF receiver;
+    qreal waveWidth;
+    int waveAlpha;
+    QRectF outerWave;
+    QRectF innerWave;
+};
+void ringingBadge(QPainter &p, const Badge &badge);
+
 // A rounded button face with a vertical gradient and a soft top highlight.
 void pill(QPainter &p, const QRectF &box, qreal radius, const QColor &top, const QColor &bottom);
 
