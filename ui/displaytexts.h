@@ -19,6 +19,7 @@ std::optional<QString> callStartText(const QString &secondsSinceEpoch);
 // loudness is heard. Speech sits around 20-30 dB below full scale, so it
 // fills about half the bar; the microphone's noise floor barely shows.
 inline constexpr int kLevelBarFloorDb = 60;
+inline constexpr int kSilenceDb = 99;
 
 constexpr int levelBarValue(int dbBelowFullScale)
 {

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "displaytexts.h"
 #include "dragzone.h"
 
 #include <QApplication>
@@ -18,6 +19,9 @@ MainWindow::MainWindow(QWidget *parent)
     keepKeyboardOnTheWindow();
     connectButtons();
     QMetaObject::connectSlotsByName(this);
+    // Levels are reported only while a call or a sound has the devices open,
+    // so until then the bars show the silence that is there.
+    handleIaxWrapperEventLevels(kSilenceDb, kSilenceDb, 0);
 }
 
 MainWindow::~MainWindow() = default;

@@ -266,6 +266,9 @@ void DialPadTest::timerAndLevels()
 
     auto *microphone = phone.find<QProgressBar>("progressBar_Mocrophone");
     auto *speaker = phone.find<QProgressBar>("progressBar_Loudspeaker");
+    // Before any report the devices are closed: the bars show silence.
+    QCOMPARE(microphone->value(), 0);
+    QCOMPARE(speaker->value(), 0);
     // Loudness, not its distance below full scale: full at 0 dBFS, empty at
     // 60 dB below and at the engine's silence (99).
     const struct { int in, out, shownIn, shownOut; } levels[] = {
