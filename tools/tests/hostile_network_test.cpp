@@ -42,6 +42,18 @@ struct HostileNetwork : ::testing::Test {
         return 0;
     }
 
+    static int linesWith(const std::vector<std::string> &lines, const std::vector<std::string> &parts)
+    {
+        int count = 0;
+        for (const auto &line : lines) {
+            bool all = true;
+            for (const auto &part : parts)
+                all = all && line.find(part) != std::string::npos;
+            count += all ? 1 : 0;
+        }
+        return count;
+    }
+
     static nlohmann::json statisticsOf(ChildProcess &process)
     {
         for (const auto &line : process.lines()) {
@@ -87,6 +99,45 @@ TEST_F(HostileNetwork, AFloodOfJunkAndSpoofedFramesNeitherStopsNorEndsTheServers
                                   stats.value("duplicates", 0ull) + stats.value("out_of_window", 0ull);
     EXPECT_GT(dropped, 10000u) << stats.dump();
     EXPECT_GT(stats.value("spoofed", 0ull), 0u) << stats.dump();
+}
+
+// Every refresh is a whole new dialog (call token, challenge, answer,
+// acknowledgement) whose replies the phone has to pick out of the flood, while
+// the flood also names the refresh's own call numbers.
+TEST_F(HostileNetwork, RegistrationRefreshesAreAcknowledgedThroughAFlood)
+{
+    TestServerProcess server(Users, {"--max-refresh", "2"});
+    ASSERT_TRUE(server.running());
+    auto bob = phone(server.port(), {"--timeout", "120"});
+    ASSERT_TRUE(bob->waitForLine({"\"registration\"", "\"ack\""}));
+    const int port = portOf(*bob);
+    ASSERT_GT(port, 0);
+    const std::vector<std::string> registered{"\"registered\"", "\"bob\""};
+
+    ChildProcess flooder({IAX_FLOODER_PATH, "--port", std::to_string(port), "--rate", "20000", "--seconds", "12"});
+    std::this_thread::sleep_for(2s);
+    // The server acknowledges a refresh only after the phone answered its
+    // challenge, and the phone starts the next refresh only once it took the
+    // previous acknowledgement: two more acknowledgements prove a whole
+    // refresh went through inside the flood.
+    const int beforeFlood = linesWith(server.lines(), registered);
+    bool refreshedDuringFlood = false;
+    while (!refreshedDuringFlood && !flooder.wait(100ms))
+        refreshedDuringFlood = linesWith(server.lines(), registered) >= beforeFlood + 2;
+    EXPECT_TRUE(refreshedDuringFlood) << testing::PrintToString(server.lines());
+    EXPECT_EQ(flooder.wait(60s), 0);
+
+    // And the refreshes go on after it.
+    const int afterFlood = linesWith(server.lines(), registered);
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (linesWith(server.lines(), registered) == afterFlood && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_GT(linesWith(server.lines(), registered), afterFlood);
+    EXPECT_EQ(linesWith(server.lines(), {"\"unregistered\""}), 0);
+    // The account never left the registered state the phone reported first.
+    const auto lines = bob->lines();
+    EXPECT_EQ(linesWith(lines, {"\"registration\""}), linesWith(lines, {"\"registration\"", "\"ack\""}))
+        << testing::PrintToString(lines);
 }
 
 TEST_F(HostileNetwork, ACallWhoseServerDiesEndsAsConnectionLost)
