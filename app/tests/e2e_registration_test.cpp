@@ -22,6 +22,7 @@ private slots:
     void silentServerTimesOut();
     void unreadableServerLeavesTheWayToTheSettings();
     void settingsOkRegistersAgainAndReleasesTheOldRegistration();
+    void lostServerIsFollowedThroughItsRestart();
 };
 
 void E2eRegistrationTest::acceptedThenReleasedAtQuit()
@@ -108,6 +109,26 @@ void E2eRegistrationTest::settingsOkRegistersAgainAndReleasesTheOldRegistration(
     const auto again = std::find_if(std::next(std::find_if(lines.begin(), lines.end(), isLine("\"registered\""))),
                                     lines.end(), isLine("\"registered\""));
     QVERIFY(released < again);
+}
+
+// The server dies while the phone is logged in and comes back on the same
+// port: the window follows on its own, timed out and then logged in again.
+void E2eRegistrationTest::lostServerIsFollowedThroughItsRestart()
+{
+    // A short refresh period, so the loss shows at the next refresh rather than in a minute.
+    RealPhone phone(RealPhone::standardConfig, {"--max-refresh", "2"});
+    QVERIFY2(phone.startLoggedIn(), qPrintable(phone.status()));
+    phone.server.kill();
+    // The refresh's retransmissions give up after some 30 s on an idle machine.
+    QVERIFY2(phone.waitForStatus(QStringLiteral("Reg. Timeout [bob]"), 4 * RealPhone::PatienceMs),
+             qPrintable(phone.status()));
+    QCOMPARE(phone.buttons(), QStringLiteral("0000011"));
+
+    QVERIFY(phone.server.restart());
+    QVERIFY2(phone.waitForStatus(QStringLiteral("Logged In [ bob ]"), 2 * RealPhone::PatienceMs),
+             qPrintable(phone.status()));
+    QCOMPARE(phone.buttons(), QStringLiteral("1010111"));
+    QVERIFY(phone.waitForServer({"\"registered\"", "\"bob\""}));
 }
 
 QTEST_MAIN(E2eRegistrationTest)

@@ -38,8 +38,8 @@ bool carriesAll(const std::string &line, const std::vector<std::string> &parts)
 
 }  // namespace
 
-RealPhone::RealPhone(const std::string &serverConfig)
-    : server(serverConfig)
+RealPhone::RealPhone(const std::string &serverConfig, std::vector<std::string> serverArguments)
+    : server(serverConfig, std::move(serverArguments))
     , microphone_(dir_.filePath(QStringLiteral("microphone.wav")).toStdString())
     , speaker_(dir_.filePath(QStringLiteral("speaker.wav")).toStdString())
 {

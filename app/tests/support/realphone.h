@@ -32,7 +32,9 @@ public:
     // The microphone's tone, played from the first answer on.
     static constexpr double MicrophoneHz = 1000.0;
 
-    explicit RealPhone(const std::string &serverConfig = standardConfig);
+    // `serverArguments` go to the server's command line.
+    explicit RealPhone(const std::string &serverConfig = standardConfig,
+                       std::vector<std::string> serverArguments = {});
     ~RealPhone();
     RealPhone(const RealPhone &) = delete;
     RealPhone &operator=(const RealPhone &) = delete;

@@ -28,8 +28,16 @@ public:
 
     [[nodiscard]] std::vector<std::string> lines() { return process_->lines(); }
 
+    // Gone without a word, as a crashed server is: nothing is sent to its peers.
+    void kill();
+    // The same users and arguments again, on the port it had; its lines start afresh.
+    bool restart();
+
 private:
+    bool launch(int port);
+
     std::string configPath_;
+    std::vector<std::string> extra_;
     std::unique_ptr<ChildProcess> process_;
     int port_ = 0;
 };
