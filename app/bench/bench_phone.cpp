@@ -28,8 +28,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -37,6 +39,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +106,16 @@ std::map<std::string, long> switchesByThread()
     return switches;
 }
 
+// Time on a CPU per thread name, from the scheduler's own accounting
+// (/proc/self/task/*/schedstat, nanoseconds), finer than the 10 ms ticks of stat.
+std::map<std::string, double> cpuSecondsByThread()
+{
+    std::map<std::string, double> cpu;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task"))
+        cpu[firstLine(task.path() / "comm")] += std::strtod(firstLine(task.path() / "schedstat").c_str(), nullptr) * 1e-9;
+    return cpu;
+}
+
 std::string loadAverage()
 {
     return firstLine("/proc/loadavg").substr(0, 14);
@@ -112,11 +125,13 @@ struct Window {
     double cpuPercent = 0;
     double wakeUpsPerSecond = 0;
     std::map<std::string, double> perThread;
+    std::map<std::string, double> cpuPerThread; // percent of one core
 };
 
 Window measure(std::chrono::seconds length)
 {
     const auto before = switchesByThread();
+    const auto cpuBefore = cpuSecondsByThread();
     const double cpu = processCpuSeconds();
     const auto start = Clock::now();
     runFor(length);
@@ -131,7 +146,19 @@ Window measure(std::chrono::seconds length)
             w.perThread[name] = rate;
         w.wakeUpsPerSecond += rate;
     }
+    for (const auto &[name, used] : cpuSecondsByThread()) {
+        const auto was = cpuBefore.find(name);
+        const double share = (used - (was == cpuBefore.end() ? 0 : was->second)) / seconds * 100.0;
+        if (share >= 0.005)
+            w.cpuPerThread[name] = share;
+    }
     return w;
+}
+
+Window median(std::vector<Window> windows)
+{
+    std::sort(windows.begin(), windows.end(), [](const Window &a, const Window &b) { return a.cpuPercent < b.cpuPercent; });
+    return windows[windows.size() / 2];
 }
 
 void print(const char *what, const Window &w)
@@ -141,6 +168,9 @@ void print(const char *what, const Window &w)
     std::printf("  %-34s   by thread:", "");
     for (const auto &[name, rate] : w.perThread)
         std::printf(" %s %.1f", name.c_str(), rate);
+    std::printf("\n  %-34s   CPU by thread (%%):", "");
+    for (const auto &[name, share] : w.cpuPerThread)
+        std::printf(" %s %.2f", name.c_str(), share);
     std::printf("\n");
 }
 
@@ -158,26 +188,39 @@ int pulseStreams(const char *kind)
     return n;
 }
 
-// Hears the null sink's monitor with a short buffer and notes when sound
-// first arrives after arm().
+// Runs a sound tool of the private sound server (parec, pacat) with one end
+// of a pipe as its standard input or output.
+pid_t spawnWithPipe(const std::vector<const char *> &argv, int childFd, int pipeEnd, int otherEnd)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnd, childFd);
+    posix_spawn_file_actions_addclose(&actions, otherEnd);
+    std::vector<char *> args;
+    for (const char *arg : argv)
+        args.push_back(const_cast<char *>(arg));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv.front(), &actions, nullptr, args.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Hears a null sink's monitor with a short buffer and notes when each sound
+// starts (a loud sample after at least 30 ms of quiet) after arm().
 class SinkListener {
 public:
-    SinkListener()
+    explicit SinkListener(const char *monitor = "vsink.monitor")
     {
         int fds[2];
         if (::pipe(fds) != 0)
             return;
-        const char *argv[] = {"parec", "--raw", "--format=s16le", "--rate=8000", "--channels=1",
-                              "--latency-msec=2", "-d", "vsink.monitor", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const int spawned = posix_spawnp(&pid_, "parec", &actions, nullptr, const_cast<char **>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = spawnWithPipe({"parec", "--raw", "--format=s16le", "--rate=8000", "--channels=1", "--latency-msec=2",
+                              "-d", monitor},
+                             1, fds[1], fds[0]);
         ::close(fds[1]);
-        if (spawned != 0) {
-            pid_ = -1;
+        if (pid_ <= 0) {
             ::close(fds[0]);
             return;
         }
@@ -199,26 +242,42 @@ public:
     SinkListener &operator=(const SinkListener &) = delete;
 
     [[nodiscard]] bool ok() const { return fd_ >= 0; }
-    void arm() { armed_ = true; }
-    [[nodiscard]] bool heard() const { return !armed_; }
-    [[nodiscard]] Clock::time_point heardAt() const { return Clock::time_point(Clock::duration(heardAt_.load())); }
+    void arm()
+    {
+        std::lock_guard lock(mutex_);
+        onsets_.clear();
+        armed_ = true;
+    }
+    [[nodiscard]] std::vector<Clock::time_point> onsets() const
+    {
+        std::lock_guard lock(mutex_);
+        return onsets_;
+    }
+    [[nodiscard]] bool heard() const { return !onsets().empty(); }
+    [[nodiscard]] Clock::time_point heardAt() const { return onsets().front(); }
 
 private:
+    static constexpr int kQuietSamples = 240;
+
     void read()
     {
         std::int16_t chunk[16];
+        int quiet = kQuietSamples;
         for (;;) {
             const long n = ::read(fd_, chunk, sizeof chunk);
             if (n <= 0)
                 return;
-            if (!armed_)
-                continue;
             for (long i = 0; i < n / 2; ++i) {
-                if (std::abs(chunk[i]) > 500) {
-                    heardAt_ = Clock::now().time_since_epoch().count();
-                    armed_ = false;
-                    break;
+                if (std::abs(chunk[i]) <= 500) {
+                    ++quiet;
+                    continue;
                 }
+                if (quiet >= kQuietSamples) {
+                    std::lock_guard lock(mutex_);
+                    if (armed_)
+                        onsets_.push_back(Clock::now());
+                }
+                quiet = 0;
             }
         }
     }
@@ -226,9 +285,98 @@ private:
     pid_t pid_ = -1;
     int fd_ = -1;
     std::thread reader_;
-    std::atomic<bool> armed_{false};
-    std::atomic<Clock::rep> heardAt_{0};
+    mutable std::mutex mutex_;
+    bool armed_ = false;
+    std::vector<Clock::time_point> onsets_;
 };
+
+// The microphone: a second null sink whose monitor is the default input, so
+// the phone hears what is played into it and not its own speaker.
+constexpr const char *kMicrophoneSink = "vmic";
+
+// Plays a 100 ms burst of 1 kHz into the microphone's sink from another client.
+void playBurst()
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return;
+    const pid_t pid = spawnWithPipe({"pacat", "--raw", "--format=s16le", "--rate=8000", "--channels=1",
+                                     "--latency-msec=5", "-d", kMicrophoneSink},
+                                    0, fds[0], fds[1]);
+    ::close(fds[0]);
+    std::vector<std::int16_t> samples(800 + 1600, 0);
+    for (int i = 0; i < 800; ++i)
+        samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 1000 * i / 8000.0));
+    (void)!::write(fds[1], samples.data(), samples.size() * sizeof(std::int16_t));
+    ::close(fds[1]);
+    if (pid > 0)
+        ::waitpid(pid, nullptr, 0);
+}
+
+struct KeyPressCase {
+    const char *name;
+    std::chrono::milliseconds pause; // before each press: the devices close a second after a sound
+};
+
+void measureKeyPresses(MainWindow &window, std::initializer_list<KeyPressCase> cases)
+{
+    // Its reader wakes 500 times a second: it ends before the next measurement.
+    SinkListener listener;
+    auto *five = window.findChild<QAbstractButton *>(QStringLiteral("pushButton_Number_5"));
+    if (!listener.ok() || five == nullptr) {
+        std::printf("  cannot listen to the sink (parec missing?)\n");
+        return;
+    }
+    runFor(1s);
+    for (const KeyPressCase &keyCase : cases) {
+        std::vector<double> delays;
+        for (int i = 0; i < 5; ++i) {
+            runFor(keyCase.pause);
+            listener.arm();
+            const auto pressed = Clock::now();
+            five->click();
+            if (runUntil([&] { return listener.heard(); }, 2s))
+                delays.push_back(std::chrono::duration<double, std::milli>(listener.heardAt() - pressed).count());
+        }
+        std::printf("  %-34s", keyCase.name);
+        for (const double d : delays)
+            std::printf(" %5.1f", d);
+        std::printf(" ms%s\n", delays.size() < 5 ? " (some beeps not heard)" : "");
+    }
+}
+
+void printStreamsAndMemory()
+{
+    std::printf("  %-34s %d recording stream(s), %d playback stream(s) (pactl list short source-outputs/sink-inputs)\n",
+                "sound server sees", pulseStreams("source-outputs"), pulseStreams("sink-inputs"));
+    std::printf("  %-34s %ld KiB (VmRSS)\n", "resident memory", statusField("/proc/self/status", "VmRSS"));
+}
+
+void measureMouthToEar()
+{
+    std::printf("\nMouth to ear, default filters: a 100 ms burst played into the microphone's null sink -> phone ->\n"
+                "echo extension -> phone -> speaker's null sink; from the burst's start on the microphone sink's\n"
+                "monitor to the echo's start on the speaker sink's monitor (the phone's capture and playback\n"
+                "paths, both ways, and the loopback network):\n");
+    SinkListener microphone("vmic.monitor");
+    SinkListener speaker;
+    std::vector<double> delays;
+    for (int i = 0; microphone.ok() && speaker.ok() && i < 9; ++i) {
+        microphone.arm();
+        speaker.arm();
+        playBurst();
+        runFor(1000ms);
+        if (microphone.heard() && speaker.heard())
+            delays.push_back(std::chrono::duration<double, std::milli>(speaker.heardAt() - microphone.heardAt()).count());
+    }
+    std::sort(delays.begin(), delays.end());
+    std::printf("  %-34s", "burst -> echo, sorted");
+    for (const double d : delays)
+        std::printf(" %5.1f", d);
+    std::printf(" ms%s\n", delays.size() < 9 ? " (some echoes not heard)" : "");
+    if (!delays.empty())
+        std::printf("  %-34s %5.1f ms\n", "median", delays[delays.size() / 2]);
+}
 
 } // namespace
 
@@ -244,6 +392,10 @@ int main(int argc, char *argv[])
     vesk::testing::PulseServer pulse;
     if (!pulse.ready()) {
         std::fprintf(stderr, "cannot start a PulseAudio server\n");
+        return 1;
+    }
+    if (std::system("pactl load-module module-null-sink sink_name=vmic >/dev/null && pactl set-default-source vmic.monitor") != 0) {
+        std::fprintf(stderr, "cannot set up the microphone's null sink\n");
         return 1;
     }
     vesk::testing::TestServerProcess server("user bob bobpw\n");
@@ -279,11 +431,14 @@ int main(int argc, char *argv[])
     window->connectToEngine(engine);
 
     std::printf("VeskPhone, the whole phone in one process (window on Qt's %s platform, engine, library,\n"
-                "PortAudio -> ALSA pulse plug-in -> a private PulseAudio null sink), registered with iax-testserver.\n"
-                "CPU: process CPU time over the window / wall time. Wake-ups: voluntary context switches of all\n"
-                "the process's threads (/proc/self/task/*/status) per second, by thread name (PortAudio's and\n"
-                "the ALSA pulse plug-in's threads carry the name of the thread that started them: iax-media\n"
-                "and threaded-ml).\n\n",
+                "PortAudio -> ALSA pulse plug-in -> a private PulseAudio: the speaker is a null sink, the\n"
+                "microphone the monitor of a second one), registered with iax-testserver.\n"
+                "CPU: process CPU time over the window / wall time; by thread: time on a CPU from\n"
+                "/proc/self/task/*/schedstat. Wake-ups: voluntary context switches of all the process's threads\n"
+                "(/proc/self/task/*/status) per second. Threads: bench_phone is the window's, iax-client and\n"
+                "iax-media the library's, pa-capture and pa-playback PortAudio's callbacks, threaded-ml the ALSA\n"
+                "pulse plug-in's. CPU shares vary with the machine's other load and the hypervisor; wake-ups\n"
+                "do not.\n\n",
                 qPrintable(QGuiApplication::platformName()));
     if (!runUntil([&] { return registered; }, 15s)) {
         std::fprintf(stderr, "the phone did not register\n");
@@ -291,44 +446,20 @@ int main(int argc, char *argv[])
     }
     runFor(3s); // the start-up scan and the first repaints settle
 
-    std::printf("Idle, registered, window shown (20 s):\n");
-    print("idle", measure(20s));
-    std::printf("  %-34s %d recording stream(s), %d playback stream(s) (pactl list short source-outputs/sink-inputs)\n",
-                "sound server sees", pulseStreams("source-outputs"), pulseStreams("sink-inputs"));
-    std::printf("  %-34s %ld KiB (VmRSS)\n", "resident memory", statusField("/proc/self/status", "VmRSS"));
-
-    std::printf("\nKey press to beep (pushButton_Number_5 clicked -> first sound on the null sink's monitor, read by\n"
-                "parec with a 2 ms buffer: an upper bound of key press -> first sample handed to the device, as it\n"
-                "includes the sound server's own buffering):\n");
-    {
-        // Its reader wakes 500 times a second: it ends before the next measurement.
-        SinkListener listener;
-        auto *five = window->findChild<QAbstractButton *>(QStringLiteral("pushButton_Number_5"));
-        if (!listener.ok() || five == nullptr) {
-            std::printf("  cannot listen to the sink (parec missing?)\n");
-        } else {
-            runFor(1s);
-            for (const bool devicesOpen : {false, true}) {
-                std::vector<double> delays;
-                for (int i = 0; i < 5; ++i) {
-                    runFor(devicesOpen ? 400ms : 2500ms); // the devices close a second after a sound
-                    listener.arm();
-                    const auto pressed = Clock::now();
-                    five->click();
-                    if (runUntil([&] { return listener.heard(); }, 2s))
-                        delays.push_back(std::chrono::duration<double, std::milli>(listener.heardAt() - pressed).count());
-                }
-                std::printf("  %-34s", devicesOpen ? "devices still open from a beep" : "devices closed (idle)");
-                for (const double d : delays)
-                    std::printf(" %5.1f", d);
-                std::printf(" ms%s\n", delays.size() < 5 ? " (some beeps not heard)" : "");
-            }
-        }
+    // --call: only the call, for quick reruns while tuning the media path.
+    if (argc < 2 || std::string(argv[1]) != "--call") {
+        std::printf("Idle, registered, window shown (20 s):\n");
+        print("idle", measure(20s));
+        printStreamsAndMemory();
+        std::printf("\nKey press to beep (pushButton_Number_5 clicked -> first sound on the null sink's monitor, read by\n"
+                    "parec with a 2 ms buffer: an upper bound of key press -> first sample handed to the device, as it\n"
+                    "includes the sound server's own buffering):\n");
+        measureKeyPresses(*window, {{"devices closed (idle)", 2500ms}, {"devices still open from a beep", 400ms}});
+        window->findChild<QLineEdit *>(QStringLiteral("lineEdit_TelNumber"))->setText(QString());
+        runFor(2s);
     }
-    window->findChild<QLineEdit *>(QStringLiteral("lineEdit_TelNumber"))->setText(QString());
-    runFor(2s);
 
-    std::printf("\nIn a call to the echo extension 600 (ulaw, the account's default), 15 s windows:\n");
+    std::printf("\nIn a call to the echo extension 600 (ulaw, the account's default):\n");
     window->findChild<QLineEdit *>(QStringLiteral("lineEdit_TelNumber"))->setText(QStringLiteral("600"));
     window->findChild<QAbstractButton *>(QStringLiteral("pushButton_Dial"))->click();
     if (!runUntil([&] { return answered; }, 15s)) {
@@ -336,16 +467,28 @@ int main(int argc, char *argv[])
         return 1;
     }
     runFor(2s);
-    std::printf("  filters 0x%02x\n", iaxc_get_filters());
-    print("in call, default filters", measure(15s));
+    // CPU shares of a few percent swing with the hypervisor: three windows
+    // each, the settings taking turns, and the middle one printed.
     const int filters = iaxc_get_filters();
-    iaxc_set_filters(0);
-    runFor(1s);
-    print("in call, filters off", measure(15s));
+    std::printf("  default filters 0x%02x; three 10 s windows each, alternating, the one with the median CPU shown\n",
+                filters);
+    std::vector<Window> withFilters;
+    std::vector<Window> withoutFilters;
+    for (int round = 0; round < 3; ++round) {
+        iaxc_set_filters(filters);
+        runFor(1s);
+        withFilters.push_back(measure(10s));
+        iaxc_set_filters(0);
+        runFor(1s);
+        withoutFilters.push_back(measure(10s));
+    }
     iaxc_set_filters(filters);
-    std::printf("  %-34s %d recording stream(s), %d playback stream(s)\n", "sound server sees",
-                pulseStreams("source-outputs"), pulseStreams("sink-inputs"));
-    std::printf("  %-34s %ld KiB (VmRSS)\n", "resident memory", statusField("/proc/self/status", "VmRSS"));
+    print("in call, default filters", median(withFilters));
+    print("in call, filters off", median(withoutFilters));
+    printStreamsAndMemory();
+    std::printf("\nKey press in the call (the beep waits behind the call's playback queue):\n");
+    measureKeyPresses(*window, {{"in call", 400ms}});
+    measureMouthToEar();
 
     window->findChild<QAbstractButton *>(QStringLiteral("pushButton_Drop"))->click();
     runFor(3s);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <pthread.h>
+
 #include <alsa/asoundlib.h>
 #include <portaudio.h>
 
@@ -17,9 +19,19 @@ namespace {
 constexpr double kRate = 8000.0;
 constexpr unsigned long kFramesPerBuffer = 160;
 
+// PortAudio's callback threads inherit the name of the thread that opened
+// them; their own names keep per-thread figures readable.
+void nameCallbackThread(const char *name)
+{
+    static thread_local bool named = false;
+    if (!std::exchange(named, true))
+        pthread_setname_np(pthread_self(), name);
+}
+
 int captureCallback(const void *input, void *, unsigned long frames, const PaStreamCallbackTimeInfo *,
                     PaStreamCallbackFlags, void *user)
 {
+    nameCallbackThread("pa-capture");
     auto *streams = static_cast<Streams *>(user);
     if (input != nullptr)
         streams->capture.push(std::span(static_cast<const std::int16_t *>(input), frames));
@@ -30,6 +42,7 @@ int captureCallback(const void *input, void *, unsigned long frames, const PaStr
 int playbackCallback(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *,
                      PaStreamCallbackFlags, void *user)
 {
+    nameCallbackThread("pa-playback");
     auto *rings = static_cast<PortAudioDriver::PlaybackRings *>(user);
     auto *out = static_cast<std::int16_t *>(output);
     const std::size_t got = rings->source->pop(std::span(out, frames));

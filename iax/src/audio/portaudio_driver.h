@@ -24,8 +24,10 @@ public:
     std::vector<DeviceInfo> devices() override;
     bool start(const DeviceChoice &choice, Streams &streams) override;
     void stop() override;
-    // Streams start late and back ends buffer unevenly: keep ~120 ms queued.
-    int playbackQueueMs() const override { return 120; }
+    // The media thread tops the queue up after every microphone period, so two
+    // periods cover its scheduling delay; each millisecond more is heard as
+    // delay in the conversation (the device's own buffer comes on top).
+    int playbackQueueMs() const override { return 40; }
 
     struct PlaybackRings {
         SampleRing *source = nullptr;
