@@ -447,7 +447,12 @@ int main(int argc, char *argv[])
     runFor(3s); // the start-up scan and the first repaints settle
 
     // --call: only the call, for quick reruns while tuning the media path.
-    if (argc < 2 || std::string(argv[1]) != "--call") {
+    // --call-length S: also keep the call S seconds and measure it every minute.
+    const QStringList options = QCoreApplication::arguments().mid(1);
+    const int callLength = options.contains(QStringLiteral("--call-length"))
+                               ? options.value(options.indexOf(QStringLiteral("--call-length")) + 1).toInt()
+                               : 0;
+    if (!options.contains(QStringLiteral("--call"))) {
         std::printf("Idle, registered, window shown (20 s):\n");
         print("idle", measure(20s));
         printStreamsAndMemory();
@@ -489,6 +494,16 @@ int main(int argc, char *argv[])
     std::printf("\nKey press in the call (the beep waits behind the call's playback queue):\n");
     measureKeyPresses(*window, {{"in call", 400ms}});
     measureMouthToEar();
+    if (callLength > 0) {
+        std::printf("\nA long call, default filters: a 10 s window at the start of every minute\n");
+        const auto start = Clock::now();
+        while (Clock::now() - start < std::chrono::seconds(callLength)) {
+            const auto minute = Clock::now();
+            const long second = std::chrono::duration_cast<std::chrono::seconds>(minute - start).count();
+            print(qPrintable(QStringLiteral("%1 s into the long call").arg(second)), measure(10s));
+            runFor(std::chrono::duration_cast<std::chrono::milliseconds>(minute + 60s - Clock::now()));
+        }
+    }
 
     window->findChild<QAbstractButton *>(QStringLiteral("pushButton_Drop"))->click();
     runFor(3s);
