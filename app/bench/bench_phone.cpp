@@ -438,7 +438,8 @@ int main(int argc, char *argv[])
                 "(/proc/self/task/*/status) per second. Threads: bench_phone is the window's, iax-client and\n"
                 "iax-media the library's, pa-capture and pa-playback PortAudio's callbacks, threaded-ml the ALSA\n"
                 "pulse plug-in's. CPU shares vary with the machine's other load and the hypervisor; wake-ups\n"
-                "do not.\n\n",
+                "do not. Where waking a thread on another CPU is costly (some VMs), compare with the bench\n"
+                "pinned to one CPU (taskset -c 0): the same wake-ups, a different price.\n\n",
                 qPrintable(QGuiApplication::platformName()));
     if (!runUntil([&] { return registered; }, 15s)) {
         std::fprintf(stderr, "the phone did not register\n");
