@@ -12,6 +12,7 @@
 #include "iaxwrapper.h"
 #include "mainwindow.h"
 #include "prefs.h"
+#include "proc_status.h"
 #include "pulse_server.h"
 #include "styleveskcall.h"
 #include "test_server_process.h"
@@ -49,6 +50,8 @@ extern char **environ;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+using vesk::testing::statusField;
+
 namespace {
 
 void runFor(std::chrono::milliseconds time)
@@ -83,16 +86,6 @@ std::string firstLine(const std::filesystem::path &file)
     std::string line;
     std::getline(in, line);
     return line;
-}
-
-long statusField(const std::filesystem::path &status, const std::string &field)
-{
-    std::ifstream in(status);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
-    return 0;
 }
 
 // Voluntary context switches per thread name: every time a thread went to
@@ -313,6 +306,14 @@ void playBurst()
         ::waitpid(pid, nullptr, 0);
 }
 
+void printDelays(const char *what, const std::vector<double> &delays, std::size_t tries, const char *whenMissed)
+{
+    std::printf("  %-34s", what);
+    for (const double d : delays)
+        std::printf(" %5.1f", d);
+    std::printf(" ms%s\n", delays.size() < tries ? whenMissed : "");
+}
+
 struct KeyPressCase {
     const char *name;
     std::chrono::milliseconds pause; // before each press: the devices close a second after a sound
@@ -338,10 +339,7 @@ void measureKeyPresses(MainWindow &window, std::initializer_list<KeyPressCase> c
             if (runUntil([&] { return listener.heard(); }, 2s))
                 delays.push_back(std::chrono::duration<double, std::milli>(listener.heardAt() - pressed).count());
         }
-        std::printf("  %-34s", keyCase.name);
-        for (const double d : delays)
-            std::printf(" %5.1f", d);
-        std::printf(" ms%s\n", delays.size() < 5 ? " (some beeps not heard)" : "");
+        printDelays(keyCase.name, delays, 5, " (some beeps not heard)");
     }
 }
 
@@ -370,10 +368,7 @@ void measureMouthToEar()
             delays.push_back(std::chrono::duration<double, std::milli>(speaker.heardAt() - microphone.heardAt()).count());
     }
     std::sort(delays.begin(), delays.end());
-    std::printf("  %-34s", "burst -> echo, sorted");
-    for (const double d : delays)
-        std::printf(" %5.1f", d);
-    std::printf(" ms%s\n", delays.size() < 9 ? " (some echoes not heard)" : "");
+    printDelays("burst -> echo, sorted", delays, 9, " (some echoes not heard)");
     if (!delays.empty())
         std::printf("  %-34s %5.1f ms\n", "median", delays[delays.size() / 2]);
 }

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "child_process.h"
 #include "iaxc.h"
+#include "proc_status.h"
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -36,15 +36,8 @@ struct Memory {
 
 Memory memoryNow()
 {
-    Memory memory;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            memory.rss = std::stol(line.substr(6));
-        else if (line.rfind("VmHWM:", 0) == 0)
-            memory.peak = std::stol(line.substr(6));
-    }
-    return memory;
+    return {vesk::testing::statusField("/proc/self/status", "VmRSS"),
+            vesk::testing::statusField("/proc/self/status", "VmHWM")};
 }
 
 unsigned long dropped(const iaxc_statistics &s)

@@ -13,6 +13,7 @@
 
 using namespace std::chrono_literals;
 using vesk::testing::ChildProcess;
+using vesk::testing::countLinesWith;
 using vesk::testing::TestServerProcess;
 
 namespace {
@@ -40,18 +41,6 @@ struct HostileNetwork : ::testing::Test {
                 return json.at("port");
         }
         return 0;
-    }
-
-    static int linesWith(const std::vector<std::string> &lines, const std::vector<std::string> &parts)
-    {
-        int count = 0;
-        for (const auto &line : lines) {
-            bool all = true;
-            for (const auto &part : parts)
-                all = all && line.find(part) != std::string::npos;
-            count += all ? 1 : 0;
-        }
-        return count;
     }
 
     static nlohmann::json statisticsOf(ChildProcess &process)
@@ -120,23 +109,23 @@ TEST_F(HostileNetwork, RegistrationRefreshesAreAcknowledgedThroughAFlood)
     // challenge, and the phone starts the next refresh only once it took the
     // previous acknowledgement: two more acknowledgements prove a whole
     // refresh went through inside the flood.
-    const int beforeFlood = linesWith(server.lines(), registered);
+    const int beforeFlood = countLinesWith(server.lines(), registered);
     bool refreshedDuringFlood = false;
     while (!refreshedDuringFlood && !flooder.wait(100ms))
-        refreshedDuringFlood = linesWith(server.lines(), registered) >= beforeFlood + 2;
+        refreshedDuringFlood = countLinesWith(server.lines(), registered) >= beforeFlood + 2;
     EXPECT_TRUE(refreshedDuringFlood) << testing::PrintToString(server.lines());
     EXPECT_EQ(flooder.wait(60s), 0);
 
     // And the refreshes go on after it.
-    const int afterFlood = linesWith(server.lines(), registered);
+    const int afterFlood = countLinesWith(server.lines(), registered);
     const auto until = std::chrono::steady_clock::now() + 30s;
-    while (linesWith(server.lines(), registered) == afterFlood && std::chrono::steady_clock::now() < until)
+    while (countLinesWith(server.lines(), registered) == afterFlood && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(100ms);
-    EXPECT_GT(linesWith(server.lines(), registered), afterFlood);
-    EXPECT_EQ(linesWith(server.lines(), {"\"unregistered\""}), 0);
+    EXPECT_GT(countLinesWith(server.lines(), registered), afterFlood);
+    EXPECT_EQ(countLinesWith(server.lines(), {"\"unregistered\""}), 0);
     // The account never left the registered state the phone reported first.
     const auto lines = bob->lines();
-    EXPECT_EQ(linesWith(lines, {"\"registration\""}), linesWith(lines, {"\"registration\"", "\"ack\""}))
+    EXPECT_EQ(countLinesWith(lines, {"\"registration\""}), countLinesWith(lines, {"\"registration\"", "\"ack\""}))
         << testing::PrintToString(lines);
 }
 

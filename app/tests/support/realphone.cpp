@@ -26,18 +26,6 @@ const std::string RealPhone::standardConfig = "user bob bobpw\n"
                                               "extension 606 busy-keep\n"
                                               "extension 607 congestion-keep\n";
 
-namespace {
-
-bool carriesAll(const std::string &line, const std::vector<std::string> &parts)
-{
-    for (const std::string &part : parts)
-        if (line.find(part) == std::string::npos)
-            return false;
-    return true;
-}
-
-}  // namespace
-
 RealPhone::RealPhone(const std::string &serverConfig, std::vector<std::string> serverArguments)
     : server(serverConfig, std::move(serverArguments))
     , microphone_(dir_.filePath(QStringLiteral("microphone.wav")).toStdString())
@@ -170,10 +158,7 @@ bool RealPhone::waitForStatusStart(const QString &start)
 
 int RealPhone::serverLines(const std::vector<std::string> &parts)
 {
-    int count = 0;
-    for (const std::string &line : server.lines())
-        count += carriesAll(line, parts) ? 1 : 0;
-    return count;
+    return vesk::testing::countLinesWith(server.lines(), parts);
 }
 
 bool RealPhone::waitForServer(const std::vector<std::string> &parts, int count)

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -81,13 +82,8 @@ bool ChildProcess::waitForLine(const std::vector<std::string> &parts, std::chron
 {
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < until) {
-        for (const auto &line : lines()) {
-            bool all = true;
-            for (const auto &part : parts)
-                all = all && line.find(part) != std::string::npos;
-            if (all)
-                return true;
-        }
+        if (countLinesWith(lines(), parts) > 0)
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -132,6 +128,16 @@ std::string findProgram(const std::string &name)
             return candidate;
     }
     return {};
+}
+
+bool carriesAll(const std::string &line, const std::vector<std::string> &parts)
+{
+    return std::ranges::all_of(parts, [&](const std::string &part) { return line.find(part) != std::string::npos; });
+}
+
+int countLinesWith(const std::vector<std::string> &lines, const std::vector<std::string> &parts)
+{
+    return static_cast<int>(std::ranges::count_if(lines, [&](const std::string &line) { return carriesAll(line, parts); }));
 }
 
 } // namespace vesk::testing

@@ -44,4 +44,8 @@ private:
 
 [[nodiscard]] std::string findProgram(const std::string &name);
 
+// Whether `line` contains every one of `parts`; how many of `lines` do.
+[[nodiscard]] bool carriesAll(const std::string &line, const std::vector<std::string> &parts);
+[[nodiscard]] int countLinesWith(const std::vector<std::string> &lines, const std::vector<std::string> &parts);
+
 } // namespace vesk::testing
