@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "iaxc.h"
 #include "server_endpoint.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     server::ServerEndpoint server(serverOptions);
     int slots = 0;
     for (Endpoint *e : {&phone, static_cast<Endpoint *>(&server)}) {
-        e->setFormats(4, 4 | 2);
+        e->setFormats({IAXC_FORMAT_OPUS, IAXC_FORMAT_G722, IAXC_FORMAT_SPEEX16, IAXC_FORMAT_ULAW, IAXC_FORMAT_GSM});
         e->setIncomingCallAllocator([&slots] { return slots < 4 ? slots++ : -1; });
     }
     const auto peer = *NetAddress::fromNumeric("127.0.0.1", 4569);

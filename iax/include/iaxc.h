@@ -63,6 +63,12 @@ extern "C" {
 #define IAXC_FORMAT_G729A  (1 << 8)
 #define IAXC_FORMAT_SPEEX  (1 << 9)
 #define IAXC_FORMAT_ILBC   (1 << 10)
+/* Wideband (16 kHz) formats. Speex wideband and Opus lie above bit 31: only
+ * an iaxc_format holds them. */
+#define IAXC_FORMAT_G722    (1 << 12)
+#define IAXC_FORMAT_SPEEX16 (1ULL << 33)
+#define IAXC_FORMAT_OPUS    (1ULL << 34)
+typedef unsigned long long iaxc_format;
 
 /* Audio filters */
 #define IAXC_FILTER_DENOISE 0x01
@@ -93,7 +99,7 @@ struct iaxc_ev_text {
 struct iaxc_ev_call_state {
     int callNo;
     int state;
-    int format;
+    iaxc_format format; /* the codec the call uses, one IAXC_FORMAT_* bit; 0 before it is agreed */
     char remote[IAXC_EVENT_BUFSIZ];
     char remote_name[IAXC_EVENT_BUFSIZ];
     char local[IAXC_EVENT_BUFSIZ];
@@ -159,6 +165,11 @@ int iaxc_get_bind_port(void);
 /* ---- Configuration ------------------------------------------------------ */
 void iaxc_set_callerid(const char *name, const char *number);
 void iaxc_set_formats(int preferred, int allowed);
+/* The codecs calls may use, most wanted first (one IAXC_FORMAT_* bit each);
+ * replaces iaxc_set_formats. A call we place offers them in this order; a
+ * call we receive gets the first of them that the caller offers. Formats
+ * this build cannot encode are left out; nothing left: every format it has. */
+void iaxc_set_format_preference(const iaxc_format *formats, int count);
 void iaxc_set_filters(int filters);
 int iaxc_get_filters(void);
 void iaxc_set_silence_threshold(float thr);

@@ -12,14 +12,17 @@
 
 namespace vesk::tools {
 
-inline constexpr std::array<std::pair<std::string_view, std::uint32_t>, 4> codecNames{{
+inline constexpr std::array<std::pair<std::string_view, std::uint64_t>, 7> codecNames{{
     {"ulaw", IAXC_FORMAT_ULAW},
     {"alaw", IAXC_FORMAT_ALAW},
     {"gsm", IAXC_FORMAT_GSM},
     {"speex", IAXC_FORMAT_SPEEX},
+    {"g722", IAXC_FORMAT_G722},
+    {"speex16", IAXC_FORMAT_SPEEX16},
+    {"opus", IAXC_FORMAT_OPUS},
 }};
 
-[[nodiscard]] inline std::optional<std::uint32_t> codecNamed(std::string_view name)
+[[nodiscard]] inline std::optional<std::uint64_t> codecNamed(std::string_view name)
 {
     for (const auto &[known, format] : codecNames)
         if (known == name)
@@ -27,7 +30,7 @@ inline constexpr std::array<std::pair<std::string_view, std::uint32_t>, 4> codec
     return std::nullopt;
 }
 
-[[nodiscard]] inline std::string_view codecName(std::uint32_t format)
+[[nodiscard]] inline std::string_view codecName(std::uint64_t format)
 {
     for (const auto &[name, known] : codecNames)
         if (known == format)

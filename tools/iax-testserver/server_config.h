@@ -33,7 +33,7 @@ struct ServerConfig {
     std::map<std::string, iax::protocol::EncryptionPolicy> encryption; // users without an entry: off
     int keyRotationSeconds = 0;
     std::map<std::string, Action> extensions;
-    std::uint32_t formats = 0; // IAXC_FORMAT_* bits; 0: every codec the server has
+    std::uint64_t formats = 0; // IAXC_FORMAT_* bits; 0: every codec the server has
 };
 
 // Empty with `error` set on the first bad line.

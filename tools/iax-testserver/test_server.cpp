@@ -39,17 +39,11 @@ iax::server::ServerOptions serverOptions(const ServerConfig &config, bool requir
     return options;
 }
 
-std::uint32_t samplesIn(std::uint32_t format, std::size_t bytes)
+std::uint32_t durationOf(std::uint64_t format, std::size_t bytes)
 {
-    // Where the length does not tell (Speex), the frame is taken for 20 ms.
-    const std::size_t samples = iax::media::payloadSamples(format, bytes);
-    return static_cast<std::uint32_t>(samples != 0 ? samples : iax::media::kFrameSamples);
-}
-
-std::uint32_t preferredOf(std::uint32_t formats)
-{
-    // µ-law where allowed, as most peers expect it; otherwise the lowest bit.
-    return formats & IAXC_FORMAT_ULAW ? IAXC_FORMAT_ULAW : formats & (~formats + 1);
+    // Where the length does not tell (Speex, Opus), the frame is taken for 20 ms.
+    const std::uint32_t ms = iax::media::payloadMs(format, bytes);
+    return ms != 0 ? ms : iax::media::kFrameMs;
 }
 
 } // namespace
@@ -60,8 +54,10 @@ TestServer::TestServer(ServerConfig config, iax::client::UdpSocket socket, bool 
       endpoint_(serverOptions(config_, requireCallTokens, maxRefresh)),
       log_(log)
 {
-    const std::uint32_t formats = config_.formats != 0 ? config_.formats : iax::media::codecFormats();
-    endpoint_.setFormats(preferredOf(formats), formats);
+    // Like a PBX that picks by its own order (wideband first), among the
+    // codecs it is configured with.
+    const std::uint64_t formats = config_.formats != 0 ? config_.formats : iax::media::codecFormats();
+    endpoint_.setFormats(iax::protocol::formatOrderFrom(0, formats));
     endpoint_.setIncomingCallAllocator([this] { return nextCallId_++; });
 }
 
@@ -296,11 +292,11 @@ void TestServer::voice(const iax::protocol::Voice &v, TimeMs now)
     if (it == legs_.end())
         return;
     const Leg &leg = it->second;
-    const std::uint32_t samples = samplesIn(v.format, v.payload.size());
+    const std::uint32_t ms = durationOf(v.format, v.payload.size());
     if (leg.role == Role::Extension && leg.action == Action::Echo)
-        endpoint_.sendVoice(v.callId, v.format, samples, v.payload, now);
+        endpoint_.sendVoice(v.callId, v.format, ms, v.payload, now);
     else if (leg.role == Role::Bridge && leg.peer >= 0)
-        endpoint_.sendVoice(leg.peer, v.format, samples, v.payload, now);
+        endpoint_.sendVoice(leg.peer, v.format, ms, v.payload, now);
 }
 
 void TestServer::startTone(Leg &leg, TimeMs now)
@@ -331,7 +327,7 @@ void TestServer::playTones(TimeMs now)
     for (auto &[id, leg] : legs_) {
         if (!leg.tone || leg.nextTone > now)
             continue;
-        endpoint_.sendVoice(id, leg.tone->format(), iax::media::kFrameSamples, leg.tone->nextFrame(), now);
+        endpoint_.sendVoice(id, leg.tone->format(), iax::media::kFrameMs, leg.tone->nextFrame(), now);
         leg.nextTone += 20;
         if (now - leg.nextTone > 200)
             leg.nextTone = now; // after a stall, do not burst

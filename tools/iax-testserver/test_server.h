@@ -36,7 +36,7 @@ private:
         Action action = Action::Ring;
         int peer = -1;
         bool answered = false;
-        std::uint32_t format = 0;
+        std::uint64_t format = 0;
         std::unique_ptr<ToneGenerator> tone{};
         iax::protocol::TimeMs nextTone = 0;
         iax::protocol::TimeMs nextRotation = 0;

@@ -1,4 +1,5 @@
-// The test tone: 20 ms frames of a 440 Hz sine, encoded in the call's codec.
+// The test tone: 20 ms frames of a 440 Hz sine at the codec's rate, encoded
+// in the call's codec.
 #pragma once
 
 #include <array>
@@ -15,10 +16,10 @@ inline constexpr double ToneHz = 440.0;
 class ToneGenerator {
 public:
     // Empty when the server has no encoder for `format`.
-    [[nodiscard]] static std::unique_ptr<ToneGenerator> create(std::uint32_t format);
+    [[nodiscard]] static std::unique_ptr<ToneGenerator> create(std::uint64_t format);
     explicit ToneGenerator(std::unique_ptr<iax::media::Codec> codec) : codec_(std::move(codec)) {}
 
-    [[nodiscard]] std::uint32_t format() const { return codec_->format(); }
+    [[nodiscard]] std::uint64_t format() const { return codec_->format(); }
     // The next frame on the wire; the sine stays continuous from frame to frame.
     [[nodiscard]] std::span<const std::uint8_t> nextFrame();
 

@@ -1,5 +1,7 @@
 #include "event_json.h"
 
+#include "codec_names.h"
+
 namespace vesk::iaxcall {
 
 namespace {
@@ -52,6 +54,7 @@ nlohmann::json eventToJson(const iaxc_event &e)
                 {"flags", stateFlags(e.ev.call.state)},
                 {"encrypted", (e.ev.call.state & IAXC_CALL_STATE_ENCRYPTED) != 0},
                 {"format", e.ev.call.format},
+                {"codec", std::string(vesk::tools::codecName(e.ev.call.format))},
                 {"remote", safe(e.ev.call.remote)},
                 {"remote_name", safe(e.ev.call.remote_name)},
                 {"local", safe(e.ev.call.local)}};

@@ -232,26 +232,19 @@ private:
     int result_ = -1;
 };
 
-struct Formats {
-    int preferred = 0;
-    int allowed = 0;
-};
-
-// "gsm,ulaw": the first is preferred, all of them are allowed.
-std::optional<Formats> parseCodecs(const std::string &list)
+// "g722,ulaw": the codecs the call may use, most wanted first.
+std::optional<std::vector<iaxc_format>> parseCodecs(const std::string &list)
 {
-    Formats formats;
+    std::vector<iaxc_format> formats;
     std::istringstream names(list);
     std::string name;
     while (std::getline(names, name, ',')) {
         const auto format = vesk::tools::codecNamed(name);
         if (!format)
             return std::nullopt;
-        if (formats.preferred == 0)
-            formats.preferred = static_cast<int>(*format);
-        formats.allowed |= static_cast<int>(*format);
+        formats.push_back(*format);
     }
-    if (formats.allowed == 0)
+    if (formats.empty())
         return std::nullopt;
     return formats;
 }
@@ -347,16 +340,16 @@ int main(int argc, char **argv)
     auto *portOption = app.add_option("--port", port, "local UDP port (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--timeout", o.timeout, "seconds to wait for registration, answer or an incoming call");
     app.add_flag("--levels", o.levels, "also print audio level events");
-    app.add_option("--play", o.play, "WAV file played as the microphone from the answer on (mono; resampled to 8 kHz)")
+    app.add_option("--play", o.play, "WAV file played as the microphone from the answer on (mono; resampled to the call's rate)")
         ->check(CLI::ExistingFile);
-    app.add_option("--record", o.record, "WAV file that records what the speaker plays from the answer on (8 kHz, 16-bit mono)");
+    app.add_option("--record", o.record, "WAV file that records what the speaker plays from the answer on (16-bit mono at the call's rate: 16 kHz for g722, speex16 and opus, else 8 kHz)");
     app.add_option("--accept-from", o.acceptFrom,
                    "who may call in: servers (those registered with, the default) or anyone proving its address")
         ->check(CLI::IsMember({"servers", "anyone"}));
     app.add_option("--silence-timeout", o.silenceTimeout, "seconds without a frame from the peer before a call is lost")
         ->check(CLI::Range(1, 86400));
     app.add_option("--codec", o.codecs,
-                   "codecs the call may use, preferred first: ulaw, alaw, gsm, speex (e.g. gsm,ulaw); default: all");
+                   "codecs the call may use, preferred first: opus, g722, speex16, ulaw, alaw, gsm, speex (e.g. g722,ulaw); default: all, in that order");
     app.add_option("--encryption", o.encryption,
                    "encrypt the call: off, offered (when the server agrees; default) or required "
                    "(a call the server will not encrypt ends, exit code 4)")
@@ -383,9 +376,9 @@ int main(int argc, char **argv)
         std::cerr << "iaxcall: give --register with --server and --user, and/or --dial or --answer\n";
         return Usage;
     }
-    std::optional<Formats> formats;
+    std::optional<std::vector<iaxc_format>> formats;
     if (!o.codecs.empty() && !(formats = parseCodecs(o.codecs))) {
-        std::cerr << "iaxcall: --codec takes a comma-separated list of ulaw, alaw, gsm, speex\n";
+        std::cerr << "iaxcall: --codec takes a comma-separated list of opus, g722, speex16, ulaw, alaw, gsm, speex\n";
         return Usage;
     }
     // The library would only stop recording quietly; say so before any call is made.
@@ -421,7 +414,7 @@ int main(int argc, char **argv)
     }
     iaxc_set_callerid(o.user.c_str(), o.user.c_str());
     if (formats)
-        iaxc_set_formats(formats->preferred, formats->allowed);
+        iaxc_set_format_preference(formats->data(), static_cast<int>(formats->size()));
     iaxc_set_accept_from(o.acceptFrom == "anyone" ? IAXC_ACCEPT_FROM_ANYONE : IAXC_ACCEPT_FROM_SERVERS);
     if (o.silenceTimeout)
         iaxc_set_silence_timeout(*o.silenceTimeout);

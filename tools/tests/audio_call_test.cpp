@@ -75,12 +75,25 @@ std::vector<nlohmann::json> states(const std::vector<std::string> &lines)
 }
 
 // The format the answered call ran with.
-std::uint32_t answeredFormat(const std::vector<std::string> &lines)
+std::uint64_t answeredFormat(const std::vector<std::string> &lines)
 {
     for (const auto &state : states(lines))
         if (state.value("state", 0) & IAXC_CALL_STATE_COMPLETE)
-            return state.value("format", 0u);
+            return state.value("format", std::uint64_t{0});
     return 0;
+}
+
+// The amplitude of the `hz` component of a whole recording.
+double toneLevel(std::span<const std::int16_t> samples, double hz, int rate)
+{
+    double re = 0.0;
+    double im = 0.0;
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+        const double phase = 2.0 * std::numbers::pi * hz * static_cast<double>(n) / rate;
+        re += samples[n] * std::cos(phase);
+        im += samples[n] * std::sin(phase);
+    }
+    return samples.empty() ? 0.0 : 2.0 * std::hypot(re, im) / static_cast<double>(samples.size());
 }
 
 } // namespace
@@ -111,8 +124,71 @@ TEST_P(AudioCall, EchoReturnsTheToneAndTheToneExtensionIsHeard)
     EXPECT_GE(toneBlocks(readWav(toned), vesk::testserver::ToneHz), 0.75) << "the tone extension is not heard";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCodec, AudioCall, ::testing::Values("ulaw", "alaw", "gsm", "speex"),
+INSTANTIATE_TEST_SUITE_P(EveryCodec, AudioCall,
+                         ::testing::Values("ulaw", "alaw", "gsm", "speex", "g722", "speex16", "opus"),
                          [](const auto &info) { return std::string(info.param); });
+
+// Wideband end to end: 1 kHz plus 6 kHz played at 16 kHz into an echo call
+// comes back with its 6 kHz part in the wideband codecs (the devices, the
+// filters, the codec and the recording all at 16 kHz), and without it in
+// G.711, which cannot carry anything above 4 kHz.
+struct WidebandEcho : AudioCalls, ::testing::WithParamInterface<std::pair<std::string_view, bool>> {};
+
+TEST_P(WidebandEcho, SixKilohertzSurvivesOnlyInWideband)
+{
+    constexpr int Rate = 16000;
+    TestServerProcess server("user bob bobpw\n");
+    ASSERT_TRUE(server.running());
+    const auto [codec, wideband] = GetParam();
+    const std::string mic = (dir / "mic16.wav").string();
+    const std::string echoed = (dir / "echoed.wav").string();
+    {
+        std::vector<std::int16_t> samples(3 * Rate);
+        for (std::size_t n = 0; n < samples.size(); ++n) {
+            const double t = static_cast<double>(n) / Rate;
+            samples[n] = static_cast<std::int16_t>(6000.0 * std::sin(2.0 * std::numbers::pi * 1000.0 * t) +
+                                                   6000.0 * std::sin(2.0 * std::numbers::pi * 6000.0 * t));
+        }
+        iax::audio::WavWriter writer(mic, Rate);
+        ASSERT_TRUE(writer.isOpen());
+        writer.write(samples);
+    }
+    ChildProcess echoCall(call(server, {"--codec", std::string(codec), "--play", mic, "--record", echoed, "--dial",
+                                        "600", "--hangup-after", "2.5"}));
+    ASSERT_EQ(echoCall.wait(20s), 0);
+    EXPECT_EQ(answeredFormat(echoCall.lines()), *vesk::tools::codecNamed(codec));
+
+    std::vector<std::int16_t> heard;
+    ASSERT_TRUE(iax::audio::readWavAtRate(echoed, Rate, heard));
+    // Block by block, so a frame concealed on a loaded machine does not
+    // decide: the median share of 6 kHz beside 1 kHz in the blocks that came back.
+    const auto loud = std::find_if(heard.begin(), heard.end(), [](std::int16_t v) { return std::abs(v) > 1000; });
+    constexpr std::size_t Block = Rate / 10;
+    std::vector<double> shares;
+    for (auto at = static_cast<std::size_t>(loud - heard.begin()) + 3 * Block; at + Block <= heard.size(); at += Block) {
+        const auto block = std::span(heard).subspan(at, Block);
+        const double low = toneLevel(block, 1000.0, Rate);
+        if (low > 1000.0)
+            shares.push_back(toneLevel(block, 6000.0, Rate) / low);
+    }
+    ASSERT_GE(shares.size(), 5u) << "too little came back";
+    std::nth_element(shares.begin(), shares.begin() + static_cast<std::ptrdiff_t>(shares.size() / 2), shares.end());
+    const double share = shares[shares.size() / 2];
+    // Speex wideband and G.722 keep most of it, Opus (a speech coder at 32
+    // kbit/s) a tenth to a third; narrowband leaves nothing.
+    if (wideband) {
+        EXPECT_GT(share, 0.05) << "6 kHz lost";
+    } else {
+        EXPECT_LT(share, 0.01) << "6 kHz through narrowband?";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, WidebandEcho,
+                         ::testing::Values(std::pair<std::string_view, bool>{"g722", true},
+                                           std::pair<std::string_view, bool>{"speex16", true},
+                                           std::pair<std::string_view, bool>{"opus", true},
+                                           std::pair<std::string_view, bool>{"ulaw", false}),
+                         [](const auto &info) { return std::string(info.param.first); });
 
 TEST_F(AudioCalls, NoCommonCodecEndsTheCallWithItsCause)
 {
@@ -128,7 +204,7 @@ TEST_F(AudioCalls, NoCommonCodecEndsTheCallWithItsCause)
     // The same server still takes a call that can use its codec.
     ChildProcess either(call(server, {"--codec", "ulaw,gsm", "--dial", "600", "--hangup-after", "0.3"}));
     EXPECT_EQ(either.wait(20s), 0);
-    EXPECT_EQ(answeredFormat(either.lines()), static_cast<std::uint32_t>(IAXC_FORMAT_GSM));
+    EXPECT_EQ(answeredFormat(either.lines()), std::uint64_t{IAXC_FORMAT_GSM});
 }
 
 // An encrypted echo call in every codec, with the server changing its key

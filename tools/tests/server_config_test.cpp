@@ -23,7 +23,7 @@ TEST(ServerConfig, ReadsUsersAndExtensionsAndNamesTheBadLine)
     EXPECT_EQ(defaults->formats, 0u) << "no codec lines: every codec";
     const auto codecs = parseConfig("codec gsm\ncodec speex\n", error);
     ASSERT_TRUE(codecs) << error;
-    EXPECT_EQ(codecs->formats, static_cast<std::uint32_t>(IAXC_FORMAT_GSM | IAXC_FORMAT_SPEEX));
+    EXPECT_EQ(codecs->formats, std::uint64_t{IAXC_FORMAT_GSM | IAXC_FORMAT_SPEEX});
     EXPECT_EQ(defaults->extensions.at("600"), Action::Echo);
     EXPECT_EQ(defaults->extensions.at("604"), Action::Reject);
 

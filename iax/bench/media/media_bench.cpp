@@ -43,13 +43,13 @@ double threadCpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-std::vector<std::int16_t> speechLike(std::size_t samples)
+std::vector<std::int16_t> speechLike(std::size_t samples, int rate)
 {
     // Two formant-like tones, amplitude-modulated at a syllable rate, plus noise.
     std::vector<std::int16_t> out(samples);
     std::uint32_t seed = 7;
     for (std::size_t n = 0; n < samples; ++n) {
-        const double t = static_cast<double>(n) / kSampleRate;
+        const double t = static_cast<double>(n) / rate;
         seed = seed * 1664525u + 1013904223u;
         const double noise = (static_cast<double>(seed >> 8) / (1u << 24) - 0.5) * 400.0;
         const double envelope = 0.5 + 0.5 * std::sin(2.0 * M_PI * 4.0 * t);
@@ -59,55 +59,75 @@ std::vector<std::int16_t> speechLike(std::size_t samples)
     return out;
 }
 
-const char *nameOf(std::uint32_t format)
+const char *nameOf(std::uint64_t format)
 {
     switch (format) {
     case IAXC_FORMAT_ULAW: return "ulaw";
     case IAXC_FORMAT_ALAW: return "alaw";
     case IAXC_FORMAT_GSM: return "gsm";
-    default: return "speex";
+    case IAXC_FORMAT_SPEEX: return "speex";
+    case IAXC_FORMAT_G722: return "g722";
+    case IAXC_FORMAT_SPEEX16: return "speex16";
+    default: return "opus";
     }
 }
 
-constexpr std::uint32_t kFormats[] = {IAXC_FORMAT_ULAW, IAXC_FORMAT_ALAW, IAXC_FORMAT_GSM, IAXC_FORMAT_SPEEX};
+constexpr std::uint64_t kFormats[] = {IAXC_FORMAT_ULAW, IAXC_FORMAT_ALAW,    IAXC_FORMAT_GSM, IAXC_FORMAT_SPEEX,
+                                      IAXC_FORMAT_G722, IAXC_FORMAT_SPEEX16, IAXC_FORMAT_OPUS};
 
-// One call-second of both directions, the way the media thread runs it.
-struct CallSecond {
-    explicit CallSecond(std::uint32_t format) : call(format)
+// Two seconds of the speech-like signal at each rate the media path runs at.
+struct Microphones {
+    std::vector<std::int16_t> narrowband = speechLike(kNarrowbandRate * 2, kNarrowbandRate);
+    std::vector<std::int16_t> wideband = speechLike(kWidebandRate * 2, kWidebandRate);
+    [[nodiscard]] const std::vector<std::int16_t> &at(int rate) const
     {
-        pipeline.configure(IAXC_FILTER_DENOISE | IAXC_FILTER_AGC | IAXC_FILTER_ECHO | IAXC_FILTER_AAGC | IAXC_FILTER_CN,
-                           0.0f);
+        return rate == kWidebandRate ? wideband : narrowband;
+    }
+};
+
+// One call-second of both directions, the way the media thread runs it, at
+// the codec's rate.
+struct CallSecond {
+    CallSecond(std::uint64_t format, int filters)
+        : rate(formatRate(format)), frame(frameSamples(rate)), pipeline(rate), call(format)
+    {
+        pipeline.configure(filters, filters != 0 ? 0.0f : kSilenceThresholdOff);
     }
 
     void run(const std::vector<std::int16_t> &mic)
     {
+        const auto speakerFrame = std::span(speaker).first(frame);
         for (std::size_t f = 0; f < 50; ++f) {
-            std::array<std::int16_t, kFrameSamples> frame;
-            std::copy_n(mic.begin() + static_cast<std::ptrdiff_t>((f * kFrameSamples) % (mic.size() - kFrameSamples)),
-                        kFrameSamples, frame.begin());
-            const auto decision = pipeline.process(frame, speaker);
-            call.sendVoice(frame);
+            std::array<std::int16_t, kMaxFrameSamples> buffer;
+            const auto captured = std::span(buffer).first(frame);
+            std::copy_n(mic.begin() + static_cast<std::ptrdiff_t>((f * frame) % (mic.size() - frame)), frame,
+                        captured.begin());
+            const auto decision = pipeline.process(captured, speakerFrame);
+            call.sendVoice(captured);
             (void)decision;
             iax::OutgoingMedia out;
             while (call.takeOutgoing(out)) {
                 call.receiveVoice(out.format, timestamp, std::span(out.payload.data(), out.size));
                 timestamp += 20;
             }
-            call.playoutFrame(speaker);
+            call.playoutFrame(speakerFrame);
         }
     }
 
+    int rate;
+    std::size_t frame;
     CapturePipeline pipeline;
-    std::array<std::int16_t, kFrameSamples> speaker{};
+    std::array<std::int16_t, kMaxFrameSamples> speaker{};
     CallMedia call;
     std::uint32_t timestamp = 0;
 };
 
-void cpuPerCallSecond(const std::vector<std::int16_t> &mic)
+void cpuPerCallSecond(const Microphones &mics, int filters, const char *title)
 {
-    std::printf("\nCPU per call-second, all filters on (DENOISE AGC ECHO AAGC CN, VAD):\n");
+    std::printf("\nCPU per call-second at the codec's rate, %s:\n", title);
     for (const auto format : kFormats) {
-        CallSecond second(format);
+        CallSecond second(format, filters);
+        const auto &mic = mics.at(second.rate);
         second.run(mic); // warm up
         constexpr int kSeconds = 60;
         const long allocationsBefore = g_allocations;
@@ -116,16 +136,18 @@ void cpuPerCallSecond(const std::vector<std::int16_t> &mic)
             second.run(mic);
         const double cpu = (threadCpuSeconds() - start) / kSeconds;
         const double perFrame = static_cast<double>(g_allocations - allocationsBefore) / (kSeconds * 50.0);
-        std::printf("  %-6s %7.3f ms CPU per call-second = %5.2f %% of one core; C++ allocations per frame %.2f\n",
+        std::printf("  %-7s %7.3f ms CPU per call-second = %5.2f %% of one core; C++ allocations per frame %.2f\n",
                     nameOf(format), cpu * 1e3, cpu * 100.0, perFrame);
     }
 }
 
-void codecThroughput(const std::vector<std::int16_t> &mic)
+void codecThroughput(const Microphones &mics)
 {
     std::printf("\nCodec throughput (20 ms frames per CPU second):\n");
     for (const auto format : kFormats) {
         auto codec = makeCodec(format);
+        const auto &mic = mics.at(codec->sampleRate());
+        const std::size_t frame = frameSamples(codec->sampleRate());
         std::array<std::uint8_t, 640> payload{};
         std::array<std::int16_t, 640> decoded{};
         constexpr int kFrames = 20000;
@@ -133,8 +155,8 @@ void codecThroughput(const std::vector<std::int16_t> &mic)
         std::vector<std::array<std::uint8_t, 640>> encoded(200);
         double start = threadCpuSeconds();
         for (int i = 0; i < kFrames; ++i) {
-            const auto offset = (static_cast<std::size_t>(i) * kFrameSamples) % (mic.size() - kFrameSamples);
-            const auto n = codec->encode(ConstFrame(mic.data() + offset, kFrameSamples), payload);
+            const auto offset = (static_cast<std::size_t>(i) * frame) % (mic.size() - frame);
+            const auto n = codec->encode(ConstFrame(mic.data() + offset, frame), payload);
             if (i < 200) {
                 encoded[static_cast<std::size_t>(i)] = payload;
                 sizes.push_back(n);
@@ -147,7 +169,7 @@ void codecThroughput(const std::vector<std::int16_t> &mic)
             (void)codec->decode(std::span(encoded[k].data(), sizes[k]), decoded);
         }
         const double decodeRate = kFrames / (threadCpuSeconds() - start);
-        std::printf("  %-6s encode %9.0f   decode %9.0f   (%zu bytes per frame)\n", nameOf(format), encodeRate,
+        std::printf("  %-7s encode %9.0f   decode %9.0f   (%zu bytes per frame)\n", nameOf(format), encodeRate,
                     decodeRate, sizes.front());
     }
 }
@@ -155,7 +177,7 @@ void codecThroughput(const std::vector<std::int16_t> &mic)
 // One encrypted call-second: 50 voice frames sent and 50 received, each a mini
 // frame of the codec's payload, encrypted on the way out and decrypted on the
 // way in, as the protocol core does per datagram.
-void encryptionPerCallSecond(const std::vector<std::int16_t> &mic)
+void encryptionPerCallSecond(const Microphones &mics)
 {
     std::printf("\nEncryption CPU per call-second (AES-128-CBC through OpenSSL EVP, 50 frames out + 50 in):\n");
     const iax::crypto::CallKey key{0x9C, 0xE5, 0x2C, 0x22, 0x93, 0x30, 0xE0, 0xF5,
@@ -163,7 +185,8 @@ void encryptionPerCallSecond(const std::vector<std::int16_t> &mic)
     for (const auto format : kFormats) {
         auto codec = makeCodec(format);
         std::array<std::uint8_t, 640> payload{};
-        const auto n = codec->encode(ConstFrame(mic.data(), kFrameSamples), payload);
+        const auto n = codec->encode(ConstFrame(mics.at(codec->sampleRate()).data(), frameSamples(codec->sampleRate())),
+                                     payload);
         const auto frame = iax::wire::encodeMiniFrame(0x1234, 20000, std::span(payload.data(), n));
         const auto sealed = iax::crypto::encryptFrame(key, frame);
         constexpr int kSeconds = 400;
@@ -177,7 +200,7 @@ void encryptionPerCallSecond(const std::vector<std::int16_t> &mic)
         }
         const double cpu = (threadCpuSeconds() - start) / kSeconds;
         const double blocks = 50.0 * 2.0 * static_cast<double>(sealed.size() - 2) / 16.0;
-        std::printf("  %-6s %7.3f ms CPU per call-second = %5.3f %% of one core; %4.0f AES blocks per call-second"
+        std::printf("  %-7s %7.3f ms CPU per call-second = %5.3f %% of one core; %4.0f AES blocks per call-second"
                     " (%zu-byte datagrams)\n",
                     nameOf(format), cpu * 1e3, cpu * 100.0, blocks, sealed.size());
         if (bytes == 0)
@@ -192,22 +215,23 @@ void memoryPerCall()
     const auto before = mallinfo2().uordblks;
     std::vector<std::unique_ptr<CallMedia>> calls;
     for (int i = 0; i < kCalls; ++i)
-        calls.push_back(std::make_unique<CallMedia>(kFormats[i % 4]));
+        calls.push_back(std::make_unique<CallMedia>(kFormats[static_cast<std::size_t>(i) % std::size(kFormats)]));
     // A received frame of each format creates the decoders too.
     const std::array<std::uint8_t, 160> frame{};
     for (int i = 0; i < kCalls; ++i) {
-        calls[static_cast<std::size_t>(i)]->receiveVoice(kFormats[i % 4], 0, frame);
-        std::array<std::int16_t, kFrameSamples> out;
-        calls[static_cast<std::size_t>(i)]->playoutFrame(out);
+        const std::uint64_t format = kFormats[static_cast<std::size_t>(i) % std::size(kFormats)];
+        calls[static_cast<std::size_t>(i)]->receiveVoice(format, 0, frame);
+        std::array<std::int16_t, kMaxFrameSamples> out;
+        calls[static_cast<std::size_t>(i)]->playoutFrame(std::span(out).first(frameSamples(formatRate(format))));
     }
     const auto after = mallinfo2().uordblks;
     std::printf("\nMemory per call (codec states, jitter buffer and its packet pool, queues): %.1f KiB\n",
                 static_cast<double>(after - before) / kCalls / 1024.0);
-    CapturePipeline pipeline;
+    CapturePipeline pipeline(kSampleRate);
     std::printf("Shared by all calls: capture filters %.1f KiB (measured the same way)\n",
                 [] {
                     const auto b = mallinfo2().uordblks;
-                    auto p = std::make_unique<CapturePipeline>();
+                    auto p = std::make_unique<CapturePipeline>(kSampleRate);
                     return static_cast<double>(mallinfo2().uordblks - b) / 1024.0;
                 }());
 }
@@ -255,7 +279,7 @@ void latency(const std::filesystem::path &dir)
                 iax::OutgoingMedia out;
                 while (port->takeOutgoing(1, out)) {
                     port->receiveVoice(1, out.format, timestamp, std::span(out.payload.data(), out.size));
-                    timestamp += out.samples / 8;
+                    timestamp += out.durationMs;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
@@ -275,7 +299,7 @@ void latency(const std::filesystem::path &dir)
         double sum = 0.0;
         for (const double d : delays)
             sum += d;
-        std::printf("  %-6s %5.1f ms mean over %zu clicks\n", nameOf(format),
+        std::printf("  %-7s %5.1f ms mean over %zu clicks\n", nameOf(format),
                     delays.empty() ? -1.0 : sum / static_cast<double>(delays.size()), delays.size());
     }
     std::printf("  (capture frame, jitter buffer, the file driver's 20 ms speaker queue, thread wake-ups)\n");
@@ -306,11 +330,13 @@ void operator delete(void *p, std::size_t) noexcept
 
 int main()
 {
-    const auto mic = speechLike(kSampleRate * 2);
+    const Microphones mics;
     std::printf("VeskPhone media path figures\n");
-    cpuPerCallSecond(mic);
-    codecThroughput(mic);
-    encryptionPerCallSecond(mic);
+    cpuPerCallSecond(mics, IAXC_FILTER_DENOISE | IAXC_FILTER_AGC | IAXC_FILTER_ECHO | IAXC_FILTER_AAGC | IAXC_FILTER_CN,
+                     "all filters on (DENOISE AGC ECHO AAGC CN, VAD)");
+    cpuPerCallSecond(mics, 0, "filters off");
+    codecThroughput(mics);
+    encryptionPerCallSecond(mics);
     memoryPerCall();
     const auto dir = std::filesystem::temp_directory_path() / "vesk-media-bench";
     std::filesystem::create_directories(dir);

@@ -136,6 +136,14 @@ void iaxc_set_formats(int preferred, int allowed)
     with([&](Client &c) { c.setFormats(preferred, allowed); });
 }
 
+void iaxc_set_format_preference(const iaxc_format *formats, int count)
+{
+    std::vector<std::uint64_t> order;
+    if (formats != nullptr && count > 0)
+        order.assign(formats, formats + count);
+    with([&](Client &c) { c.setFormatOrder(std::move(order)); });
+}
+
 void iaxc_set_accept_from(int who)
 {
     with([&](Client &c) { c.setAcceptFrom(who); });

@@ -37,11 +37,6 @@ protocol::EndpointOptions clientOptions()
     return options;
 }
 
-std::uint32_t lowestBit(std::uint32_t bits)
-{
-    return bits & (~bits + 1);
-}
-
 } // namespace
 
 std::unique_ptr<Client> Client::create(int audioType, int slots, const AudioFiles &files, int preferredPort)
@@ -69,9 +64,7 @@ Client::Client(int slots, UdpSocket socket, std::unique_ptr<MediaPort> media)
         std::lock_guard lock(mutex_);
         return std::find(slots_.begin(), slots_.end(), Slot::Free) != slots_.end();
     });
-    const std::uint32_t supported = media_->supportedFormats();
-    setFormats(static_cast<int>(supported & IAXC_FORMAT_ULAW ? IAXC_FORMAT_ULAW : lowestBit(supported)),
-               static_cast<int>(supported));
+    setFormatOrder({});
 }
 
 Client::~Client()
@@ -224,7 +217,7 @@ void Client::pumpMedia(TimeMs t)
             if (out.kind == OutgoingMedia::Kind::ComfortNoise)
                 endpoint_.sendComfortNoise(id, out.noiseLevel, t);
             else
-                endpoint_.sendVoice(id, out.format, out.samples,
+                endpoint_.sendVoice(id, out.format, out.durationMs,
                                     std::span(out.payload.data(), std::min(out.size, out.payload.size())), t);
         }
     }
@@ -273,7 +266,7 @@ void Client::deliverCallState(const protocol::CallState &state)
     event.ev.call.callNo = state.callId;
     event.ev.call.state = state.state | (selected() == state.callId ? IAXC_CALL_STATE_SELECTED : 0) |
                           (state.encrypted ? IAXC_CALL_STATE_ENCRYPTED : 0);
-    event.ev.call.format = static_cast<int>(state.format);
+    event.ev.call.format = state.format;
     copyField(event.ev.call.remote, state.remote);
     copyField(event.ev.call.remote_name, state.remoteName);
     copyField(event.ev.call.local, state.local);
@@ -394,19 +387,21 @@ void Client::setSilenceTimeout(int seconds)
 
 void Client::setFormats(int preferred, int allowed)
 {
-    const std::uint32_t supported = media_->supportedFormats();
-    std::uint32_t capability = static_cast<std::uint32_t>(allowed) & supported;
-    if (capability == 0)
-        capability = supported;
-    auto wanted = static_cast<std::uint32_t>(preferred);
-    if (!std::has_single_bit(wanted) || !(wanted & capability))
-        wanted = lowestBit(capability);
+    // The 32-bit interface reaches only the codecs below bit 31, as its callers expect.
+    setFormatOrder(protocol::formatOrderFrom(static_cast<std::uint32_t>(preferred), static_cast<std::uint32_t>(allowed)));
+}
+
+void Client::setFormatOrder(protocol::FormatOrder order)
+{
+    const std::uint64_t supported = media_->supportedFormats();
+    order = protocol::cleanFormatOrder(order, supported);
+    if (order.empty())
+        order = protocol::formatOrderFrom(0, supported);
     {
         std::lock_guard lock(mutex_);
-        preferred_ = wanted;
-        capability_ = capability;
+        formatOrder_ = order;
     }
-    post([this, wanted, capability](TimeMs) { endpoint_.setFormats(wanted, capability); });
+    post([this, order](TimeMs) { endpoint_.setFormats(order); });
 }
 
 int Client::registerAt(const std::string &user, const std::string &password, const std::string &host)
@@ -492,8 +487,7 @@ int Client::call(const std::string &dial)
         params.calledNumber = parsed->number;
         params.callerName = callerName_;
         params.callerNumber = callerNumber_;
-        params.preferredFormat = preferred_;
-        params.capability = capability_;
+        params.formats = formatOrder_;
         params.encryption = encryption_;
         if (parsed->server) {
             params.username = parsed->user;

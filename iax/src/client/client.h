@@ -42,6 +42,7 @@ public:
 
     void setCallerId(std::string name, std::string number);
     void setFormats(int preferred, int allowed);
+    void setFormatOrder(protocol::FormatOrder order);
     void setAcceptFrom(int who);
     void setSilenceTimeout(int seconds);
     void setEncryption(int mode);
@@ -103,8 +104,7 @@ private:
     int nextRegistrationId_ = 0;
     std::string callerName_;
     std::string callerNumber_;
-    std::uint32_t preferred_ = 0;
-    std::uint32_t capability_ = 0;
+    protocol::FormatOrder formatOrder_;
     protocol::EncryptionPolicy encryption_ = protocol::EncryptionPolicy::Offered;
     std::optional<Server> lastServer_;
     iaxc_event_callback_t callback_ = nullptr;

@@ -23,8 +23,8 @@ namespace iax {
 struct OutgoingMedia {
     enum class Kind { Voice, ComfortNoise };
     Kind kind = Kind::Voice;
-    std::uint32_t format = 0;      // one IAXC_FORMAT_* bit (Voice)
-    std::uint32_t samples = 0;     // 8 kHz samples this frame covers (the client advances its clock by it)
+    std::uint64_t format = 0;      // one IAXC_FORMAT_* bit (Voice)
+    std::uint32_t durationMs = 0;  // what this frame covers (the client advances its clock by it)
     std::uint8_t noiseLevel = 0;   // -dBov (ComfortNoise)
     std::size_t size = 0;          // bytes used in payload (Voice)
     std::array<std::uint8_t, 640> payload{};
@@ -49,11 +49,11 @@ public:
     virtual void stop() = 0;
 
     // IAXC_FORMAT_* bits this build can really encode and decode.
-    [[nodiscard]] virtual std::uint32_t supportedFormats() const = 0;
+    [[nodiscard]] virtual std::uint64_t supportedFormats() const = 0;
 
     // Call media lifecycle. A call may carry media before it is answered (early media).
-    virtual void openCall(int callNo, std::uint32_t format) = 0;
-    virtual void setCallFormat(int callNo, std::uint32_t format) = 0;
+    virtual void openCall(int callNo, std::uint64_t format) = 0;
+    virtual void setCallFormat(int callNo, std::uint64_t format) = 0;
     virtual void closeCall(int callNo) = 0;
     // Only the selected call hears the microphone and reaches the speaker; -1: none.
     virtual void selectCall(int callNo) = 0;
@@ -64,7 +64,7 @@ public:
 
     // Data path, processing thread only.
     // timestampMs is the frame's full 32-bit timestamp as the client reconstructed it.
-    virtual void receiveVoice(int callNo, std::uint32_t format, std::uint32_t timestampMs,
+    virtual void receiveVoice(int callNo, std::uint64_t format, std::uint32_t timestampMs,
                               std::span<const std::uint8_t> payload) = 0;
     virtual void receiveComfortNoise(int callNo, std::uint8_t noiseLevel) = 0;
     // Fills `out` and returns true while the call has a frame ready to send.

@@ -7,12 +7,12 @@
 
 namespace iax::media {
 
-CallMedia::CallMedia(std::uint32_t format)
+CallMedia::CallMedia(std::uint64_t format)
 {
     setFormat(format);
 }
 
-void CallMedia::setFormat(std::uint32_t format)
+void CallMedia::setFormat(std::uint64_t format)
 {
     if (encoder_ != nullptr && encoder_->format() == format)
         return;
@@ -20,14 +20,13 @@ void CallMedia::setFormat(std::uint32_t format)
     encoder_ = makeCodec(format);
 }
 
-void CallMedia::receiveVoice(std::uint32_t format, std::uint32_t timestampMs, std::span<const std::uint8_t> payload)
+void CallMedia::receiveVoice(std::uint64_t format, std::uint32_t timestampMs, std::span<const std::uint8_t> payload)
 {
     if (!std::has_single_bit(format) || (format & codecFormats()) == 0)
         return;
-    std::size_t samples = payloadSamples(format, payload.size());
-    if (samples == 0)
-        samples = kFrameSamples;
-    const auto spanMs = static_cast<std::uint32_t>(samples * 1000 / kSampleRate);
+    std::uint32_t spanMs = payloadMs(format, payload.size());
+    if (spanMs == 0)
+        spanMs = kFrameMs;
     if (jitter_.put(timestampMs, spanMs, format, payload))
         peerSilent_ = false;
 }
@@ -45,6 +44,8 @@ void CallMedia::refillDecoded()
         decodedStart_ = decodedEnd_ = 0; // a remnant would not join up with what comes after a gap
         return;
     }
+    // A full voice frame of another format switches the decoder, at the
+    // packet where the change happened.
     if (decoder_ == nullptr || decoder_->format() != packet.format)
         decoder_ = makeCodec(packet.format);
     if (decoder_ == nullptr)
@@ -59,25 +60,40 @@ void CallMedia::refillDecoded()
     receivedAny_ = true;
 }
 
-void CallMedia::playoutFrame(Frame out)
+void CallMedia::playoutCodecFrame(Frame out)
 {
-    const bool carried = decodedEnd_ - decodedStart_ >= kFrameSamples;
+    const std::size_t frame = out.size();
+    const bool carried = decodedEnd_ - decodedStart_ >= frame;
     if (!carried)
         refillDecoded();
-    if (decodedEnd_ - decodedStart_ >= kFrameSamples) {
+    if (decodedEnd_ - decodedStart_ >= frame) {
         const auto first = decoded_.begin() + static_cast<std::ptrdiff_t>(decodedStart_);
-        std::copy(first, first + kFrameSamples, out.begin());
-        decodedStart_ += kFrameSamples;
+        std::copy(first, first + static_cast<std::ptrdiff_t>(frame), out.begin());
+        decodedStart_ += frame;
         if (carried)
-            jitter_.carryOver(static_cast<std::uint32_t>((decodedEnd_ - decodedStart_) * 1000 / kSampleRate));
+            jitter_.carryOver(static_cast<std::uint32_t>((decodedEnd_ - decodedStart_) * kFrameMs / frame));
         return;
     }
+    JitterBuffer::Packet next;
     if (peerSilent_)
         comfortNoise_.generate(out);
-    else if (receivedAny_ && decoder_ != nullptr)
-        decoder_->conceal(out);
-    else
+    else if (!receivedAny_ || decoder_ == nullptr)
         std::fill(out.begin(), out.end(), std::int16_t{0});
+    else if (!(jitter_.peekAfterLoss(next) && next.format == decoder_->format() && decoder_->recover(next.payload, out)))
+        decoder_->conceal(out);
+}
+
+void CallMedia::playoutFrame(Frame out)
+{
+    const std::size_t frame = frameSamples(decoderRate());
+    if (frame == out.size()) {
+        playoutCodecFrame(out);
+        return;
+    }
+    std::array<std::int16_t, kMaxFrameSamples> codecFrame{};
+    const Frame atCodecRate = std::span(codecFrame).first(frame);
+    playoutCodecFrame(atCodecRate);
+    playoutResampler_.convert(atCodecRate, out);
 }
 
 OutgoingMedia *CallMedia::nextOutgoingSlot()
@@ -97,12 +113,18 @@ bool CallMedia::sendVoice(ConstFrame pcm)
 {
     if (encoder_ == nullptr || quelched)
         return false;
+    std::array<std::int16_t, kMaxFrameSamples> converted{};
+    ConstFrame atCodecRate = pcm;
+    if (const std::size_t frame = frameSamples(encoder_->sampleRate()); frame != pcm.size()) {
+        sendResampler_.convert(pcm, std::span(converted).first(frame));
+        atCodecRate = std::span(converted).first(frame);
+    }
     OutgoingMedia *out = nextOutgoingSlot();
     out->kind = OutgoingMedia::Kind::Voice;
     out->format = format_;
-    out->samples = kFrameSamples;
+    out->durationMs = kFrameMs;
     out->noiseLevel = 0;
-    out->size = encoder_->encode(pcm, out->payload);
+    out->size = encoder_->encode(atCodecRate, out->payload);
     if (out->size == 0)
         --outgoingCount_;
     return out->size != 0;
@@ -115,7 +137,7 @@ bool CallMedia::sendComfortNoise(std::uint8_t noiseLevel)
     OutgoingMedia *out = nextOutgoingSlot();
     out->kind = OutgoingMedia::Kind::ComfortNoise;
     out->format = format_;
-    out->samples = kFrameSamples;
+    out->durationMs = kFrameMs;
     out->noiseLevel = noiseLevel;
     out->size = 0;
     return true;

@@ -19,7 +19,8 @@ bool on(int filters, int bit)
 }
 } // namespace
 
-CapturePipeline::CapturePipeline() : preprocess_(speex_preprocess_state_init(kFilterBlockSamples, kSampleRate))
+CapturePipeline::CapturePipeline(int rate)
+    : block_(filterBlockSamples(rate)), echo_(rate), preprocess_(speex_preprocess_state_init(static_cast<int>(block_), rate))
 {
     configure(0, kSilenceThresholdOff);
 }
@@ -74,7 +75,7 @@ CapturePipeline::Decision CapturePipeline::process(Frame frame, ConstFrame speak
     const float level = levelDb(rmsOf(frame));
     bool vadSaysSpeech = false;
     if (preprocessing_)
-        for (std::size_t at = 0; at < kFrameSamples; at += kFilterBlockSamples)
+        for (std::size_t at = 0; at + block_ <= frame.size(); at += block_)
             vadSaysSpeech = speex_preprocess_run(preprocess_, frame.data() + at) != 0 || vadSaysSpeech;
 
     Decision decision;

@@ -18,7 +18,8 @@ inline constexpr float kSilenceThresholdOff = -99.0f;
 
 class CapturePipeline {
 public:
-    CapturePipeline();
+    // For 20 ms frames at `rate`.
+    explicit CapturePipeline(int rate);
     ~CapturePipeline();
     CapturePipeline(const CapturePipeline &) = delete;
     CapturePipeline &operator=(const CapturePipeline &) = delete;
@@ -42,6 +43,7 @@ public:
 private:
     [[nodiscard]] bool isSpeech(float levelBeforePreprocess, bool vadSaysSpeech) const;
 
+    std::size_t block_;
     int filters_ = -1;
     float threshold_ = kSilenceThresholdOff;
     SlowInputGain inputGain_;

@@ -5,28 +5,43 @@
 
 namespace iax::media {
 
-std::uint32_t codecFormats()
+std::uint64_t codecFormats()
 {
-    return IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FORMAT_ALAW | IAXC_FORMAT_SPEEX;
+    return IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FORMAT_ALAW | IAXC_FORMAT_SPEEX | IAXC_FORMAT_G722 |
+           IAXC_FORMAT_SPEEX16 | IAXC_FORMAT_OPUS;
 }
 
-std::size_t payloadSamples(std::uint32_t format, std::size_t bytes)
+int formatRate(std::uint64_t format)
+{
+    switch (format) {
+    case IAXC_FORMAT_G722:
+    case IAXC_FORMAT_SPEEX16:
+    case IAXC_FORMAT_OPUS: return kWidebandRate;
+    default: return kNarrowbandRate;
+    }
+}
+
+std::uint32_t payloadMs(std::uint64_t format, std::size_t bytes)
 {
     switch (format) {
     case IAXC_FORMAT_ULAW:
-    case IAXC_FORMAT_ALAW: return bytes;
-    case IAXC_FORMAT_GSM: return bytes / kGsmFrameBytes * kFrameSamples;
+    case IAXC_FORMAT_ALAW: return static_cast<std::uint32_t>(bytes / 8);
+    case IAXC_FORMAT_GSM: return static_cast<std::uint32_t>(bytes / kGsmFrameBytes * kFrameMs);
+    case IAXC_FORMAT_G722: return static_cast<std::uint32_t>(bytes / 8); // 64 kbit/s
     default: return 0;
     }
 }
 
-std::unique_ptr<Codec> makeCodec(std::uint32_t format)
+std::unique_ptr<Codec> makeCodec(std::uint64_t format)
 {
     switch (format) {
     case IAXC_FORMAT_ULAW: return makeUlawCodec();
     case IAXC_FORMAT_ALAW: return makeAlawCodec();
     case IAXC_FORMAT_GSM: return makeGsmCodec();
     case IAXC_FORMAT_SPEEX: return makeSpeexCodec();
+    case IAXC_FORMAT_SPEEX16: return makeSpeexWidebandCodec();
+    case IAXC_FORMAT_G722: return makeG722Codec();
+    case IAXC_FORMAT_OPUS: return makeOpusCodec();
     default: return nullptr;
     }
 }

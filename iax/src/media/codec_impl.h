@@ -11,5 +11,8 @@ std::unique_ptr<Codec> makeUlawCodec();
 std::unique_ptr<Codec> makeAlawCodec();
 std::unique_ptr<Codec> makeGsmCodec();
 std::unique_ptr<Codec> makeSpeexCodec();
+std::unique_ptr<Codec> makeSpeexWidebandCodec();
+std::unique_ptr<Codec> makeG722Codec();
+std::unique_ptr<Codec> makeOpusCodec();
 
 } // namespace iax::media

@@ -11,12 +11,13 @@ namespace {
 // 256 ms of echo path: the device buffers on both sides plus a room's
 // reverberation. A longer tail in 10 ms blocks adapts too slowly: the
 // canceller needs several seconds more to reach the same depth.
-constexpr int kTailSamples = 2048;
+constexpr int kTailMs = 256;
 } // namespace
 
-EchoCanceller::EchoCanceller() : state_(speex_echo_state_init(kFilterBlockSamples, kTailSamples))
+EchoCanceller::EchoCanceller(int rate)
+    : block_(filterBlockSamples(rate)),
+      state_(speex_echo_state_init(static_cast<int>(block_), rate / 1000 * kTailMs))
 {
-    int rate = kSampleRate;
     speex_echo_ctl(state_, SPEEX_ECHO_SET_SAMPLING_RATE, &rate);
 }
 
@@ -27,9 +28,10 @@ EchoCanceller::~EchoCanceller()
 
 void EchoCanceller::cancel(Frame microphone, ConstFrame speaker)
 {
-    std::array<std::int16_t, kFrameSamples> input;
-    std::copy(microphone.begin(), microphone.end(), input.begin());
-    for (std::size_t at = 0; at < kFrameSamples; at += kFilterBlockSamples)
+    std::array<std::int16_t, kMaxFrameSamples> input;
+    const std::size_t n = std::min({microphone.size(), speaker.size(), input.size()});
+    std::copy_n(microphone.begin(), n, input.begin());
+    for (std::size_t at = 0; at + block_ <= n; at += block_)
         speex_echo_cancellation(state_, input.data() + at, speaker.data() + at, microphone.data() + at);
 }
 

@@ -10,11 +10,14 @@ namespace iax::media {
 
 // speexdsp's filters work in blocks of half a frame: its preprocessor delays
 // what it returns by one block, so smaller blocks mean less added latency.
-inline constexpr std::size_t kFilterBlockSamples = kFrameSamples / 2;
+[[nodiscard]] constexpr std::size_t filterBlockSamples(int rate)
+{
+    return frameSamples(rate) / 2;
+}
 
 class EchoCanceller {
 public:
-    EchoCanceller();
+    explicit EchoCanceller(int rate);
     ~EchoCanceller();
     EchoCanceller(const EchoCanceller &) = delete;
     EchoCanceller &operator=(const EchoCanceller &) = delete;
@@ -27,6 +30,7 @@ public:
     [[nodiscard]] SpeexEchoState_ *state() const { return state_; }
 
 private:
+    std::size_t block_;
     SpeexEchoState_ *state_;
 };
 

@@ -9,15 +9,17 @@ namespace {
 constexpr std::size_t kResyncBacklog = 6000;
 } // namespace
 
-ConstFrame EchoReference::next(audio::SampleRing &played)
+ConstFrame EchoReference::next(audio::SampleRing &played, std::size_t frameSize)
 {
-    if (!started_ || played.size() > kResyncBacklog) {
+    const Frame frame = std::span(frame_).first(std::min(frameSize, frame_.size()));
+    // The backlog limit is in time: the same three quarters of a second at any rate.
+    if (!started_ || played.size() > kResyncBacklog * frame.size() / kFrameSamples) {
         started_ = true;
-        keepOnly(played, kFrameSamples);
+        keepOnly(played, frame.size());
     }
-    frame_.fill(0);
-    played.pop(frame_);
-    return frame_;
+    std::fill(frame.begin(), frame.end(), std::int16_t{0});
+    played.pop(frame);
+    return frame;
 }
 
 void EchoReference::keepOnly(audio::SampleRing &played, std::size_t samples)

@@ -22,13 +22,13 @@ namespace iax::media {
 
 class EchoReference {
 public:
-    // Consumer side of `played`, once per captured frame.
-    ConstFrame next(audio::SampleRing &played);
+    // Consumer side of `played`, once per captured frame of `frameSize` samples.
+    ConstFrame next(audio::SampleRing &played, std::size_t frameSize);
 
 private:
     void keepOnly(audio::SampleRing &played, std::size_t samples);
 
-    std::array<std::int16_t, kFrameSamples> frame_{};
+    std::array<std::int16_t, kMaxFrameSamples> frame_{};
     bool started_ = false;
 };
 

@@ -11,11 +11,14 @@ namespace iax::media {
 
 class FrameRepeater {
 public:
+    explicit FrameRepeater(std::size_t frame = kFrameSamples) : frame_(frame) {}
     void remember(std::span<const std::int16_t> decoded);
+    // Fills `out` (one frame of the size given at construction).
     void conceal(Frame out);
 
 private:
-    std::array<std::int16_t, kFrameSamples> last_{};
+    std::size_t frame_;
+    std::array<std::int16_t, kMaxFrameSamples> last_{};
     int lostInRow_ = 0;
 };
 

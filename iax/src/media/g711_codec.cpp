@@ -12,16 +12,16 @@ namespace {
 template <std::uint8_t (*Encode)(std::int16_t), std::int16_t (*Decode)(std::uint8_t)>
 class G711Codec final : public Codec {
 public:
-    explicit G711Codec(std::uint32_t format) : format_(format) {}
+    explicit G711Codec(std::uint64_t format) : format_(format) {}
 
-    std::uint32_t format() const override { return format_; }
+    std::uint64_t format() const override { return format_; }
 
     std::size_t encode(ConstFrame pcm, std::span<std::uint8_t> out) override
     {
-        if (out.size() < kFrameSamples)
+        if (out.size() < pcm.size())
             return 0;
         std::transform(pcm.begin(), pcm.end(), out.begin(), Encode);
-        return kFrameSamples;
+        return pcm.size();
     }
 
     std::size_t decode(std::span<const std::uint8_t> payload, std::span<std::int16_t> out) override
@@ -35,7 +35,7 @@ public:
     void conceal(Frame out) override { repeater_.conceal(out); }
 
 private:
-    std::uint32_t format_;
+    std::uint64_t format_;
     FrameRepeater repeater_;
 };
 

@@ -18,17 +18,19 @@ struct GsmDeleter {
 };
 using GsmHandle = std::unique_ptr<gsm_state, GsmDeleter>;
 
+constexpr std::size_t kSamples = frameSamples(kNarrowbandRate);
+
 class GsmCodec final : public Codec {
 public:
     GsmCodec() : encoder_(gsm_create()), decoder_(gsm_create()) {}
 
-    std::uint32_t format() const override { return IAXC_FORMAT_GSM; }
+    std::uint64_t format() const override { return IAXC_FORMAT_GSM; }
 
     std::size_t encode(ConstFrame pcm, std::span<std::uint8_t> out) override
     {
-        if (out.size() < kGsmFrameBytes)
+        if (out.size() < kGsmFrameBytes || pcm.size() != kSamples)
             return 0;
-        std::array<gsm_signal, kFrameSamples> input;
+        std::array<gsm_signal, kSamples> input;
         std::copy(pcm.begin(), pcm.end(), input.begin());
         gsm_encode(encoder_.get(), input.data(), out.data());
         return kGsmFrameBytes;
@@ -38,14 +40,14 @@ public:
     {
         std::size_t written = 0;
         std::array<gsm_byte, kGsmFrameBytes> frame;
-        while (payload.size() >= kGsmFrameBytes && out.size() - written >= kFrameSamples) {
+        while (payload.size() >= kGsmFrameBytes && out.size() - written >= kSamples) {
             std::copy_n(payload.begin(), kGsmFrameBytes, frame.begin());
             payload = payload.subspan(kGsmFrameBytes);
-            std::array<gsm_signal, kFrameSamples> decoded;
+            std::array<gsm_signal, kSamples> decoded;
             if (gsm_decode(decoder_.get(), frame.data(), decoded.data()) != 0)
                 break;
             std::copy(decoded.begin(), decoded.end(), out.begin() + static_cast<std::ptrdiff_t>(written));
-            written += kFrameSamples;
+            written += kSamples;
         }
         repeater_.remember(out.first(written));
         return written;

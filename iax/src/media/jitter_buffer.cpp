@@ -13,6 +13,11 @@ namespace iax::media {
 // slot carries its owner just before its bytes.
 struct JitterBuffer::Slot {
     JitterBuffer *owner = nullptr;
+    // What speexdsp holds in the slot, so a queued packet can be found by time.
+    bool queued = false;
+    std::uint32_t timestampMs = 0;
+    std::size_t length = 0;
+    std::uint64_t format = 0;
     std::array<std::uint8_t, kMaxPayloadBytes> bytes{};
 };
 
@@ -45,6 +50,7 @@ JitterBuffer::~JitterBuffer()
 void JitterBuffer::releaseSlot(void *data)
 {
     auto *slot = reinterpret_cast<Slot *>(static_cast<std::uint8_t *>(data) - offsetof(Slot, bytes));
+    slot->queued = false;
     slot->owner->free_.push_back(slot);
 }
 
@@ -65,7 +71,7 @@ void JitterBuffer::releaseHeld()
     }
 }
 
-bool JitterBuffer::put(std::uint32_t timestampMs, std::uint32_t spanMs, std::uint32_t format,
+bool JitterBuffer::put(std::uint32_t timestampMs, std::uint32_t spanMs, std::uint64_t format,
                        std::span<const std::uint8_t> payload)
 {
     if (payload.empty() || payload.size() > kMaxPayloadBytes || spanMs == 0)
@@ -74,12 +80,15 @@ bool JitterBuffer::put(std::uint32_t timestampMs, std::uint32_t spanMs, std::uin
     if (slot == nullptr)
         return false;
     std::copy(payload.begin(), payload.end(), slot->bytes.begin());
+    slot->queued = true;
+    slot->timestampMs = timestampMs;
+    slot->length = payload.size();
+    slot->format = format;
     JitterBufferPacket packet{};
     packet.data = reinterpret_cast<char *>(slot->bytes.data());
     packet.len = static_cast<spx_uint32_t>(payload.size());
     packet.timestamp = timestampMs;
     packet.span = spanMs;
-    packet.user_data = format;
     jitter_buffer_put(jitter_, &packet);
     return true;
 }
@@ -91,13 +100,32 @@ bool JitterBuffer::pop(Packet &packet)
     spx_int32_t offset = 0;
     const int result = jitter_buffer_get(jitter_, &got, kFrameMs, &offset);
     jitter_buffer_tick(jitter_);
+    lastWasMissing_ = result == JITTER_BUFFER_MISSING;
+    missingTimestamp_ = got.timestamp;
     if (result != JITTER_BUFFER_OK || got.data == nullptr)
         return false;
     held_ = reinterpret_cast<Slot *>(reinterpret_cast<std::uint8_t *>(got.data) - offsetof(Slot, bytes));
+    held_->queued = false;
     packet.payload = std::span<const std::uint8_t>(held_->bytes.data(), got.len);
     packet.timestampMs = got.timestamp;
     packet.spanMs = got.span;
-    packet.format = got.user_data;
+    packet.format = held_->format;
+    return true;
+}
+
+bool JitterBuffer::peekAfterLoss(Packet &packet) const
+{
+    if (!lastWasMissing_)
+        return false;
+    const std::uint32_t wanted = missingTimestamp_ + kFrameMs;
+    const auto found = std::find_if(slots_.begin(), slots_.end(),
+                                    [wanted](const Slot &slot) { return slot.queued && slot.timestampMs == wanted; });
+    if (found == slots_.end())
+        return false;
+    packet.payload = std::span<const std::uint8_t>(found->bytes.data(), found->length);
+    packet.timestampMs = found->timestampMs;
+    packet.spanMs = kFrameMs;
+    packet.format = found->format;
     return true;
 }
 
@@ -110,6 +138,7 @@ void JitterBuffer::carryOver(std::uint32_t remainingMs)
 void JitterBuffer::reset()
 {
     releaseHeld();
+    lastWasMissing_ = false;
     jitter_buffer_reset(jitter_);
 }
 

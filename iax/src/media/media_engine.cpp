@@ -43,7 +43,7 @@ template <typename Produce>
 void feedOutput(audio::SampleRing &ring, std::size_t targetSamples, Clock::time_point now, Clock::time_point &last,
                 Frame frame, Produce produce)
 {
-    while (ring.size() + kFrameSamples <= targetSamples) {
+    while (ring.size() + frame.size() <= targetSamples) {
         produce(frame);
         ring.push(frame);
         last = now;
@@ -57,7 +57,8 @@ void feedOutput(audio::SampleRing &ring, std::size_t targetSamples, Clock::time_
 } // namespace
 
 MediaEngine::MediaEngine(std::unique_ptr<audio::AudioDriver> driver)
-    : driver_(std::move(driver)), streams_(std::make_unique<audio::Streams>())
+    : driver_(std::move(driver)), streams_(std::make_unique<audio::Streams>()),
+      capture_(std::make_unique<CapturePipeline>(rate_))
 {
     std::lock_guard lock(driverMutex_);
     deviceList_ = driver_->devices();
@@ -112,7 +113,7 @@ bool MediaEngine::start()
             return true;
         chooseDevicesLocked();
         if (driver_->keepsDevicesOpen()) {
-            if (!driver_->start(choice_, kSampleRate, *streams_))
+            if (!driver_->start(choice_, rate_, *streams_))
                 return false;
             deviceUse_ = DeviceUse::Full;
         }
@@ -149,6 +150,15 @@ MediaEngine::DeviceUse MediaEngine::wantedUse()
     return sounds_.playing(false) || sounds_.playing(true) ? DeviceUse::Speaker : DeviceUse::None;
 }
 
+int MediaEngine::wantedRate()
+{
+    std::lock_guard lock(callsMutex_);
+    const auto selected = calls_.find(selected_);
+    // Without a call the rate stays: reopening the devices only for the
+    // sounds between calls would cut short what a file driver records.
+    return selected != calls_.end() ? selected->second->sampleRate() : rate_;
+}
+
 audio::DeviceChoice MediaEngine::choiceFor(DeviceUse use) const
 {
     audio::DeviceChoice choice = choice_;
@@ -171,26 +181,31 @@ std::size_t MediaEngine::outputTarget() const
 {
     const int queueMs = deviceUse_ == DeviceUse::Full ? playbackQueueMs_.load()
                                                        : std::min(playbackQueueMs_.load(), kSoundQueueMs);
-    return static_cast<std::size_t>(queueMs) * kSampleRate / 1000;
+    return static_cast<std::size_t>(queueMs) * static_cast<std::size_t>(rate_) / 1000;
 }
 
-void MediaEngine::openDevices(DeviceUse use)
+void MediaEngine::openDevices(DeviceUse use, int rate)
 {
     std::lock_guard lock(driverMutex_);
     driver_->stop();
     drainRings();
     echoReference_ = EchoReference();
+    if (rate != rate_) {
+        rate_ = rate;
+        capture_ = std::make_unique<CapturePipeline>(rate);
+    }
     deviceUse_ = use;
     soundStarted_ = false; // what is queued now starts with it
     const std::size_t target = outputTarget();
-    std::array<std::int16_t, kFrameSamples> frame{};
+    std::array<std::int16_t, kMaxFrameSamples> buffer{};
+    const Frame frame = std::span(buffer).first(frameSamples(rate_));
     const auto now = Clock::now();
     auto last = now;
     feedOutput(streams_->speaker, target, now, last, frame, [this](Frame f) { speakerFrame(f); });
     if (!ringIsOutput_)
         feedOutput(streams_->ring, target, now, last, frame, [this](Frame f) { ringFrame(f); });
     // A sound card that fails to open stays silent; the media thread keeps time.
-    (void)driver_->start(choiceFor(use), kSampleRate, *streams_);
+    (void)driver_->start(choiceFor(use), rate_, *streams_);
 }
 
 void MediaEngine::closeDevicesLocked()
@@ -218,12 +233,12 @@ void MediaEngine::closeDevices()
         wakeUp_();
 }
 
-std::uint32_t MediaEngine::supportedFormats() const
+std::uint64_t MediaEngine::supportedFormats() const
 {
     return codecFormats();
 }
 
-void MediaEngine::openCall(int callNo, std::uint32_t format)
+void MediaEngine::openCall(int callNo, std::uint64_t format)
 {
     auto call = std::make_unique<CallMedia>(format);
     {
@@ -233,11 +248,14 @@ void MediaEngine::openCall(int callNo, std::uint32_t format)
     streams_->activity.signal(); // the devices open for it
 }
 
-void MediaEngine::setCallFormat(int callNo, std::uint32_t format)
+void MediaEngine::setCallFormat(int callNo, std::uint64_t format)
 {
-    std::lock_guard lock(callsMutex_);
-    if (auto it = calls_.find(callNo); it != calls_.end())
-        it->second->setFormat(format);
+    {
+        std::lock_guard lock(callsMutex_);
+        if (auto it = calls_.find(callNo); it != calls_.end())
+            it->second->setFormat(format);
+    }
+    streams_->activity.signal(); // the devices may change rate with it
 }
 
 void MediaEngine::closeCall(int callNo)
@@ -252,8 +270,11 @@ void MediaEngine::closeCall(int callNo)
 
 void MediaEngine::selectCall(int callNo)
 {
-    std::lock_guard lock(callsMutex_);
-    selected_ = callNo;
+    {
+        std::lock_guard lock(callsMutex_);
+        selected_ = callNo;
+    }
+    streams_->activity.signal(); // the devices may change rate with it
 }
 
 void MediaEngine::callAnswered(int)
@@ -270,7 +291,7 @@ void MediaEngine::setCallQuelched(int callNo, bool quelched)
         it->second->quelched = quelched;
 }
 
-void MediaEngine::receiveVoice(int callNo, std::uint32_t format, std::uint32_t timestampMs,
+void MediaEngine::receiveVoice(int callNo, std::uint64_t format, std::uint32_t timestampMs,
                                std::span<const std::uint8_t> payload)
 {
     std::lock_guard lock(callsMutex_);
@@ -354,7 +375,7 @@ int MediaEngine::setDevices(int input, int output, int ring)
     if (deviceUse_ != DeviceUse::None && changed) {
         driver_->stop();
         // A file that worked a moment ago and fails now leaves that side silent.
-        (void)driver_->start(choiceFor(deviceUse_), kSampleRate, *streams_);
+        (void)driver_->start(choiceFor(deviceUse_), rate_, *streams_);
     }
     return 0;
 }
@@ -378,7 +399,7 @@ void MediaEngine::run(const std::stop_token &stop)
     flushDenormalsToZero();
     streams_->capture.drain();
     echoReference_ = EchoReference();
-    std::array<std::int16_t, kFrameSamples> frame{};
+    std::array<std::int16_t, kMaxFrameSamples> buffer{};
     auto lastCapture = Clock::now();
     auto lastSpeaker = lastCapture;
     auto lastRing = lastCapture;
@@ -388,8 +409,9 @@ void MediaEngine::run(const std::stop_token &stop)
         const DeviceUse wanted = wantedUse();
         if (wanted != DeviceUse::None)
             lastNeeded = now;
-        if (wanted > deviceUse_) {
-            openDevices(wanted);
+        const int rate = wantedRate();
+        if (wanted > deviceUse_ || (deviceUse_ != DeviceUse::None && rate != rate_)) {
+            openDevices(std::max(wanted, deviceUse_), rate);
             now = Clock::now();
             lastCapture = lastSpeaker = lastRing = now;
         } else if (deviceUse_ != DeviceUse::None && wanted == DeviceUse::None && now - lastNeeded >= kLinger) {
@@ -399,13 +421,14 @@ void MediaEngine::run(const std::stop_token &stop)
             streams_->activity.wait();
             continue;
         }
-        while (streams_->capture.size() >= kFrameSamples) {
+        const Frame frame = std::span(buffer).first(frameSamples(rate_));
+        while (streams_->capture.size() >= frame.size()) {
             streams_->capture.pop(frame);
             captureFrame(frame);
             lastCapture = now;
         }
         if (now - lastCapture >= kStall) {
-            frame.fill(0);
+            std::fill(frame.begin(), frame.end(), std::int16_t{0});
             captureFrame(frame);
             lastCapture = std::max(lastCapture + kFrameTime, now - kStall + kFrameTime);
         }
@@ -431,7 +454,7 @@ void MediaEngine::captureFrame(Frame frame)
 {
     inputMeter_.add(frame);
     // Consumed every frame, so the reference stays aligned with the microphone.
-    const ConstFrame speaker = echoReference_.next(streams_->played);
+    const ConstFrame speaker = echoReference_.next(streams_->played, frame.size());
     bool queued = selectedCallListens() && sendToSelectedCall(frame, speaker);
     if (++framesSinceLevels_ == kFramesPerLevel) {
         framesSinceLevels_ = 0;
@@ -454,8 +477,8 @@ bool MediaEngine::sendToSelectedCall(Frame frame, ConstFrame speaker)
 {
     // The filters run only for a call: nobody hears their work otherwise.
     const int filters = filters_;
-    capture_.configure(filters, threshold_);
-    const CapturePipeline::Decision decision = capture_.process(frame, speaker);
+    capture_->configure(filters, threshold_);
+    const CapturePipeline::Decision decision = capture_->process(frame, speaker);
     std::lock_guard lock(callsMutex_);
     auto it = calls_.find(selected_);
     if (it == calls_.end())
@@ -471,10 +494,10 @@ void MediaEngine::speakerFrame(Frame frame)
 {
     std::fill(frame.begin(), frame.end(), std::int16_t{0});
     {
-        std::array<std::int16_t, kFrameSamples> unheard{};
+        std::array<std::int16_t, kMaxFrameSamples> unheard{};
         std::lock_guard lock(callsMutex_);
         for (auto &[callNo, call] : calls_)
-            call->playoutFrame(callNo == selected_ ? frame : Frame(unheard));
+            call->playoutFrame(callNo == selected_ ? frame : std::span(unheard).first(frame.size()));
     }
     if (outputMuted_)
         std::fill(frame.begin(), frame.end(), std::int16_t{0});

@@ -5,7 +5,10 @@
 //
 // The devices open when something needs them (the speaker for a sound, all of
 // them for a call) and close a second after the last need ends; in between
-// the media thread sleeps until a call or a sound arrives.
+// the media thread sleeps until a call or a sound arrives. They run at the
+// selected call's rate (16 kHz for a wideband codec, 8 kHz otherwise), and
+// so do the filters and the mixing: a call's audio reaches its codec
+// without resampling.
 //
 // Locks: `driverMutex_` for devices (any thread), `callsMutex_` for the call
 // table (client thread and media thread, never held across I/O), the sound
@@ -39,16 +42,16 @@ public:
     void setWakeUp(std::function<void()> wakeUp) override;
     bool start() override;
     void stop() override;
-    std::uint32_t supportedFormats() const override;
+    std::uint64_t supportedFormats() const override;
 
-    void openCall(int callNo, std::uint32_t format) override;
-    void setCallFormat(int callNo, std::uint32_t format) override;
+    void openCall(int callNo, std::uint64_t format) override;
+    void setCallFormat(int callNo, std::uint64_t format) override;
     void closeCall(int callNo) override;
     void selectCall(int callNo) override;
     void callAnswered(int callNo) override;
     void setCallQuelched(int callNo, bool quelched) override;
 
-    void receiveVoice(int callNo, std::uint32_t format, std::uint32_t timestampMs,
+    void receiveVoice(int callNo, std::uint64_t format, std::uint32_t timestampMs,
                       std::span<const std::uint8_t> payload) override;
     void receiveComfortNoise(int callNo, std::uint8_t noiseLevel) override;
     bool takeOutgoing(int callNo, OutgoingMedia &out) override;
@@ -69,10 +72,12 @@ private:
 
     void run(const std::stop_token &stop);
     [[nodiscard]] DeviceUse wantedUse();
+    // The selected call's rate; the current one without a selected call.
+    [[nodiscard]] int wantedRate();
     [[nodiscard]] audio::DeviceChoice choiceFor(DeviceUse use) const;
-    // Media thread: opens the devices with the outputs already queued, so a
-    // sound reaches the device with its first buffer.
-    void openDevices(DeviceUse use);
+    // Media thread: opens the devices at `rate` with the outputs already
+    // queued, so a sound reaches the device with its first buffer.
+    void openDevices(DeviceUse use, int rate);
     void closeDevices();
     void closeDevicesLocked();
     void drainRings();
@@ -102,6 +107,7 @@ private:
     // Written under driverMutex_ by the media thread (by start/stop while it
     // does not run), so that thread may also read it without the lock.
     DeviceUse deviceUse_ = DeviceUse::None;
+    int rate_ = kNarrowbandRate; // of the devices, and of every frame on the media thread
     std::mutex lifecycleMutex_;
     std::atomic<bool> ringIsOutput_{true};
     std::atomic<int> playbackQueueMs_{40};
@@ -116,7 +122,7 @@ private:
     SoundMixer sounds_;
 
     // Media thread only.
-    CapturePipeline capture_;
+    std::unique_ptr<CapturePipeline> capture_;
     LevelMeter inputMeter_;
     LevelMeter outputMeter_;
     EchoReference echoReference_;

@@ -62,13 +62,19 @@ void SoundMixer::stopAll()
 
 void SoundMixer::mixInto(bool ring, Frame out)
 {
+    const std::size_t step = std::max<std::size_t>(out.size() / kFrameSamples, 1);
     std::lock_guard lock(mutex_);
     for (Playing &sound : sounds_) {
         if (!sound.active || sound.ring != ring)
             continue;
         for (std::size_t i = 0; i < out.size() && sound.active; ++i) {
-            const int mixed = out[i] + sound.data[sound.position];
-            out[i] = static_cast<std::int16_t>(std::clamp(mixed, -32768, 32767));
+            const int here = sound.data[sound.position];
+            const int next = sound.position + 1 < sound.length ? sound.data[sound.position + 1] : sound.data[0];
+            const int value = here + (next - here) * static_cast<int>(sound.between) / static_cast<int>(step);
+            out[i] = static_cast<std::int16_t>(std::clamp(out[i] + value, -32768, 32767));
+            if (++sound.between < step)
+                continue;
+            sound.between = 0;
             if (++sound.position < sound.length)
                 continue;
             sound.position = 0;

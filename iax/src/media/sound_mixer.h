@@ -29,7 +29,9 @@ public:
     int stop(int id);
     void stopAll();
 
-    // Media thread: adds the next frame of every sound of that kind to `out`.
+    // Media thread: adds the next 20 ms of every sound of that kind to `out`.
+    // Sounds are 8 kHz: in a frame at a multiple of that rate each sample
+    // spans several, interpolated between its neighbours.
     void mixInto(bool ring, Frame out);
     [[nodiscard]] bool playing(bool ring) const;
 
@@ -38,6 +40,7 @@ private:
         const std::int16_t *data = nullptr;
         long length = 0;
         long position = 0;
+        std::size_t between = 0; // output samples already played since `position`
         int repeatsLeft = 0; // negative: until stopped
         int id = 0;
         bool ring = false;

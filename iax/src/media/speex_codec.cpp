@@ -10,17 +10,18 @@ namespace iax::media {
 
 namespace {
 
-// Quality 8 is 15 kbit/s narrowband (38 bytes per 20 ms): clear speech at a
-// third of G.711's rate; complexity 3 keeps the encoder cheap.
+// Quality 8 is 15 kbit/s narrowband (38 bytes per 20 ms) and 28 kbit/s
+// wideband: clear speech at a third of G.711's rate; complexity 3 keeps the
+// encoder cheap.
 constexpr int kQuality = 8;
 constexpr int kComplexity = 3;
-// A narrowband frame is at least this many bits; fewer left means padding.
+// A frame is at least this many bits; fewer left means padding.
 constexpr int kMinFrameBits = 5;
 
 class SpeexCodec final : public Codec {
 public:
-    SpeexCodec()
-        : encoder_(speex_encoder_init(&speex_nb_mode)), decoder_(speex_decoder_init(&speex_nb_mode))
+    SpeexCodec(const SpeexMode *mode, std::uint64_t format, int rate)
+        : format_(format), rate_(rate), encoder_(speex_encoder_init(mode)), decoder_(speex_decoder_init(mode))
     {
         int quality = kQuality;
         int complexity = kComplexity;
@@ -43,11 +44,14 @@ public:
     SpeexCodec(const SpeexCodec &) = delete;
     SpeexCodec &operator=(const SpeexCodec &) = delete;
 
-    std::uint32_t format() const override { return IAXC_FORMAT_SPEEX; }
+    std::uint64_t format() const override { return format_; }
+    int sampleRate() const override { return rate_; }
 
     std::size_t encode(ConstFrame pcm, std::span<std::uint8_t> out) override
     {
-        std::array<spx_int16_t, kFrameSamples> input;
+        if (pcm.size() != frameSamples(rate_))
+            return 0;
+        std::array<spx_int16_t, kMaxFrameSamples> input;
         std::copy(pcm.begin(), pcm.end(), input.begin());
         speex_bits_reset(&encodeBits_);
         speex_encode_int(encoder_, input.data(), &encodeBits_);
@@ -63,18 +67,25 @@ public:
             return 0;
         speex_bits_read_from(&decodeBits_, reinterpret_cast<const char *>(payload.data()),
                              static_cast<int>(payload.size()));
+        const std::size_t frame = frameSamples(rate_);
         std::size_t written = 0;
-        while (out.size() - written >= kFrameSamples && speex_bits_remaining(&decodeBits_) >= kMinFrameBits) {
+        while (out.size() - written >= frame && speex_bits_remaining(&decodeBits_) >= kMinFrameBits) {
             if (speex_decode_int(decoder_, &decodeBits_, out.data() + written) != 0)
                 break;
-            written += kFrameSamples;
+            written += frame;
         }
         return written;
     }
 
-    void conceal(Frame out) override { speex_decode_int(decoder_, nullptr, out.data()); }
+    void conceal(Frame out) override
+    {
+        if (out.size() >= frameSamples(rate_))
+            speex_decode_int(decoder_, nullptr, out.data());
+    }
 
 private:
+    std::uint64_t format_;
+    int rate_;
     void *encoder_;
     void *decoder_;
     SpeexBits encodeBits_{};
@@ -85,7 +96,12 @@ private:
 
 std::unique_ptr<Codec> makeSpeexCodec()
 {
-    return std::make_unique<SpeexCodec>();
+    return std::make_unique<SpeexCodec>(&speex_nb_mode, IAXC_FORMAT_SPEEX, kNarrowbandRate);
+}
+
+std::unique_ptr<Codec> makeSpeexWidebandCodec()
+{
+    return std::make_unique<SpeexCodec>(&speex_wb_mode, IAXC_FORMAT_SPEEX16, kWidebandRate);
 }
 
 } // namespace iax::media

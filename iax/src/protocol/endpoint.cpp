@@ -31,10 +31,10 @@ Endpoint::Endpoint(EndpointOptions options)
 
 Endpoint::~Endpoint() = default;
 
-void Endpoint::setFormats(std::uint32_t preferred, std::uint32_t capability)
+void Endpoint::setFormats(FormatOrder order)
 {
-    preferred_ = preferred;
-    capability_ = capability;
+    capability_ = formatsIn(order);
+    formats_ = std::move(order);
 }
 
 std::vector<Datagram> Endpoint::takeDatagrams()

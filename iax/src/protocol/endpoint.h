@@ -18,6 +18,7 @@
 #include "../common/net_address.h"
 #include "../wire/frame.h"
 #include "../wire/information_elements.h"
+#include "format_order.h"
 #include "call_number_pool.h"
 #include "call_token.h"
 #include "events.h"
@@ -62,8 +63,7 @@ struct CallParams {
     std::string password;
     std::string callerName;
     std::string callerNumber;
-    std::uint32_t preferredFormat = 0;
-    std::uint32_t capability = 0;
+    FormatOrder formats; // empty: the endpoint's
     EncryptionPolicy encryption = EncryptionPolicy::Offered;
 };
 
@@ -93,8 +93,9 @@ public:
     void setIncomingCallAllocator(std::function<int()> allocate) { allocateIncoming_ = std::move(allocate); }
     // Whether a call id would be free now: a caller is refused as busy before its set-up starts.
     void setIncomingCallAvailable(std::function<bool()> available) { incomingAvailable_ = std::move(available); }
-    // Formats offered to and accepted from callers.
-    void setFormats(std::uint32_t preferred, std::uint32_t capability);
+    // The formats calls may use, most wanted first: offered in this order,
+    // and the first one a caller offers is the one its call gets.
+    void setFormats(FormatOrder order);
     void setAcceptFrom(AcceptFrom who) { options_.acceptFrom = who; }
     void setSilenceTimeout(TimeMs timeout) { options_.silenceTimeout = std::max<TimeMs>(timeout, 1000); }
     // Encryption of incoming calls (outgoing calls carry their own in CallParams).
@@ -123,7 +124,7 @@ public:
     void quelch(int callId, bool musicOnHold, TimeMs now);
     void unquelch(int callId, TimeMs now);
     void transfer(int callId, const std::string &number, TimeMs now);
-    void sendVoice(int callId, std::uint32_t format, std::uint32_t samples,
+    void sendVoice(int callId, std::uint64_t format, std::uint32_t durationMs,
                    std::span<const std::uint8_t> payload, TimeMs now);
     void sendComfortNoise(int callId, std::uint8_t level, TimeMs now);
     // Encrypted calls whose peer takes RTKEY: a fresh transmit key.
@@ -231,12 +232,11 @@ private:
     // Ends a call that encryption "required" must not carry in clear.
     void refuseClearCall(Call &call, TimeMs now);
     void sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs now);
-    void openMedia(Call &call, std::uint32_t format);
+    void openMedia(Call &call, std::uint64_t format);
     void emitState(const Call &call);
     void endCall(int callId, TimeMs now, int finalState = callstate::Free);
-    void receiveVoice(Call &call, std::uint32_t format, std::uint32_t timestamp,
+    void receiveVoice(Call &call, std::uint64_t format, std::uint32_t timestamp,
                       std::span<const std::uint8_t> payload);
-    [[nodiscard]] std::uint32_t chooseFormat(std::uint32_t offered, std::uint32_t preferred) const;
     [[nodiscard]] Call *findCall(int callId);
     Call &addCall(int callId, bool outgoing, std::unique_ptr<ReliableDialog> link, int state);
     void sendOnCall(Call &call, wire::FrameType type, std::int64_t subclass, std::span<const std::uint8_t> payload,
@@ -264,8 +264,8 @@ private:
     void tickRegistrations(TimeMs now);
 
     EndpointOptions options_;
-    std::uint32_t preferred_ = 0;
-    std::uint32_t capability_ = 0;
+    FormatOrder formats_;
+    std::uint64_t capability_ = 0;
     EncryptionPolicy incomingEncryption_ = EncryptionPolicy::Offered;
     std::function<int()> allocateIncoming_;
     std::function<bool()> incomingAvailable_;

@@ -22,22 +22,6 @@ std::int64_t commandValue(Command c)
     return static_cast<std::int64_t>(c);
 }
 
-std::uint32_t offeredCapability(const wire::IeList &ies)
-{
-    if (const auto wide = ies.versioned64(Ie::Capability2))
-        return static_cast<std::uint32_t>(*wide);
-    if (const auto narrow = ies.u32(Ie::Capability))
-        return *narrow;
-    return 0;
-}
-
-std::uint32_t offeredFormat(const wire::IeList &ies)
-{
-    if (const auto wide = ies.versioned64(Ie::Format2))
-        return static_cast<std::uint32_t>(*wide);
-    return ies.u32(Ie::Format).value_or(0);
-}
-
 // What a frame to a new peer takes to give up (2 + 10 + 10 + 10 s): a set-up
 // the caller keeps alive without finishing it ends no later.
 constexpr TimeMs SetupLifetime = 32000;
@@ -91,25 +75,13 @@ std::optional<CallState> Endpoint::callState(int callId) const
                      c.local, c.localContext, c.username, c.link->encrypted()};
 }
 
-std::uint32_t Endpoint::chooseFormat(std::uint32_t offered, std::uint32_t preferred) const
-{
-    const std::uint32_t common = offered & capability_;
-    if (common == 0)
-        return 0;
-    if (std::has_single_bit(preferred) && (preferred & common))
-        return preferred;
-    if (std::has_single_bit(preferred_) && (preferred_ & common))
-        return preferred_;
-    return common & (~common + 1);
-}
-
 void Endpoint::emitState(const Call &call)
 {
     events_.push_back(CallState{call.id, call.state, call.format, call.remote, call.remoteName, call.local,
                                 call.localContext, call.username, call.link->encrypted()});
 }
 
-void Endpoint::openMedia(Call &call, std::uint32_t format)
+void Endpoint::openMedia(Call &call, std::uint64_t format)
 {
     call.format = format;
     call.phase = Call::Phase::Accepted;
@@ -142,10 +114,7 @@ void Endpoint::placeCall(int callId, const NetAddress &peer, CallParams params, 
     call->username = params.username;
     call->password = params.password;
     call->encryption = params.encryption;
-    const std::uint32_t capability = params.capability ? params.capability : capability_;
-    std::uint32_t preferred = params.preferredFormat ? params.preferredFormat : preferred_;
-    if (!(preferred & capability))
-        preferred = capability & (~capability + 1);
+    const FormatOrder &formats = params.formats.empty() ? formats_ : params.formats;
 
     wire::IeWriter ies;
     ies.u16(Ie::Version, 2);
@@ -158,10 +127,7 @@ void Endpoint::placeCall(int callId, const NetAddress &peer, CallParams params, 
     ies.u8(Ie::CallingPres, params.callerNumber.empty() ? 0x43 : 0x00);
     if (!params.username.empty())
         ies.string(Ie::Username, params.username);
-    ies.u32(Ie::Format, preferred);
-    ies.u32(Ie::Capability, capability);
-    ies.versioned64(Ie::Format2, preferred);
-    ies.versioned64(Ie::Capability2, capability);
+    writeFormatOffer(ies, formats);
     // The key comes from the secret: without one there is nothing to offer.
     if (params.encryption != EncryptionPolicy::Off && !params.password.empty())
         ies.u16(Ie::Encryption, OurEncryption);
@@ -182,7 +148,7 @@ void Endpoint::sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs n
 void Endpoint::openSetup(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
                          TimeMs now)
 {
-    const std::uint32_t format = chooseFormat(offeredCapability(ies) | offeredFormat(ies), offeredFormat(ies));
+    const std::uint64_t format = firstOffered(formats_, offeredCapability(ies) | offeredFormat(ies));
     if (format == 0) {
         refuseStateless(from, frame, wire::cause::BearerNotAvailable, "Unable to negotiate codec");
         return;
@@ -283,7 +249,7 @@ void Endpoint::refuseStateless(const NetAddress &from, const wire::FullFrame &fr
 void Endpoint::sendAccept(Call &call, TimeMs now)
 {
     wire::IeWriter ies;
-    ies.u32(Ie::Format, call.format).versioned64(Ie::Format2, call.format);
+    ies.u32(Ie::Format, static_cast<std::uint32_t>(call.format)).versioned64(Ie::Format2, call.format);
     sendOnCall(call, FrameType::Iax, commandValue(Command::Accept), ies.data(), now);
     call.phase = Call::Phase::Admitting;
 }
@@ -298,9 +264,9 @@ void Endpoint::callFrame(Call &call, const wire::FullFrame &frame, const wire::I
         callControl(call, frame, now);
         break;
     case FrameType::Voice:
-        if (frame.subclass > 0 && frame.subclass <= 0xFFFFFFFF &&
-            std::has_single_bit(static_cast<std::uint64_t>(frame.subclass))) {
-            call.receiveFormat = static_cast<std::uint32_t>(frame.subclass);
+        // A full voice frame names its format: a new one mid-call switches the decoder.
+        if (frame.subclass > 0 && std::has_single_bit(static_cast<std::uint64_t>(frame.subclass))) {
+            call.receiveFormat = static_cast<std::uint64_t>(frame.subclass);
             call.lastReceivedTimestamp = frame.timestamp;
             receiveVoice(call, call.receiveFormat, frame.timestamp, frame.payload);
         }
@@ -336,7 +302,7 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
             refuseClearCall(call, now);
             break;
         }
-        const std::uint32_t format = offeredFormat(ies);
+        const std::uint64_t format = offeredFormat(ies);
         if (!std::has_single_bit(format) || !(format & capability_)) {
             send(*call.link, call.link->makeAck(frame.timestamp));
             events_.push_back(CallEnded{id, false, wire::cause::BearerNotAvailable, "Unable to negotiate codec"});
@@ -455,7 +421,7 @@ void Endpoint::callControl(Call &call, const wire::FullFrame &frame, TimeMs now)
     }
 }
 
-void Endpoint::receiveVoice(Call &call, std::uint32_t format, std::uint32_t timestamp,
+void Endpoint::receiveVoice(Call &call, std::uint64_t format, std::uint32_t timestamp,
                             std::span<const std::uint8_t> payload)
 {
     if (call.phase != Call::Phase::Accepted)
@@ -574,7 +540,7 @@ void Endpoint::transfer(int callId, const std::string &number, TimeMs now)
     emitState(*call);
 }
 
-void Endpoint::sendVoice(int callId, std::uint32_t format, std::uint32_t samples,
+void Endpoint::sendVoice(int callId, std::uint64_t format, std::uint32_t durationMs,
                          std::span<const std::uint8_t> payload, TimeMs now)
 {
     if (!canSendMedia(callId))
@@ -586,17 +552,17 @@ void Endpoint::sendVoice(int callId, std::uint32_t format, std::uint32_t samples
         ts = (real + 19) / 20 * 20;
         call.voiceStarted = true;
     } else {
-        ts = call.voiceTimestamp + call.lastVoiceSamples / 8;
+        ts = call.voiceTimestamp + call.lastVoiceMs;
         // Follow the real clock when the media pacing drifted too far from it.
         const auto drift = static_cast<std::int64_t>(ts) - static_cast<std::int64_t>(real);
         if (drift > 160 || drift < -160)
             ts = std::max(real, call.voiceTimestamp + 1);
     }
     call.voiceTimestamp = ts;
-    call.lastVoiceSamples = samples;
+    call.lastVoiceMs = durationMs;
     const bool full = call.fullVoiceNext || format != call.lastFullVoiceFormat || (ts >> 16) != call.lastFullVoiceHigh;
     if (full) {
-        send(*call.link, call.link->sendReliable(FrameType::Voice, format, payload, now, ts));
+        send(*call.link, call.link->sendReliable(FrameType::Voice, static_cast<std::int64_t>(format), payload, now, ts));
         call.fullVoiceNext = false;
         call.lastFullVoiceFormat = format;
         call.lastFullVoiceHigh = ts >> 16;

@@ -33,7 +33,7 @@ struct Endpoint::Call {
     Phase phase = Phase::Setup;
     std::unique_ptr<ReliableDialog> link;
     int state = callstate::Active;
-    std::uint32_t format = 0;
+    std::uint64_t format = 0;
     std::uint32_t peerCapability = 0;
     std::uint32_t peerPreferred = 0;
     std::string remote;
@@ -57,12 +57,12 @@ struct Endpoint::Call {
     // Sending voice.
     bool voiceStarted = false;
     std::uint32_t voiceTimestamp = 0;
-    std::uint32_t lastVoiceSamples = 0;
-    std::uint32_t lastFullVoiceFormat = 0;
+    std::uint32_t lastVoiceMs = 0;
+    std::uint64_t lastFullVoiceFormat = 0;
     std::uint32_t lastFullVoiceHigh = 0;
     bool fullVoiceNext = true;
     // Receiving voice.
-    std::uint32_t receiveFormat = 0;
+    std::uint64_t receiveFormat = 0;
     std::uint32_t lastReceivedTimestamp = 0;
     bool receivedVoice = false;
     std::size_t lastVoiceLength = 0;

@@ -36,7 +36,7 @@ struct RegistrationReply {
 struct CallState {
     int callId = 0;
     int state = 0;
-    std::uint32_t format = 0;
+    std::uint64_t format = 0;
     std::string remote;       // the other party's number
     std::string remoteName;
     std::string local;        // the number called
@@ -60,7 +60,7 @@ struct ConnectionLost {
 
 struct MediaOpened {
     int callId = 0;
-    std::uint32_t format = 0;
+    std::uint64_t format = 0;
 };
 
 struct MediaClosed {
@@ -69,7 +69,7 @@ struct MediaClosed {
 
 struct Voice {
     int callId = 0;
-    std::uint32_t format = 0;
+    std::uint64_t format = 0;
     std::uint32_t timestamp = 0;
     std::vector<std::uint8_t> payload;
 };

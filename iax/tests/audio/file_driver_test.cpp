@@ -117,7 +117,7 @@ TEST(FileDriver, MicrophoneWavToFramesAndFramesToSpeakerWav)
             while (port->takeOutgoing(4, media)) {
                 ASSERT_EQ(media.kind, iax::OutgoingMedia::Kind::Voice);
                 port->receiveVoice(4, media.format, timestamp, std::span(media.payload.data(), media.size));
-                timestamp += media.samples / 8;
+                timestamp += media.durationMs;
                 ++frames;
             }
             std::this_thread::sleep_for(5ms);

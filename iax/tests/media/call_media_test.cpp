@@ -50,7 +50,7 @@ TEST(CallMedia, SendsEncodedVoiceAndComfortNoiseButNothingWhenQuelched)
     EXPECT_EQ(out.kind, OutgoingMedia::Kind::Voice);
     EXPECT_EQ(out.format, std::uint32_t{IAXC_FORMAT_GSM});
     EXPECT_EQ(out.size, kGsmFrameBytes);
-    EXPECT_EQ(out.samples, kFrameSamples);
+    EXPECT_EQ(out.durationMs, std::uint32_t{kFrameMs});
     ASSERT_TRUE(call.takeOutgoing(out));
     EXPECT_EQ(out.kind, OutgoingMedia::Kind::ComfortNoise);
     EXPECT_EQ(out.noiseLevel, 60);

@@ -58,52 +58,112 @@ TEST(G711, QuantisationErrorStaysWithinTheStep)
     }
 }
 
-class CodecTone : public ::testing::TestWithParam<std::uint32_t> {};
+class CodecTone : public ::testing::TestWithParam<std::uint64_t> {};
 
 TEST_P(CodecTone, KeepsTheFrequencyOfATone)
 {
     auto encoder = makeCodec(GetParam());
     auto decoder = makeCodec(GetParam());
     ASSERT_NE(encoder, nullptr);
-    const auto input = iax::testing::tone(600.0, 50 * kFrameSamples);
+    const int rate = formatRate(GetParam());
+    ASSERT_EQ(encoder->sampleRate(), rate);
+    const std::size_t frame = frameSamples(rate);
+    const auto input = iax::testing::tone(600.0, 50 * frame, 10000.0, rate);
     std::vector<std::int16_t> output;
     std::array<std::uint8_t, 640> payload{};
-    std::array<std::int16_t, 640> decoded{};
+    std::array<std::int16_t, 1920> decoded{};
     for (std::size_t f = 0; f < 50; ++f) {
-        const auto bytes = encoder->encode(ConstFrame(input.data() + f * kFrameSamples, kFrameSamples), payload);
+        const auto bytes = encoder->encode(ConstFrame(input.data() + f * frame, frame), payload);
         ASSERT_GT(bytes, 0u);
-        if (const auto samples = payloadSamples(GetParam(), bytes); samples != 0) {
-            EXPECT_EQ(samples, kFrameSamples);
+        if (const auto ms = payloadMs(GetParam(), bytes); ms != 0) {
+            EXPECT_EQ(ms, std::uint32_t{kFrameMs});
         }
         const auto n = decoder->decode(std::span(payload.data(), bytes), decoded);
-        ASSERT_EQ(n, kFrameSamples);
-        output.insert(output.end(), decoded.begin(), decoded.begin() + kFrameSamples);
+        ASSERT_EQ(n, frame);
+        output.insert(output.end(), decoded.begin(), decoded.begin() + static_cast<std::ptrdiff_t>(frame));
     }
     // Skip the codec's start-up, then the tone must be the strongest component.
-    EXPECT_NEAR(iax::testing::dominantFrequency(std::span(output).subspan(2000, 4000)), 600.0, 10.0);
-    EXPECT_GT(iax::testing::energy(std::span(output).subspan(2000)),
-              0.25 * iax::testing::energy(std::span(input).subspan(2000)));
+    const std::size_t settled = 12 * frame;
+    EXPECT_NEAR(iax::testing::dominantFrequency(std::span(output).subspan(settled, 25 * frame), rate), 600.0, 10.0);
+    EXPECT_GT(iax::testing::energy(std::span(output).subspan(settled)),
+              0.25 * iax::testing::energy(std::span(input).subspan(settled)));
 }
 
 TEST_P(CodecTone, SurvivesGarbageAndConcealsLoss)
 {
     auto decoder = makeCodec(GetParam());
-    std::array<std::int16_t, 640> out{};
+    std::array<std::int16_t, 1920> out{};
     const std::vector<std::uint8_t> garbage = {0x00, 0xFF, 0x13, 0x37, 0xD0, 0x01, 0x02};
     EXPECT_LE(decoder->decode(garbage, out), out.size());
     EXPECT_EQ(decoder->decode({}, out), 0u);
     std::vector<std::uint8_t> long_payload(5000, 0xD5);
     EXPECT_LE(decoder->decode(long_payload, out), out.size());
-    std::array<std::int16_t, kFrameSamples> concealed{};
+    std::vector<std::int16_t> concealed(frameSamples(decoder->sampleRate()));
     decoder->conceal(concealed);
+    std::vector<std::int16_t> recovered(frameSamples(decoder->sampleRate()));
+    (void)decoder->recover(garbage, recovered);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCodecs, CodecTone,
-                         ::testing::Values(IAXC_FORMAT_ULAW, IAXC_FORMAT_ALAW, IAXC_FORMAT_GSM, IAXC_FORMAT_SPEEX));
+                         ::testing::Values(IAXC_FORMAT_ULAW, IAXC_FORMAT_ALAW, IAXC_FORMAT_GSM, IAXC_FORMAT_SPEEX,
+                                           IAXC_FORMAT_G722, IAXC_FORMAT_SPEEX16, IAXC_FORMAT_OPUS));
 
-TEST(Codecs, ExactlyTheFourFormatsAndNoOthers)
+// What makes wideband worth it: a 6 kHz part survives the wideband codecs
+// at their 16 kHz clock, which narrowband cannot even represent.
+class WidebandCodec : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(WidebandCodec, KeepsSixKilohertz)
 {
-    EXPECT_EQ(codecFormats(), std::uint32_t{IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FORMAT_ALAW | IAXC_FORMAT_SPEEX});
+    auto encoder = makeCodec(GetParam());
+    auto decoder = makeCodec(GetParam());
+    const std::size_t frame = frameSamples(kWidebandRate);
+    const auto low = iax::testing::tone(1000.0, 50 * frame, 6000.0, kWidebandRate);
+    const auto high = iax::testing::tone(6000.0, 50 * frame, 6000.0, kWidebandRate);
+    std::vector<std::int16_t> input(low.size());
+    for (std::size_t i = 0; i < input.size(); ++i)
+        input[i] = static_cast<std::int16_t>(low[i] + high[i]);
+    std::vector<std::int16_t> output;
+    std::array<std::uint8_t, 640> payload{};
+    std::array<std::int16_t, 1920> decoded{};
+    for (std::size_t f = 0; f < 50; ++f) {
+        const auto bytes = encoder->encode(ConstFrame(input.data() + f * frame, frame), payload);
+        const auto n = decoder->decode(std::span(payload.data(), bytes), decoded);
+        output.insert(output.end(), decoded.begin(), decoded.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    ASSERT_EQ(output.size(), input.size());
+    const auto tail = std::span(output).subspan(20 * frame);
+    const double at1k = iax::testing::toneLevel(tail, 1000.0, kWidebandRate);
+    const double at6k = iax::testing::toneLevel(tail, 6000.0, kWidebandRate);
+    EXPECT_GT(at6k, 0.3 * at1k) << "1 kHz " << at1k << ", 6 kHz " << at6k;
+}
+
+INSTANTIATE_TEST_SUITE_P(, WidebandCodec, ::testing::Values(IAXC_FORMAT_G722, IAXC_FORMAT_SPEEX16, IAXC_FORMAT_OPUS));
+
+TEST(Codecs, OpusRebuildsALostFrameFromTheNextPacket)
+{
+    auto encoder = makeCodec(IAXC_FORMAT_OPUS);
+    auto decoder = makeCodec(IAXC_FORMAT_OPUS);
+    const std::size_t frame = frameSamples(kWidebandRate);
+    const auto input = iax::testing::tone(440.0, 30 * frame, 10000.0, kWidebandRate);
+    std::array<std::uint8_t, 640> payload{};
+    std::array<std::int16_t, 1920> decoded{};
+    std::vector<std::int16_t> rebuilt(frame);
+    for (std::size_t f = 0; f < 30; ++f) {
+        const auto bytes = encoder->encode(ConstFrame(input.data() + f * frame, frame), payload);
+        if (f == 20)
+            continue; // lost
+        if (f == 21) {
+            ASSERT_TRUE(decoder->recover(std::span(payload.data(), bytes), rebuilt));
+        }
+        (void)decoder->decode(std::span(payload.data(), bytes), decoded);
+    }
+    EXPECT_GT(iax::testing::toneLevel(rebuilt, 440.0, kWidebandRate), 2000.0);
+}
+
+TEST(Codecs, TheSevenFormatsAndNoOthers)
+{
+    EXPECT_EQ(codecFormats(), std::uint64_t{IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FORMAT_ALAW | IAXC_FORMAT_SPEEX |
+                                            IAXC_FORMAT_G722 | IAXC_FORMAT_SPEEX16 | IAXC_FORMAT_OPUS});
     EXPECT_EQ(makeCodec(IAXC_FORMAT_ILBC), nullptr);
     EXPECT_EQ(makeCodec(IAXC_FORMAT_ULAW | IAXC_FORMAT_GSM), nullptr);
     EXPECT_EQ(makeCodec(0), nullptr);

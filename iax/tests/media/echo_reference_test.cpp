@@ -27,7 +27,7 @@ TEST(EchoReference, DropsWhatIsStaleThenReadsWithoutSkippingThroughBursts)
     NumberedSpeaker speaker;
     EchoReference reference;
     speaker.take(played, 2000); // queued before the first capture
-    ConstFrame first = reference.next(played);
+    ConstFrame first = reference.next(played, kFrameSamples);
     EXPECT_EQ(first[0], 2000 - 160 + 1);
 
     // Bursts of 800 samples every fifth capture: the reference stays continuous.
@@ -35,7 +35,7 @@ TEST(EchoReference, DropsWhatIsStaleThenReadsWithoutSkippingThroughBursts)
     for (int capture = 0; capture < 40; ++capture) {
         if (capture % 5 == 0)
             speaker.take(played, 800);
-        ConstFrame frame = reference.next(played);
+        ConstFrame frame = reference.next(played, kFrameSamples);
         for (const auto sample : frame)
             ASSERT_EQ(sample, expected++) << capture;
     }
@@ -46,13 +46,13 @@ TEST(EchoReference, ADryQueueGivesSilenceAndAHugeOneStartsAfresh)
     iax::audio::SampleRing played;
     NumberedSpeaker speaker;
     EchoReference reference;
-    (void)reference.next(played);
+    (void)reference.next(played, kFrameSamples);
     speaker.take(played, 100);
-    ConstFrame partial = reference.next(played);
+    ConstFrame partial = reference.next(played, kFrameSamples);
     EXPECT_EQ(partial[99], 100);
     EXPECT_EQ(partial[100], 0);
 
     speaker.take(played, 7000); // the clocks drifted: most of it is stale
-    ConstFrame fresh = reference.next(played);
+    ConstFrame fresh = reference.next(played, kFrameSamples);
     EXPECT_EQ(fresh[0], 7100 - 160 + 1);
 }

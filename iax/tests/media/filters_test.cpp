@@ -21,7 +21,7 @@ ConstFrame frameAt(const std::vector<std::int16_t> &signal, std::size_t index)
 
 TEST(EchoFilter, RemovesADelayedEchoOfTheSpeaker)
 {
-    CapturePipeline pipeline;
+    CapturePipeline pipeline(kSampleRate);
     pipeline.configure(IAXC_FILTER_ECHO, kSilenceThresholdOff);
     constexpr std::size_t kFrames = 400; // 8 s
     constexpr std::size_t kDelay = 320;  // 40 ms from speaker to microphone
@@ -48,7 +48,7 @@ TEST(EchoFilter, RemovesADelayedEchoOfTheSpeaker)
 
 TEST(SilenceDetection, LevelGateStopsVoiceAfterTheHangover)
 {
-    CapturePipeline pipeline;
+    CapturePipeline pipeline(kSampleRate);
     pipeline.configure(0, -40.0f);
     const auto speech = iax::testing::tone(440.0, kFrameSamples, 8000.0);
     std::array<std::int16_t, kFrameSamples> frame;
@@ -75,9 +75,9 @@ TEST(SilenceDetection, LevelGateStopsVoiceAfterTheHangover)
 
 TEST(SilenceDetection, OffSendsEveryFrameAndVadStopsOnDigitalSilence)
 {
-    CapturePipeline off;
+    CapturePipeline off(kSampleRate);
     off.configure(0x1F, kSilenceThresholdOff);
-    CapturePipeline vad;
+    CapturePipeline vad(kSampleRate);
     vad.configure(0, 0.0f);
     int offVoice = 0;
     int vadVoice = 0;

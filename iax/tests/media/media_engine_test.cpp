@@ -148,7 +148,7 @@ TEST(MediaEngine, DriverChoice)
     EXPECT_EQ(listing.input, 0);
     EXPECT_EQ(listing.output, 0);
     EXPECT_EQ(listing.ring, 0);
-    EXPECT_EQ(port->supportedFormats(), std::uint32_t{IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FORMAT_ALAW | IAXC_FORMAT_SPEEX});
+    EXPECT_EQ(port->supportedFormats(), iax::media::codecFormats());
 }
 
 namespace {

@@ -57,4 +57,17 @@ inline double energy(std::span<const std::int16_t> samples)
     return sum;
 }
 
+// The amplitude of the `hz` component (a sine of amplitude A gives about A).
+inline double toneLevel(std::span<const std::int16_t> samples, double hz, int rate = 8000)
+{
+    double re = 0.0;
+    double im = 0.0;
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+        const double phase = 2.0 * std::numbers::pi * hz * static_cast<double>(n) / rate;
+        re += samples[n] * std::cos(phase);
+        im += samples[n] * std::sin(phase);
+    }
+    return samples.empty() ? 0.0 : 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(samples.size());
+}
+
 } // namespace iax::testing

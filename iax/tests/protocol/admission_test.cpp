@@ -46,8 +46,8 @@ struct Admission : ::testing::Test {
 
     void SetUp() override
     {
-        net.client.setFormats(Ulaw, Ulaw);
-        net.server.setFormats(Ulaw, Ulaw);
+        net.client.setFormats({Ulaw});
+        net.server.setFormats({Ulaw});
         net.server.setIncomingCallAllocator([] { return 100; });
         net.client.setIncomingCallAllocator([this] { return allocations++; });
     }
@@ -219,8 +219,8 @@ TEST_F(Admission, FramesNamingALiveCallOrRegistrationFromElsewhereChangeNothing)
             spoofed.push_back(std::move(d.bytes));
     };
     const std::vector<std::uint8_t> voice(160, 0x55);
-    net.server.sendVoice(1, Ulaw, 160, voice, net.now); // full voice frame
-    net.server.sendVoice(1, Ulaw, 160, voice, net.now + 20); // mini frame
+    net.server.sendVoice(1, Ulaw, 20, voice, net.now); // full voice frame
+    net.server.sendVoice(1, Ulaw, 20, voice, net.now + 20); // mini frame
     net.server.transfer(1, "700", net.now);
     net.server.hangup(1, net.now);
     capture();
@@ -257,8 +257,8 @@ TEST_F(Admission, ASilentPeerEndsTheCallAsConnectionLost)
         EndpointOptions options;
         options.silenceTimeout = silence;
         SimulatedNetwork call(options, serverOptions());
-        call.client.setFormats(Ulaw, Ulaw);
-        call.server.setFormats(Ulaw, Ulaw);
+        call.client.setFormats({Ulaw});
+        call.server.setFormats({Ulaw});
         call.server.setIncomingCallAllocator([] { return 100; });
         CallParams p;
         p.calledNumber = "600";

@@ -18,8 +18,8 @@ struct CallFixture : ::testing::Test {
 
     void SetUp() override
     {
-        net.client.setFormats(Ulaw, Ulaw);
-        net.server.setFormats(Ulaw, Ulaw | Gsm);
+        net.client.setFormats({Ulaw});
+        net.server.setFormats({Ulaw, Gsm});
         net.server.setIncomingCallAllocator([this] { return nextServerCall++; });
         net.client.setIncomingCallAllocator([this] { return clientSlotFree ? 0 : -1; });
         net.client.setIncomingCallAvailable([this] { return clientSlotFree; });
@@ -135,7 +135,7 @@ TEST_F(CallFixture, VoiceTimestampsSurviveThe16BitWrap)
     };
     for (int i = 0; i < 3600; ++i) { // 72 s of 20 ms frames
         net.now += 20;
-        net.server.sendVoice(100, Ulaw, 160, silence, net.now);
+        net.server.sendVoice(100, Ulaw, 20, silence, net.now);
         net.client.tick(net.now);
         net.server.tick(net.now);
         net.pump();

@@ -58,7 +58,7 @@ struct EncryptedCall : ::testing::Test {
 
     void SetUp() override
     {
-        phone->setFormats(Ulaw, Ulaw);
+        phone->setFormats({Ulaw});
         phone->setIncomingCallAllocator([] { return 0; });
     }
 
@@ -188,7 +188,7 @@ TEST_F(EncryptedCall, OutgoingCallEncryptsEveryFrameBothWays)
     const std::vector<std::uint8_t> voice(160, 0x5A);
     for (int i = 0; i < 3; ++i) {
         now += 20;
-        phone->sendVoice(0, Ulaw, 160, voice, now);
+        phone->sendVoice(0, Ulaw, 20, voice, now);
     }
     phone->sendDtmf(0, '7', now);
     const auto out = take();
@@ -286,7 +286,7 @@ TEST_F(EncryptedCall, PolicyDecidesOfferAndRequiredNeverFallsBackToClear)
                          Case{EncryptionPolicy::Required, false, true, false, true}}) {
         SCOPED_TRACE(static_cast<int>(c.policy) * 10 + c.serverOffers);
         phone = std::make_unique<Endpoint>(EndpointOptions{});
-        phone->setFormats(Ulaw, Ulaw);
+        phone->setFormats({Ulaw});
         oseqno = iseqno = 0;
         encryptKey = decryptKey = std::nullopt;
         events.clear();
@@ -373,7 +373,7 @@ TEST_F(EncryptedCall, IncomingCallIsChallengedEncryptedAndRotatesOurKey)
     std::copy(key.begin(), key.end(), next.begin());
     decryptKey = next;
     now += 20;
-    phone->sendVoice(0, Ulaw, 160, std::vector<std::uint8_t>(160, 0x33), now);
+    phone->sendVoice(0, Ulaw, 20, std::vector<std::uint8_t>(160, 0x33), now);
     const auto voice = take();
     ASSERT_EQ(voice.size(), 1u);
     EXPECT_EQ(voice[0].frame().type, FrameType::Voice);
