@@ -28,7 +28,7 @@ Account::Account(const QString &id)
     , m_alias(QStringLiteral("Default"))
     , m_server(ServerDefaults::newAccountAddress())
     , m_callerIdNumber(QStringLiteral("12345678"))
-    , m_codec(QStringLiteral("ulaw"))
+    , m_codecs(defaultCodecs())
     , m_encryption(QStringLiteral("offered"))
 {
 }
@@ -37,6 +37,42 @@ const QStringList &Account::encryptionValues()
 {
     static const QStringList values = {QStringLiteral("off"), QStringLiteral("offered"), QStringLiteral("required")};
     return values;
+}
+
+const QStringList &Account::defaultCodecs()
+{
+    static const QStringList names = {
+        QStringLiteral("opus"), QStringLiteral("g722"), QStringLiteral("speex16"), QStringLiteral("ulaw"),
+        QStringLiteral("alaw"), QStringLiteral("gsm"),  QStringLiteral("speex"),   QStringLiteral("ilbc"),
+    };
+    return names;
+}
+
+void Account::setCodec(const QString &codec)
+{
+    QStringList order{codec};
+    for (const QString &name : defaultCodecs())
+        if (name != codec)
+            order.append(name);
+    m_codecs = order;
+}
+
+// Stored text is not trusted: unknown and repeated names go, and codecs the
+// list lacks join at its end, so every codec stays reachable.
+void Account::setCodecs(const QStringList &codecs)
+{
+    QStringList order;
+    for (const QString &name : codecs)
+        if (defaultCodecs().contains(name) && !order.contains(name))
+            order.append(name);
+    if (order.isEmpty()) {
+        m_codecs = defaultCodecs();
+        return;
+    }
+    for (const QString &name : defaultCodecs())
+        if (!order.contains(name))
+            order.append(name);
+    m_codecs = order;
 }
 
 void Account::setEncryption(const QString &encryption)
@@ -83,7 +119,8 @@ bool Account::save()
     settings.setValue(key("password"), storedPassword);
     settings.setValue(key("callerId"), m_callerId);
     settings.setValue(key("callerIdNumber"), m_callerIdNumber);
-    settings.setValue(key("codec"), m_codec);
+    settings.setValue(key("codec"), codec());
+    settings.setValue(key("codecs"), m_codecs.join(QLatin1Char(',')));
     settings.setValue(key("encryption"), m_encryption);
     settings.setValue(key("registerAccount"), m_registerAccount);
     return true;
@@ -101,7 +138,12 @@ bool Account::load()
     const QString storedPassword = read("password", QString()).toString();
     m_callerId = read("callerId", QString()).toString();
     m_callerIdNumber = read("callerIdNumber", QString()).toString();
-    m_codec = read("codec", QStringLiteral("ulaw")).toString();
+    // An account stored before the preference list existed keeps its codec first.
+    const QString codecs = read("codecs", QString()).toString();
+    if (codecs.isEmpty())
+        setCodec(read("codec", QStringLiteral("ulaw")).toString());
+    else
+        setCodecs(codecs.split(QLatin1Char(',')));
     setEncryption(read("encryption", QStringLiteral("offered")).toString());
     m_registerAccount = read("registerAccount", true).toBool();
 

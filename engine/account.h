@@ -30,8 +30,16 @@ public:
     void setCallerId(const QString &callerId) { m_callerId = callerId; }
     QString callerIdNumber() const { return m_callerIdNumber; }
     void setCallerIdNumber(const QString &number) { m_callerIdNumber = number; }
-    QString codec() const { return m_codec; }
-    void setCodec(const QString &codec) { m_codec = codec; }
+    // The codecs calls may use, most wanted first ("codecs"); the first is
+    // also stored alone as "codec", which older versions read.
+    QStringList codecs() const { return m_codecs; }
+    void setCodecs(const QStringList &codecs);
+    QString codec() const { return m_codecs.value(0); }
+    // `codec` first, then the others in the default order.
+    void setCodec(const QString &codec);
+    // Every codec name, in the order new accounts prefer them: wideband
+    // (HD voice) first, then narrowband.
+    static const QStringList &defaultCodecs();
     // "off", "offered" (the default, also for an absent or unknown stored value) or "required".
     QString encryption() const { return m_encryption; }
     // The "encryption" values, from none to always.
@@ -67,7 +75,7 @@ private:
     QString m_password;
     QString m_callerId;
     QString m_callerIdNumber;
-    QString m_codec;
+    QStringList m_codecs;
     QString m_encryption;
     bool m_registerAccount = true;
     int m_registrationState = 0;

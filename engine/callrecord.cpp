@@ -57,6 +57,7 @@ bool CallRecord::save() const
     settings.setValue(key("callEndTime"), m_callEndTime);
     settings.setValue(key("accountId"), m_accountId);
     settings.setValue(key("encrypted"), m_encrypted);
+    settings.setValue(key("codec"), m_codec);
     return true;
 }
 
@@ -75,6 +76,7 @@ void CallRecord::load(const QString &id)
     m_callEndTime = read("callEndTime", QStringLiteral("0")).toString();
     m_accountId = read("accountId", QStringLiteral("0")).toString();
     m_encrypted = read("encrypted", false).toBool();
+    m_codec = read("codec", QString()).toString();
 }
 
 void CallRecord::remove() const

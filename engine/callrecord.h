@@ -39,6 +39,9 @@ public:
     void setActive(bool active) { m_active = active; }
     bool encrypted() const { return m_encrypted; }
     void setEncrypted(bool encrypted) { m_encrypted = encrypted; }
+    // The codec the call ran with ("opus", "ulaw", ...); empty before one was agreed.
+    QString codec() const { return m_codec; }
+    void setCodec(const QString &codec) { m_codec = codec; }
     // A call that was set up (dialled or rung here) and whose end has not yet
     // been written to the call register. Blank records that a look-up adds
     // for an unknown call number are never live; nothing stores them.
@@ -66,6 +69,7 @@ private:
     bool m_incoming = false;
     bool m_active = false;
     bool m_encrypted = false;
+    QString m_codec;
     bool m_live = false;
     QMap<QString, QString> m_properties;
 };

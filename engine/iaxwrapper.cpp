@@ -4,6 +4,7 @@
 #include "prefs.h"
 
 #include <QCoreApplication>
+#include <vector>
 #include <QTimer>
 
 std::atomic<IaxWrapper *> iaxWrapperInstance{nullptr};
@@ -11,9 +12,6 @@ std::atomic<IaxWrapper *> iaxWrapperInstance{nullptr};
 namespace {
 constexpr int initialAllowedFormats = IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FORMAT_ALAW
                                       | IAXC_FORMAT_SPEEX | IAXC_FORMAT_ILBC;
-// Calls go without A-law, unlike the library's initial set.
-constexpr int callAllowedFormats = IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FORMAT_SPEEX
-                                   | IAXC_FORMAT_ILBC;
 }
 
 IaxWrapper::IaxWrapper(QObject *parent, const char *name)
@@ -90,7 +88,10 @@ void IaxWrapper::configureCall(int accountNumber)
         return;
     iaxc_set_callerid(account->callerId().toLatin1().constData(),
                       account->callerIdNumber().toLatin1().constData());
-    iaxc_set_formats(codecFormat(account->codec()), callAllowedFormats);
+    std::vector<iaxc_format> formats;
+    for (const QString &codec : account->codecs())
+        formats.push_back(codecFormat(codec));
+    iaxc_set_format_preference(formats.data(), int(formats.size()));
     iaxc_set_encryption(encryptionMode(account->encryption()));
     iaxc_set_filters(m_prefs->filters());
     iaxc_set_silence_threshold(float(m_prefs->silenceThreshold()));
@@ -107,22 +108,45 @@ int IaxWrapper::encryptionMode(const QString &encryption)
     return IAXC_ENCRYPTION_OFFERED;
 }
 
-int IaxWrapper::codecFormat(const QString &codec)
+namespace {
+struct CodecEntry
 {
-    struct Entry
-    {
-        const char *name;
-        int format;
-    };
-    static constexpr Entry table[] = {
-        {"ilbc", IAXC_FORMAT_ILBC}, {"gsm", IAXC_FORMAT_GSM},     {"alaw", IAXC_FORMAT_ALAW},
-        {"ulaw", IAXC_FORMAT_ULAW}, {"speex", IAXC_FORMAT_SPEEX},
-    };
-    for (const Entry &entry : table) {
+    const char *name;
+    iaxc_format format;
+    bool wideband;
+};
+constexpr CodecEntry codecTable[] = {
+    {"ilbc", IAXC_FORMAT_ILBC, false},        {"gsm", IAXC_FORMAT_GSM, false},   {"alaw", IAXC_FORMAT_ALAW, false},
+    {"ulaw", IAXC_FORMAT_ULAW, false},        {"speex", IAXC_FORMAT_SPEEX, false}, {"g722", IAXC_FORMAT_G722, true},
+    {"speex16", IAXC_FORMAT_SPEEX16, true}, {"opus", IAXC_FORMAT_OPUS, true},
+};
+} // namespace
+
+iaxc_format IaxWrapper::codecFormat(const QString &codec)
+{
+    for (const CodecEntry &entry : codecTable) {
         if (codec == QLatin1String(entry.name))
             return entry.format;
     }
     return IAXC_FORMAT_ULAW;
+}
+
+QString IaxWrapper::codecName(iaxc_format format)
+{
+    for (const CodecEntry &entry : codecTable) {
+        if (format == entry.format)
+            return QLatin1String(entry.name);
+    }
+    return {};
+}
+
+bool IaxWrapper::isWideband(const QString &codec)
+{
+    for (const CodecEntry &entry : codecTable) {
+        if (codec == QLatin1String(entry.name))
+            return entry.wideband;
+    }
+    return false;
 }
 
 CallRecord IaxWrapper::createCallRecord(const QString &accountId, const QString &callerIdName,

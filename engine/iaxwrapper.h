@@ -51,7 +51,9 @@ public:
     bool callInProgress() const;
 
     // The library format bit for a codec name; unknown names give u-law.
-    static int codecFormat(const QString &codec);
+    static iaxc_format codecFormat(const QString &codec);
+    // The codec name of a library format bit; empty for none.
+    static QString codecName(iaxc_format format);
     // The library's IAXC_ENCRYPTION_* for an account's "encryption" value.
     static int encryptionMode(const QString &encryption);
 
@@ -80,6 +82,8 @@ signals:
     void signalComplete(int callNo);
     // The call is encrypted (sent once per call, with its first encrypted state).
     void signalEncrypted(int callNo);
+    // The call runs a wideband (HD voice) codec (sent once per call).
+    void signalWideband(int callNo);
     void signalInactive(int callNo);
     void signalRegistrationRequested(Account *account);
     // The library refused to send the registration (a server it cannot read).
@@ -134,7 +138,9 @@ private:
     void dispatchEvent(iaxc_event e);
     void event_text(int type, const char *message);
     void event_levels(float input, float output);
-    void event_state(int callNo, int state, const char *remote, const char *remoteName);
+    void event_state(int callNo, int state, iaxc_format format, const char *remote, const char *remoteName);
+    void noteCodec(int callNo, iaxc_format format);
+    [[nodiscard]] static bool isWideband(const QString &codec);
     void event_registration(int id, int reply);
 
     void placeCall(const CallRecord &record, const QString &target);

@@ -62,7 +62,7 @@ void IaxWrapper::dispatchEvent(iaxc_event e)
     case IAXC_EVENT_STATE:
         terminate(e.ev.call.remote);
         terminate(e.ev.call.remote_name);
-        event_state(e.ev.call.callNo, e.ev.call.state, e.ev.call.remote, e.ev.call.remote_name);
+        event_state(e.ev.call.callNo, e.ev.call.state, e.ev.call.format, e.ev.call.remote, e.ev.call.remote_name);
         break;
     case IAXC_EVENT_REGISTRATION:
         event_registration(e.ev.reg.id, e.ev.reg.reply);
@@ -103,7 +103,7 @@ void IaxWrapper::event_registration(int id, int reply)
     }
 }
 
-void IaxWrapper::event_state(int callNo, int state, const char *remote, const char *remoteName)
+void IaxWrapper::event_state(int callNo, int state, iaxc_format format, const char *remote, const char *remoteName)
 {
     if (!(state & IAXC_CALL_STATE_ACTIVE)) {
         enterCallInactive(callNo);
@@ -125,11 +125,24 @@ void IaxWrapper::event_state(int callNo, int state, const char *remote, const ch
             m_calls[callNo].setEncrypted(true);
             emit signalEncrypted(callNo);
         }
+        noteCodec(callNo, format);
     }
     if (state & IAXC_CALL_STATE_BUSY)
         emit signalBusy(callNo);
     if (state & IAXC_CALL_STATE_TRANSFER)
         emit signalTransfer(callNo);
+}
+
+// The register keeps the codec the call ran with; a wideband one shows the HD mark.
+void IaxWrapper::noteCodec(int callNo, iaxc_format format)
+{
+    const QString codec = codecName(format);
+    if (codec.isEmpty() || codec == m_calls[callNo].codec())
+        return;
+    const bool wasWideband = isWideband(m_calls[callNo].codec());
+    m_calls[callNo].setCodec(codec);
+    if (isWideband(codec) && !wasWideband)
+        emit signalWideband(callNo);
 }
 
 // Only a call that was set up reaches the call register, and only once: the

@@ -48,6 +48,7 @@ void MainWindow::sharpenLevelSymbols()
     sharpen(label_MicrophoneLabel, QStringLiteral(":/application/microphone.png"));
     sharpen(label_SpeakerLabel, QStringLiteral(":/application/loudpeaker.png"));
     sharpen(label_Encrypted, QStringLiteral(":/application/encrypted.png"));
+    sharpen(label_Wideband, QStringLiteral(":/application/hd.png"));
 }
 
 // A push button that takes the focus when clicked turns the arrow keys into

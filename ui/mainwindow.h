@@ -92,6 +92,7 @@ public slots:
     virtual void handleIaxWrapperEventComplete(int callNo);
     virtual void handleIaxWrapperEventInactive(int callNo);
     virtual void handleIaxWrapperEventEncrypted(int callNo);
+    virtual void handleIaxWrapperEventWideband(int callNo);
     virtual void handleIaxWrapperEventRegistrationInactive(Account *account);
     virtual void handleIaxWrapperEventRegistrationConnecting(Account *account);
     virtual void handleIaxWrapperEventRegistrationRequested(Account *account);

@@ -172,6 +172,7 @@ void MainWindow::handleIaxWrapperEventInactive(int callNo)
         return;
     }
     label_Encrypted->hide();
+    label_Wideband->hide();
     showCallState(bracketed("Dropped [", callNo), Ready, Dial, Hold);
 }
 
@@ -179,6 +180,12 @@ void MainWindow::handleIaxWrapperEventInactive(int callNo)
 void MainWindow::handleIaxWrapperEventEncrypted(int /*callNo*/)
 {
     label_Encrypted->show();
+}
+
+// So does the HD mark of a wideband call.
+void MainWindow::handleIaxWrapperEventWideband(int /*callNo*/)
+{
+    label_Wideband->show();
 }
 
 void MainWindow::handleIaxWrapperEventRegistrationInactive(Account *account)

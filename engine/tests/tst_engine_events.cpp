@@ -205,6 +205,33 @@ private slots:
         QVERIFY(stored.encrypted());
     }
 
+    // The register keeps the codec; a wideband one raises the HD mark once.
+    void wideCodecIsSignalledOnceAndTheCodecKeptInTheRegister()
+    {
+        engine->calls()[0] = engine->createCallRecord("acc", "Bob", "200", true);
+        QSignalSpy wideband(engine.get(), &IaxWrapper::signalWideband);
+        const int up = IAXC_CALL_STATE_ACTIVE | IAXC_CALL_STATE_OUTGOING;
+        deliver(*engine, FakeIax::stateEvent(0, up | IAXC_CALL_STATE_RINGING));
+        iaxc_event answered = FakeIax::stateEvent(0, up | IAXC_CALL_STATE_COMPLETE);
+        answered.ev.call.format = IAXC_FORMAT_OPUS;
+        deliver(*engine, answered);
+        deliver(*engine, answered);
+        QCOMPARE(wideband.count(), 1);
+        QCOMPARE(engine->calls()[0].codec(), QStringLiteral("opus"));
+        deliver(*engine, FakeIax::stateEvent(0, IAXC_CALL_STATE_FREE));
+
+        CallRecord stored;
+        stored.load(engine->calls()[0].id());
+        QCOMPARE(stored.codec(), QStringLiteral("opus"));
+
+        engine->calls()[1] = engine->createCallRecord("acc", "Ann", "201", true);
+        iaxc_event narrow = FakeIax::stateEvent(1, up | IAXC_CALL_STATE_COMPLETE);
+        narrow.ev.call.format = IAXC_FORMAT_ULAW;
+        deliver(*engine, narrow);
+        QCOMPARE(wideband.count(), 1);
+        QCOMPARE(engine->calls()[1].codec(), QStringLiteral("ulaw"));
+    }
+
     void repeatedCompleteKeepsTheConnectTime()
     {
         deliver(*engine, FakeIax::stateEvent(2, IAXC_CALL_STATE_ACTIVE | IAXC_CALL_STATE_COMPLETE));

@@ -15,21 +15,24 @@ private slots:
     void codecFormat_data()
     {
         QTest::addColumn<QString>("codec");
-        QTest::addColumn<int>("format");
-        QTest::newRow("ilbc") << "ilbc" << IAXC_FORMAT_ILBC;
-        QTest::newRow("gsm") << "gsm" << IAXC_FORMAT_GSM;
-        QTest::newRow("alaw") << "alaw" << IAXC_FORMAT_ALAW;
-        QTest::newRow("ulaw") << "ulaw" << IAXC_FORMAT_ULAW;
-        QTest::newRow("speex") << "speex" << IAXC_FORMAT_SPEEX;
-        QTest::newRow("upper case is unknown") << "GSM" << IAXC_FORMAT_ULAW;
-        QTest::newRow("empty") << "" << IAXC_FORMAT_ULAW;
-        QTest::newRow("unknown") << "g729" << IAXC_FORMAT_ULAW;
+        QTest::addColumn<iaxc_format>("format");
+        QTest::newRow("ilbc") << "ilbc" << iaxc_format{IAXC_FORMAT_ILBC};
+        QTest::newRow("gsm") << "gsm" << iaxc_format{IAXC_FORMAT_GSM};
+        QTest::newRow("alaw") << "alaw" << iaxc_format{IAXC_FORMAT_ALAW};
+        QTest::newRow("ulaw") << "ulaw" << iaxc_format{IAXC_FORMAT_ULAW};
+        QTest::newRow("speex") << "speex" << iaxc_format{IAXC_FORMAT_SPEEX};
+        QTest::newRow("g722") << "g722" << iaxc_format{IAXC_FORMAT_G722};
+        QTest::newRow("speex16") << "speex16" << iaxc_format{IAXC_FORMAT_SPEEX16};
+        QTest::newRow("opus") << "opus" << iaxc_format{IAXC_FORMAT_OPUS};
+        QTest::newRow("upper case is unknown") << "GSM" << iaxc_format{IAXC_FORMAT_ULAW};
+        QTest::newRow("empty") << "" << iaxc_format{IAXC_FORMAT_ULAW};
+        QTest::newRow("unknown") << "g729" << iaxc_format{IAXC_FORMAT_ULAW};
     }
 
     void codecFormat()
     {
         QFETCH(QString, codec);
-        QFETCH(int, format);
+        QFETCH(iaxc_format, format);
         QCOMPARE(IaxWrapper::codecFormat(codec), format);
     }
 
@@ -151,10 +154,16 @@ private slots:
         QTest::addColumn<QString>("callerId");
         QTest::addColumn<QString>("encryption");
         QTest::addColumn<QStringList>("expected");
-        const auto calls = [](const QString &callerId, int format, int encryption = IAXC_ENCRYPTION_OFFERED) {
+        // The account's codec first, then the others in the default order
+        // (an unknown name stands for µ-law).
+        const auto calls = [](const QString &callerId, const QString &codec, int encryption = IAXC_ENCRYPTION_OFFERED) {
+            QStringList order{QString::number(IaxWrapper::codecFormat(codec))};
+            for (const QString &name : Account::defaultCodecs())
+                if (name != codec)
+                    order.append(QString::number(IaxWrapper::codecFormat(name)));
             return QStringList{
                 QStringLiteral("iaxc_set_callerid(%1,5550100)").arg(callerId),
-                QStringLiteral("iaxc_set_formats(%1,1542)").arg(format),
+                QStringLiteral("iaxc_set_format_preference(%1)").arg(order.join(QLatin1Char(' '))),
                 QStringLiteral("iaxc_set_encryption(%1)").arg(encryption),
                 QStringLiteral("iaxc_set_filters(21)"),
                 QStringLiteral("iaxc_set_silence_threshold(float:-40)"),
@@ -162,13 +171,13 @@ private slots:
                 QStringLiteral("iaxc_set_audio_output(0)"),
             };
         };
-        QTest::newRow("speex") << "speex" << "Alice" << "offered" << calls("Alice", IAXC_FORMAT_SPEEX);
-        QTest::newRow("gsm, empty caller id") << "gsm" << "" << "offered" << calls("", IAXC_FORMAT_GSM);
-        QTest::newRow("unknown codec") << "GSM" << "Bob" << "offered" << calls("Bob", IAXC_FORMAT_ULAW);
-        QTest::newRow("encryption off") << "ulaw" << "Bob" << "off"
-                                        << calls("Bob", IAXC_FORMAT_ULAW, IAXC_ENCRYPTION_OFF);
+        QTest::newRow("speex") << "speex" << "Alice" << "offered" << calls("Alice", "speex");
+        QTest::newRow("gsm, empty caller id") << "gsm" << "" << "offered" << calls("", "gsm");
+        QTest::newRow("opus") << "opus" << "Bob" << "offered" << calls("Bob", "opus");
+        QTest::newRow("unknown codec") << "GSM" << "Bob" << "offered" << calls("Bob", "GSM");
+        QTest::newRow("encryption off") << "ulaw" << "Bob" << "off" << calls("Bob", "ulaw", IAXC_ENCRYPTION_OFF);
         QTest::newRow("encryption required") << "ulaw" << "Bob" << "required"
-                                             << calls("Bob", IAXC_FORMAT_ULAW, IAXC_ENCRYPTION_REQUIRED);
+                                             << calls("Bob", "ulaw", IAXC_ENCRYPTION_REQUIRED);
     }
 
     void configureCall()

@@ -28,7 +28,7 @@ private slots:
         QVERIFY(account.password().isEmpty());
         QVERIFY(account.callerId().isEmpty());
         QCOMPARE(account.callerIdNumber(), QStringLiteral("12345678"));
-        QCOMPARE(account.codec(), QStringLiteral("ulaw"));
+        QCOMPARE(account.codec(), QStringLiteral("opus")); // new accounts prefer HD voice
         QVERIFY(account.registerAccount());
         QCOMPARE(account.registrationState(), 0);
         QCOMPARE(account.registrationId(), -1);
@@ -130,6 +130,31 @@ private slots:
         QVERIFY(account.load());
         QCOMPARE(account.encryption(), loaded);
         QCOMPARE(Account(QStringLiteral("new")).encryption(), QStringLiteral("offered"));
+    }
+
+    // The preference list is a new key; "codec" keeps the first choice for
+    // older versions, and an account stored by one reads that codec first.
+    void accountCodecPreferenceAndTheOldCodecKey()
+    {
+        Account written(QStringLiteral("Pref"));
+        written.setCodecs({QStringLiteral("g722"), QStringLiteral("nonsense"), QStringLiteral("ulaw"),
+                           QStringLiteral("g722")});
+        QVERIFY(written.save());
+        QCOMPARE(QSettings().value(QStringLiteral("/accounts/Pref/codec")).toString(), QStringLiteral("g722"));
+        Account read(QStringLiteral("Pref"));
+        QVERIFY(read.load());
+        QCOMPARE(read.codecs().mid(0, 3),
+                 QStringList({QStringLiteral("g722"), QStringLiteral("ulaw"), QStringLiteral("opus")}));
+        QCOMPARE(read.codecs().size(), Account::defaultCodecs().size());
+
+        QSettings().setValue(QStringLiteral("/accounts/Old/codec"), QStringLiteral("gsm"));
+        Account old(QStringLiteral("Old"));
+        QVERIFY(old.load());
+        QStringList expected{QStringLiteral("gsm")};
+        for (const QString &name : Account::defaultCodecs())
+            if (name != QLatin1String("gsm"))
+                expected.append(name);
+        QCOMPARE(old.codecs(), expected);
     }
 
     void accountLoadDefaultsDifferFromConstructor()

@@ -2,6 +2,7 @@
 #include "palette.h"
 #include "pictures.h"
 
+#include <QFont>
 #include <QPainter>
 
 // The small pictures that sit on the display and around it: dark symbols on a
@@ -82,6 +83,20 @@ void padlock(QPainter &p)
     keyhole.addEllipse(QPointF(6, 9.4), 1.1, 1.1);
     keyhole.addRect(QRectF(5.5, 9.6, 1, 2.4));
     fillGlyph(p, body.subtracted(keyhole));
+}
+
+// The wideband call's mark: "HD" cut out of a rounded tag, the way a phone
+// shows HD voice.
+void hdMark(QPainter &p)
+{
+    QPainterPath tag;
+    tag.addRoundedRect(QRectF(0.5, 1.5, 17, 11), 2.5, 2.5);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(9);
+    font.setBold(true);
+    QPainterPath letters;
+    letters.addText(QPointF(2.2, 10.6), font, QStringLiteral("HD"));
+    fillGlyph(p, tag.subtracted(letters));
 }
 
 }  // namespace artwork::pictures

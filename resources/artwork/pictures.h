@@ -32,5 +32,6 @@ void clear(QPainter &p);
 void microphone(QPainter &p);
 void loudspeaker(QPainter &p);
 void padlock(QPainter &p);
+void hdMark(QPainter &p);
 
 }  // namespace artwork::pictures

@@ -21,6 +21,7 @@ private slots:
     void incomingRingShowsTheCallerInTheEntry();
     void callEndClearsTheCallAndStartsANewNumber();
     void lockShowsWhileAnEncryptedCallLasts();
+    void hdMarkShowsWhileAWidebandCallLasts();
     void endOfASecondCallKeepsTheFirstOne();
     void registrationKeepsTheDisplayOfACall_data();
     void registrationKeepsTheDisplayOfACall();
@@ -212,6 +213,19 @@ void CallDisplayTest::lockShowsWhileAnEncryptedCallLasts()
     QVERIFY(!lock->pixmap().isNull());
     emit phone.engine->signalInactive(3);
     QVERIFY(!lock->isVisible());
+}
+
+void CallDisplayTest::hdMarkShowsWhileAWidebandCallLasts()
+{
+    QLabel *hd = phone.find<QLabel>("label_Wideband");
+    QVERIFY(!hd->isVisible());
+    emit phone.engine->signalComplete(3);
+    QVERIFY(!hd->isVisible());
+    emit phone.engine->signalWideband(3);
+    QVERIFY(hd->isVisible());
+    QVERIFY(!hd->pixmap().isNull());
+    emit phone.engine->signalInactive(3);
+    QVERIFY(!hd->isVisible());
 }
 
 // With two calls, the end of the one ringing second leaves the first one's

@@ -200,6 +200,14 @@ void iaxc_set_formats(int preferred, int allowed)
     record("iaxc_set_formats", preferred, allowed);
 }
 
+void iaxc_set_format_preference(const iaxc_format *formats, int count)
+{
+    QStringList order;
+    for (int i = 0; i < count; ++i)
+        order.append(QString::number(formats[i]));
+    record("iaxc_set_format_preference", order.join(QLatin1Char(' ')));
+}
+
 void iaxc_set_accept_from(int who)
 {
     record("iaxc_set_accept_from", who);
