@@ -79,6 +79,10 @@ public:
     // Whom the call on the devices is with, for drivers whose streams carry a
     // name the desktop shows (any thread).
     virtual void setCallPeer(const std::string &) {}
+    // Between start() and stop(): opens the microphone on `input` (-1: closes
+    // it) while the outputs play on undisturbed. False from drivers that can
+    // only reopen everything, which the caller then does.
+    [[nodiscard]] virtual bool switchMicrophone(int /*input*/) { return false; }
     // Drivers that play the ring on a stream of its own, even on the
     // speaker's device, read the ring ring always.
     [[nodiscard]] virtual bool ringHasOwnStream() const { return false; }

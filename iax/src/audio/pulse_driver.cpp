@@ -91,20 +91,33 @@ std::vector<DeviceInfo> PulseDriver::devices()
     return infos;
 }
 
+std::string PulseDriver::listedName(int index) const
+{
+    return index >= 0 && index < static_cast<int>(listedNames_.size()) ? listedNames_[static_cast<std::size_t>(index)]
+                                                                        : std::string();
+}
+
 bool PulseDriver::start(const DeviceChoice &choice, Streams &streams)
 {
     stop();
-    const auto nameOf = [this](int index) {
-        return index >= 0 && index < static_cast<int>(listedNames_.size()) ? listedNames_[static_cast<std::size_t>(index)]
-                                                                            : std::string();
-    };
     PulseContext::Lock lock(*context_);
     rings_ = &streams;
     const int wanted[] = {choice.input, choice.output, choice.ring};
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         slots_[i].open = wanted[i] >= 0;
-        slots_[i].device = nameOf(wanted[i]);
+        slots_[i].device = listedName(wanted[i]);
     }
+    openStreams();
+    return true;
+}
+
+bool PulseDriver::switchMicrophone(int input)
+{
+    PulseContext::Lock lock(*context_);
+    Slot &microphone = slots_[0];
+    closeStream(microphone);
+    microphone.open = input >= 0;
+    microphone.device = listedName(input);
     openStreams();
     return true;
 }

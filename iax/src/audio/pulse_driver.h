@@ -33,6 +33,7 @@ public:
     bool start(const DeviceChoice &choice, Streams &streams) override;
     void stop() override;
     void setCallPeer(const std::string &peer) override;
+    bool switchMicrophone(int input) override;
     // The server asks for the next 20 ms once per period; two periods queued
     // ride out the media thread's scheduling delay.
     int playbackQueueMs() const override { return 40; }
@@ -49,6 +50,7 @@ public:
     };
 
 private:
+    [[nodiscard]] std::string listedName(int index) const;
     // All under the main loop's lock.
     void openStreams();
     void openStream(Slot &slot);

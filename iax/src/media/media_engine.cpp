@@ -200,6 +200,23 @@ void MediaEngine::openDevices(DeviceUse use)
     (void)driver_->start(choiceFor(use), *streams_);
 }
 
+// Media thread: between the speaker alone and a full call, only the
+// microphone changes; drivers that can, leave the outputs playing (a
+// reopened speaker would click, and music paused for the call would
+// resume for a moment).
+bool MediaEngine::switchMicrophone(DeviceUse use)
+{
+    std::lock_guard lock(driverMutex_);
+    if (deviceUse_ == DeviceUse::None || use == DeviceUse::None)
+        return false;
+    // No microphone stream runs now: the media thread is the only side of the ring.
+    streams_->capture.drain();
+    if (!driver_->switchMicrophone(use == DeviceUse::Full ? choice_.input : -1))
+        return false;
+    deviceUse_ = use;
+    return true;
+}
+
 void MediaEngine::closeDevicesLocked()
 {
     driver_->stop();
@@ -428,7 +445,9 @@ void MediaEngine::run(const std::stop_token &stop)
         // Down from Full at once: the microphone closes the moment nobody
         // listens; the speaker lingers for a next sound.
         if (wanted > deviceUse_ || (deviceUse_ == DeviceUse::Full && wanted < DeviceUse::Full)) {
-            openDevices(std::max(wanted, DeviceUse::Speaker));
+            const DeviceUse use = std::max(wanted, DeviceUse::Speaker);
+            if (!switchMicrophone(use))
+                openDevices(use);
             now = Clock::now();
             lastCapture = lastSpeaker = lastRing = now;
         } else if (deviceUse_ != DeviceUse::None && wanted == DeviceUse::None && now - lastNeeded >= kLinger) {

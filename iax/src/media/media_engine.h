@@ -75,6 +75,7 @@ private:
     // sound reaches the device with its first buffer.
     void openDevices(DeviceUse use);
     void closeDevices();
+    [[nodiscard]] bool switchMicrophone(DeviceUse use);
     void closeDevicesLocked();
     void drainRings();
     // Media thread: how many samples to keep queued for each output.
