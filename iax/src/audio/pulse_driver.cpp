@@ -97,10 +97,11 @@ std::string PulseDriver::listedName(int index) const
                                                                         : std::string();
 }
 
-bool PulseDriver::start(const DeviceChoice &choice, Streams &streams)
+bool PulseDriver::start(const DeviceChoice &choice, int sampleRate, Streams &streams)
 {
     stop();
     PulseContext::Lock lock(*context_);
+    rate_ = static_cast<unsigned>(sampleRate);
     rings_ = &streams;
     const int wanted[] = {choice.input, choice.output, choice.ring};
     for (std::size_t i = 0; i < slots_.size(); ++i) {

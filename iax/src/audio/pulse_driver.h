@@ -30,7 +30,7 @@ public:
 
     // The server keeps the list current: this returns its latest state at once.
     std::vector<DeviceInfo> devices() override;
-    bool start(const DeviceChoice &choice, Streams &streams) override;
+    bool start(const DeviceChoice &choice, int sampleRate, Streams &streams) override;
     void stop() override;
     void setCallPeer(const std::string &peer) override;
     bool switchMicrophone(int input) override;
@@ -65,7 +65,7 @@ private:
 
     std::shared_ptr<PulseContext> context_;
     std::string ringRole_;
-    unsigned rate_ = 8000;
+    unsigned rate_ = kNarrowbandRate;
     // The server's device names behind the last list handed out, by index;
     // empty for "Default".
     std::vector<std::string> listedNames_;
