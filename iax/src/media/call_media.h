@@ -28,6 +28,7 @@ public:
     // The rate the call's audio is at: its codec's.
     [[nodiscard]] int sampleRate() const { return formatRate(format_); }
     bool quelched = false;
+    bool answered = false;
 
     // Receive side (the client's thread puts, the media clock pulls).
     void receiveVoice(std::uint64_t format, std::uint32_t timestampMs, std::span<const std::uint8_t> payload);
