@@ -38,7 +38,10 @@ QList<SettingsDialog::CodecButton> SettingsDialog::codecButtons() const
             {radioButton_CodecGSM, QStringLiteral("gsm")},
             {radioButton_CodecILBC, QStringLiteral("ilbc")},
             {radioButton_CodecSpeex, QStringLiteral("speex")},
-            {radioButton_CodecG723_1, QStringLiteral("G723.1")}};
+            {radioButton_CodecG723_1, QStringLiteral("G723.1")},
+            {radioButton_CodecOpus, QStringLiteral("opus")},
+            {radioButton_CodecG722, QStringLiteral("g722")},
+            {radioButton_CodecSpeex16, QStringLiteral("speex16")}};
 }
 
 // The encryption box lists the account's values in their order.

@@ -15,6 +15,8 @@ public:
     explicit SettingsDialog(QWidget *parent = nullptr);
 
     // Checks the codec's button; a codec without a button changes nothing.
+    // The checked codec goes first in the account's preference, the others
+    // follow in their default order.
     void selectCodec(const QString &codec);
     // The checked codec, "ulaw" when none is.
     QString selectedCodec() const;

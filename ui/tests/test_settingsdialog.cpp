@@ -160,10 +160,10 @@ void SettingsDialogTest::codecRoundTrip_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("accepted");
-    for (const char *codec : {"ulaw", "alaw", "gsm", "ilbc", "speex", "G723.1"})
+    for (const char *codec : {"ulaw", "alaw", "gsm", "ilbc", "speex", "G723.1", "opus", "g722", "speex16"})
         QTest::newRow(codec) << QString::fromLatin1(codec) << QString::fromLatin1(codec);
     QTest::newRow("capitals are another name") << "ULAW" << "ulaw";
-    QTest::newRow("a codec without a button") << "opus" << "ulaw";
+    QTest::newRow("a codec without a button") << "g729" << "ulaw";
 }
 
 void SettingsDialogTest::codecRoundTrip()
