@@ -18,6 +18,7 @@
 #include "child_process.h"
 #include "codec_names.h"
 #include "recorded_tone.h"
+#include "../../iax/tests/media/signals.h"
 #include "test_server_process.h"
 #include "tone.h"
 
@@ -82,17 +83,6 @@ std::uint64_t answeredFormat(const std::vector<std::string> &lines)
             return state.value("format", std::uint64_t{0});
     return 0;
 }
-
-// The amplitude of the `hz` component of a whole recording.
-double toneLevel(std::span<const std::int16_t> samples, double hz, int rate)
-{
-    double re = 0.0;
-    double im = 0.0;
-    for (std::size_t n = 0; n < samples.size(); ++n) {
-        const double phase = 2.0 * std::numbers::pi * hz * static_cast<double>(n) / rate;
-        re += samples[n] * std::cos(phase);
-        im += samples[n] * std::sin(phase);
-    }
     return samples.empty() ? 0.0 : 2.0 * std::hypot(re, im) / static_cast<double>(samples.size());
 }
 
@@ -167,9 +157,9 @@ TEST_P(WidebandEcho, SixKilohertzSurvivesOnlyInWideband)
     std::vector<double> shares;
     for (auto at = static_cast<std::size_t>(loud - heard.begin()) + 3 * Block; at + Block <= heard.size(); at += Block) {
         const auto block = std::span(heard).subspan(at, Block);
-        const double low = toneLevel(block, 1000.0, Rate);
+        const double low = iax::testing::toneLevel(block, 1000.0, Rate);
         if (low > 1000.0)
-            shares.push_back(toneLevel(block, 6000.0, Rate) / low);
+            shares.push_back(iax::testing::toneLevel(block, 6000.0, Rate) / low);
     }
     ASSERT_GE(shares.size(), 5u) << "too little came back";
     std::nth_element(shares.begin(), shares.begin() + static_cast<std::ptrdiff_t>(shares.size() / 2), shares.end());

@@ -27,22 +27,27 @@ inline std::vector<std::int16_t> whiteNoise(std::size_t samples, double amplitud
     return out;
 }
 
+// The amplitude of the `hz` component (a sine of amplitude A gives about A).
+inline double toneLevel(std::span<const std::int16_t> samples, double hz, int rate = 8000)
+{
+    double re = 0.0;
+    double im = 0.0;
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+        const double phase = 2.0 * std::numbers::pi * hz * static_cast<double>(n) / rate;
+        re += samples[n] * std::cos(phase);
+        im += samples[n] * std::sin(phase);
+    }
+    return samples.empty() ? 0.0 : 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(samples.size());
+}
+
 // The strongest frequency in 10 Hz steps between 100 and 3900 Hz.
 inline double dominantFrequency(std::span<const std::int16_t> samples, int rate = 8000)
 {
     double bestHz = 0.0;
-    double bestPower = -1.0;
+    double bestLevel = -1.0;
     for (double hz = 100.0; hz < 3900.0; hz += 10.0) {
-        double re = 0.0;
-        double im = 0.0;
-        for (std::size_t n = 0; n < samples.size(); ++n) {
-            const double phase = 2.0 * std::numbers::pi * hz * static_cast<double>(n) / rate;
-            re += samples[n] * std::cos(phase);
-            im += samples[n] * std::sin(phase);
-        }
-        const double power = re * re + im * im;
-        if (power > bestPower) {
-            bestPower = power;
+        if (const double level = toneLevel(samples, hz, rate); level > bestLevel) {
+            bestLevel = level;
             bestHz = hz;
         }
     }
@@ -55,19 +60,6 @@ inline double energy(std::span<const std::int16_t> samples)
     for (const auto s : samples)
         sum += static_cast<double>(s) * s;
     return sum;
-}
-
-// The amplitude of the `hz` component (a sine of amplitude A gives about A).
-inline double toneLevel(std::span<const std::int16_t> samples, double hz, int rate = 8000)
-{
-    double re = 0.0;
-    double im = 0.0;
-    for (std::size_t n = 0; n < samples.size(); ++n) {
-        const double phase = 2.0 * std::numbers::pi * hz * static_cast<double>(n) / rate;
-        re += samples[n] * std::cos(phase);
-        im += samples[n] * std::sin(phase);
-    }
-    return samples.empty() ? 0.0 : 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(samples.size());
 }
 
 } // namespace iax::testing
