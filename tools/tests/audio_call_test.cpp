@@ -83,8 +83,6 @@ std::uint64_t answeredFormat(const std::vector<std::string> &lines)
             return state.value("format", std::uint64_t{0});
     return 0;
 }
-    return samples.empty() ? 0.0 : 2.0 * std::hypot(re, im) / static_cast<double>(samples.size());
-}
 
 } // namespace
 
