@@ -85,7 +85,9 @@ void writeFormatOffer(wire::IeWriter &ies, const FormatOrder &order)
 {
     const std::uint64_t preferred = order.empty() ? 0 : order.front();
     const std::uint64_t capability = formatsIn(order);
-    ies.u32(wire::Ie::Format, static_cast<std::uint32_t>(preferred));
+    // A peer that reads only 32 bits gets the first format it can name:
+    // FORMAT 0 would leave it nothing to choose from.
+    ies.u32(wire::Ie::Format, static_cast<std::uint32_t>(firstOffered(order, 0xFFFFFFFFu)));
     ies.u32(wire::Ie::Capability, static_cast<std::uint32_t>(capability));
     ies.versioned64(wire::Ie::Format2, preferred);
     ies.versioned64(wire::Ie::Capability2, capability);

@@ -27,7 +27,7 @@ using FormatOrder = std::vector<std::uint64_t>;
 [[nodiscard]] std::string codecPrefsText(const FormatOrder &order);
 
 // What a NEW offers: FORMAT and CAPABILITY for peers that read only 32 bits
-// (a format above bit 31 shows there as 0, as other peers send it),
+// (FORMAT is our first format below bit 32),
 // FORMAT2 and CAPABILITY2 with all 64, and the order as CODEC_PREFS.
 void writeFormatOffer(wire::IeWriter &ies, const FormatOrder &order);
 // The format a NEW or ACCEPT names, and the formats a NEW offers. The 64-bit

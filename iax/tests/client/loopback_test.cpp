@@ -151,7 +151,7 @@ TEST_F(Loopback, PlacedCallIsSelectedAnsweredEchoedAndHungUp)
                                                 IAXC_CALL_STATE_COMPLETE | IAXC_CALL_STATE_SELECTED));
     ASSERT_TRUE(up);
     EXPECT_STREQ(up->ev.call.remote, "600");
-    EXPECT_EQ(up->ev.call.format, IAXC_FORMAT_ULAW);
+    EXPECT_EQ(up->ev.call.format, IAXC_FORMAT_OPUS) << "both sides prefer HD voice by default";
     iaxc_send_dtmf('7');
     EXPECT_TRUE(s.waitForLine({"\"dtmf\"", "\"7\""}));
     // Silence goes out and the echo comes back.

@@ -43,9 +43,9 @@ TEST(FormatOffer, CodecSetsToExactElementBytes)
                 0x38, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0x04,    // FORMAT2
                 0x37, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0x04,    // CAPABILITY2
                 0x2D, 1, 'D'})},                          // CODEC_PREFS
-        {"Opus first: 0 in the 32-bit FORMAT, bit 34 in FORMAT2",
+        {"Opus first: G.722 in the 32-bit FORMAT, bit 34 in FORMAT2",
          {IAXC_FORMAT_OPUS, IAXC_FORMAT_G722, IAXC_FORMAT_SPEEX16, IAXC_FORMAT_ULAW},
-         bytes({0x09, 4, 0, 0, 0, 0,
+         bytes({0x09, 4, 0, 0, 0x10, 0,
                 0x08, 4, 0, 0, 0x10, 0x04,
                 0x38, 9, 0, 0, 0, 0, 0x04, 0, 0, 0, 0,
                 0x37, 9, 0, 0, 0, 0, 0x06, 0, 0, 0x10, 0x04,
