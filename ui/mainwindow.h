@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class QAbstractButton;
+class QAction;
 class Account;
 class CallRecord;
 struct CallButtons;
@@ -35,11 +36,18 @@ public:
     // must not go on to the event loop.
     bool endedByFatalError() const { return fatalErrorReported; }
 
+    // What the phone offers beyond its keys (connect or disconnect by hand),
+    // shown by the window's menu and the tray's; refreshPhoneActions() brings
+    // their enabled and visible states up to date before a menu shows.
+    QList<QAction *> phoneActions() const;
+    void refreshPhoneActions();
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private slots:
     void digit0Pressed();
@@ -70,6 +78,8 @@ private slots:
     void phoneBookCalled();
     void startTheMusic(bool initOK, bool changedSettings);
     void stopTheMusic();
+    void connectByHand();
+    void disconnectByHand();
 
 protected slots:
     void fatalError(QString errorMsg);
@@ -122,6 +132,7 @@ private:
     void showCallRecord(int position);
 
     void connectButtons();
+    void createPhoneActions();
     void keepCentralFrameAtItsOwnSize();
     void sharpenLevelSymbols();
     void keepKeyboardOnTheWindow();
@@ -135,4 +146,9 @@ private:
     Prefs *prefs = nullptr;
     Account *currentAccount = nullptr;
     bool fatalErrorReported = false;
+    // Registering follows the user: "connectedOnStartup" at start, then the
+    // menu's Connect and Disconnect.
+    bool wantConnected = true;
+    QAction *action_Connect = nullptr;
+    QAction *action_Disconnect = nullptr;
 };
