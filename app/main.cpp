@@ -5,6 +5,7 @@
 #include "incomingcallnotifier.h"
 #include "mainwindow.h"
 #include "phoneinstance.h"
+#include "ringcommand.h"
 #include "styleveskcall.h"
 #include "windowsnapshot.h"
 
@@ -113,5 +114,7 @@ int main(int argc, char *argv[])
     // Incoming calls reach a user who is not looking at the handset.
     DesktopNotifications notifications;
     IncomingCallNotifier incomingCalls(engine, window, &notifications);
+    RingCommand ringCommand(engine);
+    QObject::connect(&ringCommand, &RingCommand::notStarted, window, &MainWindow::handleIaxWrapperEventStatusText);
     return app.exec();
 }

@@ -39,6 +39,22 @@ iax::server::ServerOptions serverOptions(const ServerConfig &config, bool requir
     return options;
 }
 
+// Caller data in a command line: "\n" stands for a newline and "\\" for a
+// backslash, so that tests can send what no line of text can hold.
+std::string unescaped(const std::string &text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char next = text[++i];
+            out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::uint32_t samplesIn(std::uint32_t format, std::size_t bytes)
 {
     // Where the length does not tell (Speex), the frame is taken for 20 ms.
@@ -124,8 +140,11 @@ void TestServer::command(const std::string &line, TimeMs now)
     const int id = nextCallId_++;
     iax::protocol::CallParams params;
     params.calledNumber = number.empty() ? "s" : number;
-    params.callerName = "Test Server";
-    params.callerNumber = "9000";
+    std::string callerNumber, callerName;
+    words >> callerNumber;
+    std::getline(words >> std::ws, callerName);
+    params.callerName = callerName.empty() ? "Test Server" : unescaped(callerName);
+    params.callerNumber = callerNumber.empty() ? "9000" : unescaped(callerNumber);
     encryptTowards(params, user);
     legs_[id] = Leg{Role::Originated, Action::Tone};
     endpoint_.placeCall(id, *address, params, now);

@@ -25,7 +25,9 @@ public:
     [[nodiscard]] int waitMs(iax::protocol::TimeMs now) const;
     // Reads what arrived, runs timers and media, sends, and reports.
     void process(iax::protocol::TimeMs now);
-    // "call USER [NUMBER]": call a registered user and play the tone once answered.
+    // "call USER [NUMBER [CALLER_NUMBER [CALLER_NAME...]]]": call a registered user
+    // (as 9000 "Test Server" unless told otherwise; "\n" in the caller fields is a
+    // newline) and play the tone once answered.
     // "hangup ID": end the call with that id.
     void command(const std::string &line, iax::protocol::TimeMs now);
 
