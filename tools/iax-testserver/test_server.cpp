@@ -32,6 +32,13 @@ iax::server::ServerOptions serverOptions(const ServerConfig &config, bool requir
             return std::nullopt;
         return it->second;
     };
+    // The mailboxes change with the "mailbox" command, so they are read where they live.
+    options.messageCountFor = [mailboxes = &config.mailboxes](const std::string &user) -> std::optional<std::uint16_t> {
+        const auto it = mailboxes->find(user);
+        if (it == mailboxes->end())
+            return std::nullopt;
+        return it->second;
+    };
     options.encryptionFor = [encryption = config.encryption](const std::string &user) {
         const auto it = encryption.find(user);
         return it == encryption.end() ? iax::protocol::EncryptionPolicy::Off : it->second;
@@ -130,6 +137,16 @@ void TestServer::command(const std::string &line, TimeMs now)
     words >> verb >> user >> number;
     if (verb == "hangup") {
         hangupCommand(line, user, now);
+        return;
+    }
+    if (verb == "mailbox") {
+        std::string oldMessages;
+        words >> oldMessages;
+        const auto count = messageCount(number, oldMessages);
+        if (user.empty() || !count)
+            emit(json{{"event", "error"}, {"command", line}}.dump());
+        else
+            config_.mailboxes[user] = *count;
         return;
     }
     const auto address = verb == "call" ? endpoint_.registeredAddress(user) : std::nullopt;

@@ -18,6 +18,9 @@ class TestServer {
 public:
     TestServer(ServerConfig config, iax::client::UdpSocket socket, bool requireCallTokens,
                std::uint16_t maxRefresh, std::ostream &log);
+    // The endpoint reads the mailboxes where this object keeps them.
+    TestServer(const TestServer &) = delete;
+    TestServer &operator=(const TestServer &) = delete;
 
     [[nodiscard]] int fd() const { return socket_.fd(); }
     [[nodiscard]] int port() const { return socket_.port(); }
@@ -29,6 +32,8 @@ public:
     // (as 9000 "Test Server" unless told otherwise; "\n" in the caller fields is a
     // newline) and play the tone once answered.
     // "hangup ID": end the call with that id.
+    // "mailbox USER NEW OLD": the voicemail count sent with USER's next
+    // registration acknowledgements.
     void command(const std::string &line, iax::protocol::TimeMs now);
 
 private:
