@@ -42,12 +42,17 @@ public:
     QList<QAction *> phoneActions() const;
     void refreshPhoneActions();
 
+    // On: closing the window hides it (the tray brings it back) instead of
+    // ending the phone.
+    void setClosesToTray(bool on) { closesToTray = on; }
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     void digit0Pressed();
@@ -80,6 +85,8 @@ private slots:
     void stopTheMusic();
     void connectByHand();
     void disconnectByHand();
+    void showMailbox();
+    void callVoicemail();
 
 protected slots:
     void fatalError(QString errorMsg);
@@ -133,6 +140,8 @@ private:
 
     void connectButtons();
     void createPhoneActions();
+    void createVoicemailControl();
+    void connectMailboxes();
     void keepCentralFrameAtItsOwnSize();
     void sharpenLevelSymbols();
     void keepKeyboardOnTheWindow();
@@ -149,6 +158,8 @@ private:
     // Registering follows the user: "connectedOnStartup" at start, then the
     // menu's Connect and Disconnect.
     bool wantConnected = true;
+    bool closesToTray = false;
     QAction *action_Connect = nullptr;
     QAction *action_Disconnect = nullptr;
+    QPushButton *pushButton_Voicemail = nullptr;
 };

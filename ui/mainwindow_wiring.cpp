@@ -20,6 +20,7 @@ void MainWindow::connectToEngine(IaxWrapper *iaxWrapper)
     currentAccount = prefs->currentAccountOrBuiltIn();
     wantConnected = prefs->connectedOnStartup();
     connectAccountEvents();
+    connectMailboxes();
     const bool initOK = engine->init_iax_client();
     if (fatalErrorReported)
         return;
