@@ -33,5 +33,7 @@ void microphone(QPainter &p);
 void loudspeaker(QPainter &p);
 void padlock(QPainter &p);
 void hdMark(QPainter &p);
+void envelope(QPainter &p);
+void recordingDot(QPainter &p);
 
 }  // namespace artwork::pictures
