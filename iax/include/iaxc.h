@@ -267,6 +267,31 @@ int iaxc_get_statistics(iaxc_statistics *stats);
 #define IAXC_CALL_STATE_ENCRYPTED (1 << 8)
 void iaxc_set_encryption(int mode);
 
+/* Call control of a desk phone.
+ *
+ * iaxc_set_microphone_muted: non-zero mutes the microphone for every call
+ * until it is called with 0. The calls keep receiving voice frames, of digital
+ * silence (or, with IAXC_FILTER_CN, the silence suppression's comfort noise
+ * frames), so the peer's jitter buffer, recordings and NAT bindings see an
+ * unbroken stream; the LEVELS events report the input as silence.
+ *
+ * iaxc_reject_call_busy: refuses a call that rings here with REJECT cause 17
+ * "Busy" (the caller hears busy); an answered call is hung up.
+ *
+ * iaxc_conference: joins two answered calls. Each hears the microphone and the
+ * other call, the speaker plays both, and neither hears itself. It ends when
+ * either call ends, or with iaxc_conference(-1, -1). Returns 0, or -1 for
+ * numbers that are no call slots. Hold (quelch) still applies per call.
+ *
+ * iaxc_blind_transfer_call sets IAXC_CALL_STATE_TRANSFER on the call. The
+ * server carries a transfer out by ending our call; when it refuses (TXREJ),
+ * or the call is still ours 5 s later (Asterisk refuses only in its log), the
+ * state bit clears and a IAXC_TEXT_TYPE_STATUS event "transfer refused" with
+ * the call's number follows; the call goes on. */
+void iaxc_set_microphone_muted(int muted);
+void iaxc_reject_call_busy(int callNo);
+int iaxc_conference(int callA, int callB);
+
 /* Test hook: lose every n-th datagram in each direction (0 turns it off). */
 void iaxc_set_test_drop_every(int n);
 

@@ -225,6 +225,11 @@ void iaxc_reject_call_number(int callNo)
     with([&](Client &c) { c.reject(callNo); });
 }
 
+void iaxc_reject_call_busy(int callNo)
+{
+    with([&](Client &c) { c.rejectBusy(callNo); });
+}
+
 void iaxc_dump_call(void)
 {
     with([](Client &c) { c.hangup(c.selected()); });
@@ -263,6 +268,16 @@ int iaxc_unquelch(int callNo)
 void iaxc_blind_transfer_call(int callNo, const char *number)
 {
     with([&](Client &c) { c.transfer(callNo, text(number)); });
+}
+
+int iaxc_conference(int callA, int callB)
+{
+    return withResult([&](Client &c) { return c.conference(callA, callB); });
+}
+
+void iaxc_set_microphone_muted(int muted)
+{
+    with([muted](Client &c) { c.media().setMicrophoneMuted(muted != 0); });
 }
 
 void iaxc_send_dtmf(char digit)

@@ -299,6 +299,12 @@ void Client::deliverEvents()
                                                  std::to_string(ended->causeCode) +
                                                  (ended->cause.empty() ? "" : " " + ended->cause));
             deliver(event);
+        } else if (const auto *refused = std::get_if<protocol::TransferRefused>(&item)) {
+            event.type = IAXC_EVENT_TEXT;
+            event.ev.text.type = IAXC_TEXT_TYPE_STATUS;
+            event.ev.text.callNo = refused->callId;
+            copyField(event.ev.text.message, "transfer refused");
+            deliver(event);
         } else if (const auto *lost = std::get_if<protocol::ConnectionLost>(&item)) {
             event.type = IAXC_EVENT_TEXT;
             event.ev.text.type = IAXC_TEXT_TYPE_STATUS;
@@ -554,6 +560,11 @@ void Client::reject(int slot)
     post([this, slot](TimeMs t) { endpoint_.reject(slot, t); });
 }
 
+void Client::rejectBusy(int slot)
+{
+    post([this, slot](TimeMs t) { endpoint_.reject(slot, t, wire::cause::UserBusy, "Busy"); });
+}
+
 void Client::hangup(int slot)
 {
     post([this, slot](TimeMs t) {
@@ -618,6 +629,15 @@ int Client::unquelch(int slot)
 void Client::transfer(int slot, const std::string &number)
 {
     post([this, slot, number](TimeMs t) { endpoint_.transfer(slot, number, t); });
+}
+
+int Client::conference(int slotA, int slotB)
+{
+    const bool ending = slotA == -1 && slotB == -1;
+    if (!ending && (!slotValid(slotA) || !slotValid(slotB) || slotA == slotB))
+        return -1;
+    post([this, slotA, slotB](TimeMs) { media_->setConference(slotA, slotB); });
+    return 0;
 }
 
 void Client::sendDtmf(char digit)

@@ -52,6 +52,7 @@ public:
     int call(const std::string &dial);
     void answer(int slot);
     void reject(int slot);
+    void rejectBusy(int slot);
     void hangup(int slot);
     void hangupAll();
     int select(int slot);
@@ -59,6 +60,7 @@ public:
     int quelch(int slot, bool musicOnHold);
     int unquelch(int slot);
     void transfer(int slot, const std::string &number);
+    int conference(int slotA, int slotB);
     void sendDtmf(char digit);
     void sendText(const std::string &text);
 

@@ -22,6 +22,7 @@
 #include "audio_driver.h"
 #include "call_media.h"
 #include "capture_pipeline.h"
+#include "conference_voices.h"
 #include "echo_reference.h"
 #include "levels.h"
 #include "media_port.h"
@@ -47,6 +48,7 @@ public:
     void selectCall(int callNo) override;
     void callAnswered(int callNo) override;
     void setCallQuelched(int callNo, bool quelched) override;
+    void setConference(int callA, int callB) override;
 
     void receiveVoice(int callNo, std::uint32_t format, std::uint32_t timestampMs,
                       std::span<const std::uint8_t> payload) override;
@@ -58,6 +60,7 @@ public:
     int filters() const override;
     void setSilenceThreshold(float threshold) override;
     void setOutputMuted(bool muted) override;
+    void setMicrophoneMuted(bool muted) override;
     int devices(iaxc_audio_device **devs, int *count, int *input, int *output, int *ring) override;
     int setDevices(int input, int output, int ring) override;
     int playSound(iaxc_sound *sound, bool ring) override;
@@ -82,6 +85,9 @@ private:
     [[nodiscard]] bool selectedCallListens();
     // Returns true when a frame was queued for the client.
     bool sendToSelectedCall(Frame frame, ConstFrame speaker);
+    // callsMutex_ held: the microphone plus the other member, for each member.
+    bool sendToConference(ConstFrame microphone);
+    [[nodiscard]] bool inConferenceLocked(int callNo) const;
     void speakerFrame(Frame frame);
     void ringFrame(Frame frame);
     void chooseDevicesLocked();
@@ -109,10 +115,15 @@ private:
     std::mutex callsMutex_;
     std::map<int, std::unique_ptr<CallMedia>> calls_;
     int selected_ = -1;
+    // Under callsMutex_: the joined calls, and what each member said in its
+    // last frames, for the other member to hear with the microphone.
+    std::array<int, 2> conference_{-1, -1};
+    ConferenceVoices conferenceVoices_;
 
     std::atomic<int> filters_{0};
     std::atomic<float> threshold_{kSilenceThresholdOff};
     std::atomic<bool> outputMuted_{false};
+    std::atomic<bool> microphoneMuted_{false};
     SoundMixer sounds_;
 
     // Media thread only.
