@@ -25,8 +25,11 @@ public:
     [[nodiscard]] int waitMs(iax::protocol::TimeMs now) const;
     // Reads what arrived, runs timers and media, sends, and reports.
     void process(iax::protocol::TimeMs now);
-    // "call USER [NUMBER]": call a registered user and play the tone once answered.
+    // "call USER [NUMBER [HZ]]": call a registered user and play the tone (HZ,
+    // 440 by default) once answered.
     // "hangup ID": end the call with that id.
+    // "hears ID HZ": report how much of the last second call ID sent us was
+    // the tone HZ (calls the server placed).
     void command(const std::string &line, iax::protocol::TimeMs now);
 
 private:
@@ -38,12 +41,22 @@ private:
         bool answered = false;
         std::uint32_t format = 0;
         std::unique_ptr<ToneGenerator> tone{};
+        double toneHz = ToneHz;
+        std::unique_ptr<ToneListener> listener{};
         iax::protocol::TimeMs nextTone = 0;
         iax::protocol::TimeMs nextRotation = 0;
     };
 
     void handle(const iax::protocol::Event &event, iax::protocol::TimeMs now);
     void hangupCommand(const std::string &line, const std::string &idText, iax::protocol::TimeMs now);
+    void hearsCommand(const std::string &line, const std::string &idText, const std::string &hzText);
+    // "call USER": a call from us with a tone; returns its id.
+    int originate(const iax::NetAddress &address, const std::string &user, const std::string &number, double hz,
+                  iax::protocol::TimeMs now);
+    // As Asterisk: the other side of the call goes to `number` and our leg
+    // with the phone ends; a number that leads nowhere leaves the call as it
+    // was (Asterisk only logs it).
+    void transfer(int id, const std::string &number, iax::protocol::TimeMs now);
     void incoming(const iax::protocol::CallState &state, iax::protocol::TimeMs now);
     void stateChanged(const iax::protocol::CallState &state, iax::protocol::TimeMs now);
     void voice(const iax::protocol::Voice &voice, iax::protocol::TimeMs now);

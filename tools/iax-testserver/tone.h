@@ -1,4 +1,5 @@
-// The test tone: 20 ms frames of a 440 Hz sine, encoded in the call's codec.
+// The test tone: 20 ms frames of a sine (440 Hz unless asked otherwise),
+// encoded in the call's codec; and the ear that tells which tones a call hears.
 #pragma once
 
 #include <array>
@@ -15,8 +16,8 @@ inline constexpr double ToneHz = 440.0;
 class ToneGenerator {
 public:
     // Empty when the server has no encoder for `format`.
-    [[nodiscard]] static std::unique_ptr<ToneGenerator> create(std::uint32_t format);
-    explicit ToneGenerator(std::unique_ptr<iax::media::Codec> codec) : codec_(std::move(codec)) {}
+    [[nodiscard]] static std::unique_ptr<ToneGenerator> create(std::uint32_t format, double hz = ToneHz);
+    ToneGenerator(std::unique_ptr<iax::media::Codec> codec, double hz) : codec_(std::move(codec)), hz_(hz) {}
 
     [[nodiscard]] std::uint32_t format() const { return codec_->format(); }
     // The next frame on the wire; the sine stays continuous from frame to frame.
@@ -24,8 +25,23 @@ public:
 
 private:
     std::unique_ptr<iax::media::Codec> codec_;
+    double hz_;
     std::uint64_t sampleIndex_ = 0;
     std::array<std::uint8_t, 640> payload_{};
+};
+
+// Keeps the last second a call sent us, decoded.
+class ToneListener {
+public:
+    void hear(std::uint32_t format, std::span<const std::uint8_t> payload);
+    // How much of the last second's energy lies at `hz` (0..1; a pure tone gives 1).
+    [[nodiscard]] double share(double hz) const;
+
+private:
+    std::unique_ptr<iax::media::Codec> decoder_;
+    std::uint32_t format_ = 0;
+    std::array<std::int16_t, iax::media::kSampleRate> samples_{};
+    std::size_t next_ = 0;
 };
 
 } // namespace vesk::testserver
