@@ -17,6 +17,7 @@
 //   5  call busy or congested (hung up as soon as the far end says so)
 //   6  call not answered (ended or timed out before answer)
 //   7  no incoming call before the timeout (--answer)
+//   8  the server refused --transfer (the call was hung up)
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -36,7 +37,7 @@
 namespace {
 
 enum Exit { Ok = 0, Usage = 1, RegistrationRejected = 2, RegistrationTimeout = 3, CallRejected = 4, CallBusy = 5,
-            NotAnswered = 6, NoIncomingCall = 7 };
+            NotAnswered = 6, NoIncomingCall = 7, TransferRefused = 8 };
 
 using Clock = std::chrono::steady_clock;
 
@@ -73,6 +74,8 @@ struct Options {
     bool answer = false;
     double hangupAfter = -1;
     std::string dtmf;
+    std::string transferTo;
+    double transferAfter = 0;
     std::optional<int> port;
     double timeout = 30;
     bool levels = false;
@@ -107,12 +110,15 @@ public:
             startCallPhase();
         }
         while (result_ < 0) {
-            const auto until = std::min(deadline_, hangupAt_);
+            const auto until = std::min({deadline_, hangupAt_, transferAt_});
             if (const auto event = nextEvent(until)) {
                 handle(*event);
                 continue;
             }
-            if (Clock::now() >= hangupAt_) {
+            if (Clock::now() >= transferAt_) {
+                transferAt_ = Clock::time_point::max();
+                iaxc_blind_transfer_call(call_, o_.transferTo.c_str());
+            } else if (Clock::now() >= hangupAt_) {
                 hangupAt_ = Clock::time_point::max();
                 iaxc_dump_call_number(call_);
             } else if (Clock::now() >= deadline_) {
@@ -183,6 +189,11 @@ private:
             const std::string message = event.ev.text.message;
             rejected_ = rejected_ || message.rfind("rejected", 0) == 0;
             busy_ = busy_ || message.find("cause 17") != std::string::npos;
+        } else if (event.type == IAXC_EVENT_TEXT && event.ev.text.type == IAXC_TEXT_TYPE_STATUS &&
+                   event.ev.text.callNo == call_ && std::string(event.ev.text.message) == "transfer refused") {
+            // The call is still ours; a script asked to hand it on, so it ends here.
+            transferRefused_ = true;
+            iaxc_dump_call_number(call_);
         } else if (event.type == IAXC_EVENT_STATE) {
             callState(event.ev.call.callNo, event.ev.call.state);
         }
@@ -214,15 +225,23 @@ private:
                 iaxc_send_dtmf(digit);
             if (o_.hangupAfter >= 0)
                 hangupAt_ = Clock::now() + seconds(o_.hangupAfter);
+            if (!o_.transferTo.empty())
+                transferAt_ = Clock::now() + seconds(o_.transferAfter);
         }
         if (!active)
-            result_ = connected_ ? Ok : busy_ ? CallBusy : rejected_ ? CallRejected : NotAnswered;
+            result_ = transferRefused_ ? TransferRefused
+                      : connected_     ? Ok
+                      : busy_          ? CallBusy
+                      : rejected_      ? CallRejected
+                                       : NotAnswered;
     }
 
     Options o_;
     std::string password_;
     Clock::time_point deadline_;
     Clock::time_point hangupAt_ = Clock::time_point::max();
+    Clock::time_point transferAt_ = Clock::time_point::max();
+    bool transferRefused_ = false;
     int registrationId_ = -1;
     bool registered_ = false;
     int call_ = -1;
@@ -344,6 +363,11 @@ int main(int argc, char **argv)
     app.add_flag("--answer", o.answer, "answer the first incoming call");
     app.add_option("--hangup-after", o.hangupAfter, "hang up SECONDS after the call is answered");
     app.add_option("--dtmf", o.dtmf, "DTMF digits to send once the call is answered");
+    app.add_option("--transfer", o.transferTo,
+                   "blind-transfer the connected call to NUMBER (the server takes it over and ends our call; "
+                   "a refused transfer hangs up, exit code 8)");
+    app.add_option("--transfer-after", o.transferAfter, "seconds after the answer before --transfer (default 0)")
+        ->check(CLI::NonNegativeNumber);
     auto *portOption = app.add_option("--port", port, "local UDP port (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--timeout", o.timeout, "seconds to wait for registration, answer or an incoming call");
     app.add_flag("--levels", o.levels, "also print audio level events");
