@@ -19,7 +19,8 @@ constexpr int callAllowedFormats = IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FOR
 IaxWrapper::IaxWrapper(QObject *parent, const char *name)
     : QObject(parent),
       m_ringTimer(std::make_unique<QTimer>()),
-      m_callDurationTimer(std::make_unique<QTimer>())
+      m_callDurationTimer(std::make_unique<QTimer>()),
+      m_callWaitingTimer(std::make_unique<QTimer>())
 {
     setObjectName(QString::fromLatin1(name));
     iaxWrapperInstance = this;
@@ -27,6 +28,7 @@ IaxWrapper::IaxWrapper(QObject *parent, const char *name)
     m_prefs->loadAll();
     connect(m_ringTimer.get(), &QTimer::timeout, this, &IaxWrapper::ring);
     connect(m_callDurationTimer.get(), &QTimer::timeout, this, &IaxWrapper::callDuration);
+    connect(m_callWaitingTimer.get(), &QTimer::timeout, this, &IaxWrapper::playCallWaitingTone);
 }
 
 IaxWrapper::~IaxWrapper()

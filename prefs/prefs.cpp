@@ -113,11 +113,22 @@ void Prefs::loadMisc()
     m_hiddenOnStartup = s.value(QStringLiteral("/misc/hiddenOnStartup"), false).toBool();
     m_connectedOnStartup = s.value(QStringLiteral("/misc/connectedOnStartup"), true).toBool();
     m_raiseWindow = s.value(QStringLiteral("/misc/raiseWindow"), true).toBool();
-    m_maxCalls = s.value(QStringLiteral("/misc/maxCalls"), 1).toInt();
+    // Two lines unless the settings say otherwise: a second call can wait.
+    m_maxCalls = s.value(QStringLiteral("/misc/maxCalls"), 2).toInt();
+    m_doNotDisturb = s.value(QStringLiteral("/misc/doNotDisturb"), false).toBool();
     m_executeCommandOnRing = s.value(QStringLiteral("/misc/ExecuteCommandOnRing"), false).toBool();
     m_commandOnRing = s.value(QStringLiteral("/misc/CommandOnRing"), QString()).toString();
     // Anything but "anyone" (absent, unknown, damaged) keeps the safe default.
     m_acceptCallsFromAnyone = s.value(QStringLiteral("/misc/acceptCallsFrom")).toString() == QLatin1String("anyone");
+}
+
+void Prefs::setDoNotDisturb(bool on)
+{
+    if (m_doNotDisturb == on)
+        return;
+    m_doNotDisturb = on;
+    QSettings().setValue(QStringLiteral("/misc/doNotDisturb"), on);
+    emit doNotDisturbChanged(on);
 }
 
 void Prefs::saveMisc()
@@ -128,6 +139,7 @@ void Prefs::saveMisc()
     s.setValue(QStringLiteral("/misc/connectedOnStartup"), m_connectedOnStartup);
     s.setValue(QStringLiteral("/misc/raiseWindow"), m_raiseWindow);
     s.setValue(QStringLiteral("/misc/maxCalls"), m_maxCalls);
+    s.setValue(QStringLiteral("/misc/doNotDisturb"), m_doNotDisturb);
     s.setValue(QStringLiteral("/misc/ExecuteCommandOnRing"), m_executeCommandOnRing);
     s.setValue(QStringLiteral("/misc/CommandOnRing"), m_commandOnRing);
     s.setValue(QStringLiteral("/misc/acceptCallsFrom"),

@@ -82,6 +82,11 @@ public:
     void setShowDialPad(bool on) { m_showDialPad = on; }
     bool raiseWindow() const { return m_raiseWindow; }
     void setRaiseWindow(bool on) { m_raiseWindow = on; }
+    // Incoming calls are refused busy without ringing and listed as missed.
+    // Changed from the window (and any other control bound to the signal),
+    // it is stored at once.
+    bool doNotDisturb() const { return m_doNotDisturb; }
+    void setDoNotDisturb(bool on);
     bool showToolbar() const { return m_showToolbar; }
     void setShowToolbar(bool on) { m_showToolbar = on; }
     bool muteIncomingRing() const { return m_muteIncomingRing; }
@@ -131,6 +136,9 @@ public:
     bool updateContactName(const QString &name, const QString &number);
     bool deleteContact(const QString &name, const QString &number);
 
+signals:
+    void doNotDisturbChanged(bool on);
+
 private:
     QString m_defaultAccountId;
     std::vector<std::unique_ptr<Account>> m_accounts;
@@ -153,12 +161,13 @@ private:
     bool m_showCallRegister = true;
     bool m_showDialPad = true;
     bool m_raiseWindow = true;
+    bool m_doNotDisturb = false;
     bool m_showToolbar = true;
     bool m_muteIncomingRing = false;
     bool m_muteOutgoingRing = false;
     bool m_executeCommandOnRing = false;
     QString m_commandOnRing;
-    int m_maxCalls = 1;
+    int m_maxCalls = 2;
     bool m_acceptCallsFromAnyone = false;
     QString m_preferredLanguage;
     QPoint m_winPos;

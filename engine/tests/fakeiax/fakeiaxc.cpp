@@ -283,6 +283,22 @@ void iaxc_reject_call_number(int callNo)
     record("iaxc_reject_call_number", callNo);
 }
 
+void iaxc_reject_call_busy(int callNo)
+{
+    record("iaxc_reject_call_busy", callNo);
+}
+
+int iaxc_conference(int callA, int callB)
+{
+    record("iaxc_conference", callA, callB);
+    return 0;
+}
+
+void iaxc_set_microphone_muted(int muted)
+{
+    record("iaxc_set_microphone_muted", muted);
+}
+
 void iaxc_dump_call(void)
 {
     record("iaxc_dump_call");
