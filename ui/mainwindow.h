@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class QAbstractButton;
+class QMenu;
 class Account;
 class CallRecord;
 struct CallButtons;
@@ -36,6 +37,7 @@ public:
     bool endedByFatalError() const { return fatalErrorReported; }
 
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -58,6 +60,13 @@ private slots:
     void drop();
     void dial_Ans_Drop();
     void hold_Resume();
+    void toggleMute();
+    // First press: the dial pad types the target; second press: blind transfer
+    // to it. With a consultation call up: hands the held call over to it.
+    void transfer();
+    void swapCalls();
+    void joinCalls();
+    void toggleDoNotDisturb();
     void credit();
     void phonebook();
     void telNumberChanged(const QString &text);
@@ -101,6 +110,15 @@ public slots:
     virtual void handleIaxWrapperEventRegistrationRejected(Account *account);
     virtual void handleIaxWrapperEventRegistrationTimeout(Account *account);
     virtual void updateCallDuration(int callNo, int hours, int minutes, int seconds);
+    virtual void handleIaxWrapperEventCallWaiting(int callNo);
+    virtual void handleIaxWrapperEventRefusedBusy(int callNo);
+    virtual void handleIaxWrapperEventMuted(bool muted);
+    virtual void handleIaxWrapperEventConference(bool joined);
+    virtual void handleDoNotDisturbChanged(bool on);
+
+public:
+    // The display's context menu as it would open now (the caller owns it).
+    QMenu *displayMenu();
 
 private:
     void connectEngineEvents();
@@ -110,12 +128,19 @@ private:
     void setCallButtonIcons(const char *dialAnsDropIcon, const char *holdResumeIcon);
     void showCallState(const QString &status, const CallButtons &buttons, const char *dialAnsDropIcon,
                        const char *holdResumeIcon);
+    // The number of a call and the name the phone book or the caller gives it.
+    void showCallParty(const CallRecord &record);
     int selectedCallNumber() const;
     CallRecord &selectedRecord();
     bool selectedCallActive() const;
     bool selectedCallOnHold();
     bool callInProgress() const;
     void showRegistrationState(const QString &status, const CallButtons &buttons);
+    // The desk-phone controls and the display's second line follow every
+    // change of the calls.
+    void showCallControls();
+    void connectCallControls();
+    bool inTransferEntry() const { return transferEntry; }
 
     void pressKey(char key);
     void enterDigit(char digit);
@@ -129,6 +154,8 @@ private:
     bool dragging = false;
     int callRecordIndex = 0;
     bool startNewNumber = true;
+    // The dial pad types a transfer target instead of sending digits.
+    bool transferEntry = false;
     SettingsDialog *settingsDialog = nullptr;
     ContactsDialog *contactsDialog = nullptr;
     IaxWrapper *engine = nullptr;

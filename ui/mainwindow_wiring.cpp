@@ -51,6 +51,7 @@ void MainWindow::connectEngineEvents()
     connect(engine, &IaxWrapper::signalDialRefused, this, &MainWindow::handleIaxWrapperEventDialRefused);
     connect(engine, &IaxWrapper::fatalError, this, &MainWindow::fatalError);
     connect(engine, &IaxWrapper::callTime, this, &MainWindow::updateCallDuration);
+    connectCallControls();
 }
 
 // Only the current account's registration reaches the display.

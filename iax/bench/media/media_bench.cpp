@@ -4,6 +4,7 @@
 //   - memory per call
 //   - allocations per frame in the steady state
 //   - CPU time per call-second of encrypting and decrypting the voice (AES-128)
+//   - the extra CPU of a three-way conference over one call
 //   - latency added by the media path (microphone file → encode → decode →
 //     jitter buffer → speaker file) with the file driver, in process
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "call_media.h"
 #include "capture_pipeline.h"
 #include "codec.h"
+#include "conference_voices.h"
 #include "crypto/frame_encryption.h"
 #include "iaxc.h"
 #include "wire/frame.h"
@@ -119,6 +121,83 @@ void cpuPerCallSecond(const std::vector<std::int16_t> &mic)
         std::printf("  %-6s %7.3f ms CPU per call-second = %5.2f %% of one core; C++ allocations per frame %.2f\n",
                     nameOf(format), cpu * 1e3, cpu * 100.0, perFrame);
     }
+}
+
+// A second of a conference the way the media thread runs it: the microphone
+// through the filters once, then for each of the two calls the microphone
+// plus the other call's voice encoded, and both calls decoded into the
+// speaker; against a second of one call with the other on hold (whose peer,
+// asked by QUELCH, sends nothing; its playout still runs, as in the media thread).
+struct ConferenceSecond {
+    explicit ConferenceSecond(std::uint32_t format) : calls{CallMedia(format), CallMedia(format)}
+    {
+        pipeline.configure(IAXC_FILTER_DENOISE | IAXC_FILTER_AGC | IAXC_FILTER_ECHO | IAXC_FILTER_AAGC | IAXC_FILTER_CN,
+                           0.0f);
+        for (CallMedia &call : calls)
+            call.quelched = false;
+    }
+
+    void run(const std::vector<std::int16_t> &mic, bool conference)
+    {
+        for (std::size_t f = 0; f < 50; ++f) {
+            std::array<std::int16_t, kFrameSamples> frame;
+            std::copy_n(mic.begin() + static_cast<std::ptrdiff_t>((f * kFrameSamples) % (mic.size() - kFrameSamples)),
+                        kFrameSamples, frame.begin());
+            (void)pipeline.process(frame, speaker);
+            for (int member = 0; member < 2; ++member) {
+                if (!conference && member == 1)
+                    break;
+                std::array<std::int16_t, kFrameSamples> mix = frame;
+                if (conference)
+                    voices.mixOldestInto(1 - member, mix);
+                calls[member].sendVoice(mix);
+            }
+            // The far ends talk back: each call's queue stands in for its peer.
+            speaker.fill(0);
+            for (int member = 0; member < 2; ++member) {
+                iax::OutgoingMedia out;
+                CallMedia &call = calls[static_cast<std::size_t>(member)];
+                if (call.takeOutgoing(out))
+                    call.receiveVoice(out.format, timestamps[member], std::span(out.payload.data(), out.size));
+                timestamps[member] += 20;
+                std::array<std::int16_t, kFrameSamples> voice{};
+                call.playoutFrame(voice);
+                if (conference)
+                    voices.heard(member, voice);
+                if (conference || member == 0)
+                    mixSaturating(speaker, voice);
+            }
+        }
+    }
+
+    CapturePipeline pipeline;
+    std::array<std::int16_t, kFrameSamples> speaker{};
+    std::array<CallMedia, 2> calls;
+    ConferenceVoices voices;
+    std::array<std::uint32_t, 2> timestamps{};
+};
+
+void conferenceCost(const std::vector<std::int16_t> &mic)
+{
+    std::printf("
+Three-way conference, all filters on: CPU per second of the media path's work
+");
+    for (const auto format : kFormats) {
+        double cpu[2] = {};
+        for (const bool conference : {false, true}) {
+            ConferenceSecond second(format);
+            second.run(mic, conference); // warm up
+            constexpr int kSeconds = 60;
+            const double start = threadCpuSeconds();
+            for (int i = 0; i < kSeconds; ++i)
+                second.run(mic, conference);
+            cpu[conference ? 1 : 0] = (threadCpuSeconds() - start) / kSeconds;
+        }
+        std::printf("  %-6s one call + one held %7.3f ms, conference %7.3f ms: extra %6.3f ms = %5.2f %% of one core\n",
+                    nameOf(format), cpu[0] * 1e3, cpu[1] * 1e3, (cpu[1] - cpu[0]) * 1e3, (cpu[1] - cpu[0]) * 100.0);
+    }
+    std::printf("  (one thread, 60 s of 20 ms frames per figure; each call's own frames come back as its\n"
+                "   peer's voice, so encode, jitter buffer and decode run for every call that talks)\n");
 }
 
 void codecThroughput(const std::vector<std::int16_t> &mic)
@@ -309,6 +388,7 @@ int main()
     const auto mic = speechLike(kSampleRate * 2);
     std::printf("VeskPhone media path figures\n");
     cpuPerCallSecond(mic);
+    conferenceCost(mic);
     codecThroughput(mic);
     encryptionPerCallSecond(mic);
     memoryPerCall();
