@@ -133,3 +133,36 @@ TEST_F(Iaxcall, ListsAndChoosesAudioDevices)
     EXPECT_EQ(run(with({"--ring", "-1"})), 1);
     EXPECT_EQ(run(with({"--audio", "speakers"})), 1);
 }
+
+// The server calls bob, who answers and hands the call on: to alice, which
+// the server carries out (bob's call ends, alice gets the server's caller),
+// and to a number that leads nowhere, which the server leaves with bob as
+// Asterisk does; bob then reports the refusal and hangs up.
+TEST_F(Iaxcall, TransferIsCarriedOutOrRefused)
+{
+    const std::string alicePw = ::testing::TempDir() + "/alice.pw";
+    std::ofstream(alicePw) << "alicepw\n";
+    const std::string where = "127.0.0.1:" + std::to_string(server.port());
+    ChildProcess alice({IAXCALL_PATH, "--port", "0", "--server", where, "--user", "alice", "--password-file", alicePw,
+                        "--register", "--answer", "--hangup-after", "0.5", "--timeout", "25"});
+    ASSERT_TRUE(alice.waitForLine({"\"registration\"", "\"ack\""}));
+
+    struct Case {
+        const char *target;
+        int code;
+        const char *serverSays;
+    };
+    for (const Case c : {Case{"alice", 0, "\"transferred\""}, Case{"999", 8, "\"transfer-failed\""}}) {
+        ChildProcess bob({IAXCALL_PATH, "--port", "0", "--server", where, "--user", "bob", "--password-file",
+                          passwordFile, "--register", "--answer", "--transfer", c.target, "--transfer-after", "0.3",
+                          "--timeout", "20"});
+        ASSERT_TRUE(bob.waitForLine({"\"registration\"", "\"ack\""}));
+        server.send("call bob");
+        EXPECT_EQ(bob.wait(20s), c.code) << c.target;
+        EXPECT_TRUE(server.waitForLine({c.serverSays, c.target}, 2s)) << c.target;
+        if (c.code == 8)
+            EXPECT_TRUE(bob.waitForLine({"\"transfer refused\""}, 1s));
+    }
+    EXPECT_EQ(alice.wait(20s), 0);
+    EXPECT_TRUE(alice.waitForLine({"\"complete\"", "\"remote\":\"9000\""}, 1s));
+}
