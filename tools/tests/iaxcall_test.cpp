@@ -160,8 +160,9 @@ TEST_F(Iaxcall, TransferIsCarriedOutOrRefused)
         server.send("call bob");
         EXPECT_EQ(bob.wait(20s), c.code) << c.target;
         EXPECT_TRUE(server.waitForLine({c.serverSays, c.target}, 2s)) << c.target;
-        if (c.code == 8)
+        if (c.code == 8) {
             EXPECT_TRUE(bob.waitForLine({"\"transfer refused\""}, 1s));
+        }
     }
     EXPECT_EQ(alice.wait(20s), 0);
     EXPECT_TRUE(alice.waitForLine({"\"complete\"", "\"remote\":\"9000\""}, 1s));

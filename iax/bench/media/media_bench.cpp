@@ -179,9 +179,7 @@ struct ConferenceSecond {
 
 void conferenceCost(const std::vector<std::int16_t> &mic)
 {
-    std::printf("
-Three-way conference, all filters on: CPU per second of the media path's work
-");
+    std::printf("\nThree-way conference, all filters on: CPU per second of the media path's work\n");
     for (const auto format : kFormats) {
         double cpu[2] = {};
         for (const bool conference : {false, true}) {
