@@ -16,9 +16,6 @@ namespace iax::audio {
 
 namespace {
 
-constexpr double kRate = 8000.0;
-constexpr unsigned long kFramesPerBuffer = 160;
-
 // PortAudio's callback threads inherit the name of the thread that opened
 // them; their own names keep per-thread figures readable.
 void nameCallbackThread(const char *name)
@@ -64,7 +61,7 @@ PortAudioDriver::PortAudioDriver()
 {
     if (std::getenv("VESK_AUDIO_DEBUG") == nullptr)
         snd_lib_error_set_handler(quietAlsa);
-    // Raw ALSA hardware devices rarely take 8 kHz; the plug layer converts.
+    // Raw ALSA hardware devices rarely take 8 or 16 kHz; the plug layer converts.
     setenv("PA_ALSA_PLUGHW", "1", 0);
     initialized_ = Pa_Initialize() == paNoError;
     scan();
@@ -137,8 +134,8 @@ void PortAudioDriver::openStream(int device, bool input, void *rings)
     params.sampleFormat = paInt16;
     params.suggestedLatency = input ? info->defaultLowInputLatency : info->defaultLowOutputLatency;
     PaStream *stream = nullptr;
-    const PaError opened = Pa_OpenStream(&stream, input ? &params : nullptr, input ? nullptr : &params, kRate,
-                                         kFramesPerBuffer, input ? paClipOff : paClipOff | paPrimeOutputBuffersUsingStreamCallback,
+    const PaError opened = Pa_OpenStream(&stream, input ? &params : nullptr, input ? nullptr : &params, sampleRate_,
+                                         periodSamples(sampleRate_), input ? paClipOff : paClipOff | paPrimeOutputBuffersUsingStreamCallback,
                                          input ? captureCallback : playbackCallback,
                                          rings);
     if (opened != paNoError)
@@ -162,10 +159,11 @@ void PortAudioDriver::openStreams()
         openStream(choice_.ring, false, &ringRings_);
 }
 
-bool PortAudioDriver::start(const DeviceChoice &choice, Streams &streams)
+bool PortAudioDriver::start(const DeviceChoice &choice, int sampleRate, Streams &streams)
 {
     stop();
     choice_ = choice;
+    sampleRate_ = sampleRate;
     rings_ = &streams;
     openStreams();
     return true;

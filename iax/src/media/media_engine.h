@@ -49,6 +49,7 @@ public:
     void callAnswered(int callNo) override;
     void setCallQuelched(int callNo, bool quelched) override;
     void setConference(int callA, int callB) override;
+    void setCallPeer(int callNo, const std::string &peer) override;
 
     void receiveVoice(int callNo, std::uint32_t format, std::uint32_t timestampMs,
                       std::span<const std::uint8_t> payload) override;
@@ -77,6 +78,7 @@ private:
     // sound reaches the device with its first buffer.
     void openDevices(DeviceUse use);
     void closeDevices();
+    [[nodiscard]] bool switchMicrophone(DeviceUse use);
     void closeDevicesLocked();
     void drainRings();
     // Media thread: how many samples to keep queued for each output.
@@ -119,6 +121,7 @@ private:
     // last frames, for the other member to hear with the microphone.
     std::array<int, 2> conference_{-1, -1};
     ConferenceVoices conferenceVoices_;
+    std::map<int, std::string> peers_; // whom each call is with, for the desktop's mixer
 
     std::atomic<int> filters_{0};
     std::atomic<float> threshold_{kSilenceThresholdOff};
