@@ -4,6 +4,7 @@
 #include "iaxwrapper.h"
 #include "mainwindow.h"
 #include "prefs.h"
+#include "windowsnapshot.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -73,6 +74,15 @@ QString secondLine(RealPhone &phone)
     return line->isVisible() ? line->text() : QString();
 }
 
+// With VESK_SNAPSHOT_DIR set, the window as the user sees it at this step,
+// for reviewing the look of the states (not a check).
+void snapshot(RealPhone &phone, const char *name)
+{
+    const QString dir = qEnvironmentVariable("VESK_SNAPSHOT_DIR");
+    if (!dir.isEmpty())
+        windowSnapshot(phone.window.get()).save(dir + QLatin1Char('/') + QLatin1String(name) + QLatin1String(".png"));
+}
+
 bool anyBlockWithTone(const std::vector<std::int16_t> &recording, double hz)
 {
     constexpr std::size_t Block = vesk::testing::RecordingRate / 10;
@@ -98,6 +108,7 @@ void E2eCallControlTest::callWaitingAnswerSwapAndHangUpOne()
     QVERIFY(!phone.engine->ringTimer()->isActive());
     QCOMPARE(phone.numberEntry(), QStringLiteral("9000"));
     QCOMPARE(secondLine(phone), QStringLiteral("Talking: 600"));
+    snapshot(phone, "call-waiting");
     const int waiting = lastOriginated(phone);
 
     // Answering puts the echo call on hold, which the server sees.
@@ -114,12 +125,14 @@ void E2eCallControlTest::callWaitingAnswerSwapAndHangUpOne()
     QVERIFY(phone.waitForServer({"\"quelch\"", "\"id\":" + std::to_string(waiting)}));
     QCOMPARE(phone.numberEntry(), QStringLiteral("600"));
     QCOMPARE(secondLine(phone), QStringLiteral("On hold: Test Server 9000"));
+    snapshot(phone, "two-calls-one-held");
 
     // Hanging up the talking call leaves the held one, one press from talking.
     phone.button("pushButton_Drop")->click();
     QVERIFY2(phone.waitForStatus(QStringLiteral("On Hold [9000]")), qPrintable(phone.status()));
     QVERIFY(phone.shows("pushButton_HoldResume", ":/controlPad/Resume_a.png"));
     QCOMPARE(secondLine(phone), QString());
+    snapshot(phone, "one-held-left");
     phone.button("pushButton_HoldResume")->click();
     QVERIFY(phone.waitForServer({"\"unquelch\"", "\"id\":" + std::to_string(waiting)}));
     phone.button("pushButton_Drop")->click();
@@ -149,6 +162,7 @@ void E2eCallControlTest::conferenceEachHearsTheOther()
 
     QTest::keyClick(phone.window.get(), Qt::Key_C);
     QCOMPARE(phone.status(), QStringLiteral("Conference"));
+    snapshot(phone, "conference");
     QVERIFY(phone.waitForServer({"\"unquelch\""}));
     // Each hears the other and the user, and not itself.
     QVERIFY(serverComesToHear(phone, first, SecondHz));
@@ -184,10 +198,12 @@ void E2eCallControlTest::blindTransferCarriedOutOrRefused()
     QTest::keyClick(phone.window.get(), Qt::Key_T);
     QCOMPARE(phone.status(), QStringLiteral("Transfer to..."));
     phone.press(QStringLiteral("999"));
+    snapshot(phone, "transfer-entry");
     QVERIFY(phone.serverEvents("dtmf").empty());
     phone.button("pushButton_Transfer")->click();
     QVERIFY(phone.waitForServer({"\"transfer-failed\"", "\"999\""}));
     QVERIFY2(phone.waitForStatus(QStringLiteral("transfer refused")), qPrintable(phone.status()));
+    snapshot(phone, "transfer-refused");
     QCOMPARE(phone.engine->connectedCalls().size(), 1);
     QCOMPARE(phone.numberEntry(), QStringLiteral("9000"));
 
@@ -241,6 +257,7 @@ void E2eCallControlTest::muteSendsSilenceUntilTheCallEnds()
     QVERIFY(QTest::qWaitFor([&] { return serverHears(phone, call, RealPhone::MicrophoneHz) == 0.0; },
                             RealPhone::PatienceMs));
     QVERIFY(QTest::qWaitFor([&] { return input->value() == 0; }, RealPhone::PatienceMs));
+    snapshot(phone, "muted");
 
     phone.server.send("hangup " + std::to_string(call));
     QVERIFY2(phone.waitForStatusStart(QStringLiteral("Dropped [")), qPrintable(phone.status()));
@@ -259,6 +276,7 @@ void E2eCallControlTest::doNotDisturbRefusesBusy()
     phone.server.send("call bob");
     QVERIFY(phone.waitForServer({"\"rejected\"", "\"cause\":17"}));
     QVERIFY2(phone.waitForStatus(QStringLiteral("Do Not Disturb [9000]")), qPrintable(phone.status()));
+    snapshot(phone, "do-not-disturb");
     QVERIFY(!phone.engine->ringTimer()->isActive());
     QVERIFY(QTest::qWaitFor([&] { return phone.callRegister().size() == 1; }, RealPhone::PatienceMs));
     const CallRecord missed = phone.callRegister().first();

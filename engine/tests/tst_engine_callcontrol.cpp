@@ -25,7 +25,9 @@ private slots:
     void init()
     {
         engine = freshEngine();
+        engine->start_iax_client();
         addAccount(engine->prefs(), "home", "u", "p", "127.0.0.1");
+        FakeIax::clearLog();
     }
 
     void cleanup() { engine.reset(); }
@@ -41,8 +43,7 @@ private slots:
         QCOMPARE(ringing.count(), 0);
         QCOMPARE(engine->waitingCall(), 1);
         // Into the call's audio (the speaker), not the ring device.
-        QCOMPARE(FakeIax::log("iaxc_play_sound").size(), 1);
-        QVERIFY(FakeIax::log("iaxc_play_sound").first().endsWith(QLatin1String(",0)")));
+        QCOMPARE(FakeIax::log("iaxc_play_sound"), QStringList{"iaxc_play_sound(0)"});
         // The library repeats the ringing state when the selection moves: one tone.
         deliver(*engine, FakeIax::stateEvent(1, up | IAXC_CALL_STATE_RINGING, "9000", "Carol"));
         QCOMPARE(FakeIax::log("iaxc_play_sound").size(), 1);
@@ -128,7 +129,7 @@ private slots:
         engine->prefs()->loadCallRegister();
         const QList<CallRecord> calls = engine->prefs()->callRecords();
         QCOMPARE(calls.size(), 1);
-        QVERIFY(calls.first().incoming() && !calls.first().answered());
+        QVERIFY(!calls.first().outgoing() && !calls.first().answered());
         // Kept in the settings for the next start.
         Prefs stored;
         stored.loadMisc();
