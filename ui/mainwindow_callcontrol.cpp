@@ -8,13 +8,9 @@
 #include "iaxwrapper.h"
 #include "prefs.h"
 
-#include <QContextMenuEvent>
 #include <QMenu>
 
 namespace {
-
-// The display ends where the dial pad's panel begins.
-constexpr int displayBottom = 205;
 
 QString party(const CallRecord &record)
 {
@@ -203,15 +199,4 @@ QMenu *MainWindow::displayMenu()
     dnd->setCheckable(true);
     dnd->setChecked(prefs && prefs->doNotDisturb());
     return menu;
-}
-
-void MainWindow::contextMenuEvent(QContextMenuEvent *event)
-{
-    if (event->pos().y() >= displayBottom) {
-        event->ignore();
-        return;
-    }
-    QMenu *menu = displayMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
 }

@@ -3,8 +3,8 @@
 //   iax-testserver --config FILE [--bind 127.0.0.1] [--port 4569] [--no-calltoken] [--max-refresh S]
 //
 // Prints {"event":"listening","port":N} once bound, then one JSON line per
-// event. Reads commands from standard input: "call USER [NUMBER [HZ]]",
-// "hangup ID", "hears ID HZ". Stops on
+// event. Reads commands from standard input: "call USER [NUMBER [CALLER_NUMBER [CALLER_NAME]]]",
+// "hangup ID", "mailbox USER NEW OLD", "tone ID HZ", "hears ID HZ". Stops on
 // SIGINT or SIGTERM.
 #include <poll.h>
 #include <unistd.h>

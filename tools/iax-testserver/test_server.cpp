@@ -32,11 +32,34 @@ iax::server::ServerOptions serverOptions(const ServerConfig &config, bool requir
             return std::nullopt;
         return it->second;
     };
+    // The mailboxes change with the "mailbox" command, so they are read where they live.
+    options.messageCountFor = [mailboxes = &config.mailboxes](const std::string &user) -> std::optional<std::uint16_t> {
+        const auto it = mailboxes->find(user);
+        if (it == mailboxes->end())
+            return std::nullopt;
+        return it->second;
+    };
     options.encryptionFor = [encryption = config.encryption](const std::string &user) {
         const auto it = encryption.find(user);
         return it == encryption.end() ? iax::protocol::EncryptionPolicy::Off : it->second;
     };
     return options;
+}
+
+// Caller data in a command line: "\n" stands for a newline and "\\" for a
+// backslash, so that tests can send what no line of text can hold.
+std::string unescaped(const std::string &text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char next = text[++i];
+            out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 std::uint32_t samplesIn(std::uint32_t format, std::size_t bytes)
@@ -110,44 +133,58 @@ void TestServer::process(TimeMs now)
 void TestServer::command(const std::string &line, TimeMs now)
 {
     std::istringstream words(line);
-    std::string verb, user, number, hz;
-    words >> verb >> user >> number >> hz;
+    std::string verb, user, number;
+    words >> verb >> user >> number;
     if (verb == "hangup") {
         hangupCommand(line, user, now);
         return;
     }
-    if (verb == "hears") {
-        hearsCommand(line, user, number);
+    if (verb == "hears" || verb == "tone") {
+        toneCommand(line, verb, user, number);
+        return;
+    }
+    if (verb == "mailbox") {
+        std::string oldMessages;
+        words >> oldMessages;
+        const auto count = messageCount(number, oldMessages);
+        if (user.empty() || !count)
+            emit(json{{"event", "error"}, {"command", line}}.dump());
+        else
+            config_.mailboxes[user] = *count;
         return;
     }
     const auto address = verb == "call" ? endpoint_.registeredAddress(user) : std::nullopt;
-    const double toneHz = hz.empty() ? ToneHz : std::atof(hz.c_str());
-    if (!address || toneHz <= 0 || toneHz >= iax::media::kSampleRate / 2) {
+    if (!address) {
         emit(json{{"event", "error"}, {"command", line}}.dump());
         return;
     }
-    const int id = originate(*address, user, number, toneHz, now);
+    std::string callerNumber, callerName;
+    words >> callerNumber;
+    std::getline(words >> std::ws, callerName);
+    const int id = originate(*address, user, number, callerName.empty() ? "Test Server" : unescaped(callerName),
+                             callerNumber.empty() ? "9000" : unescaped(callerNumber), now);
     emit(json{{"event", "originated"}, {"id", id}, {"user", user}}.dump());
 }
 
 int TestServer::originate(const iax::NetAddress &address, const std::string &user, const std::string &number,
-                          double hz, TimeMs now)
+                          const std::string &callerName, const std::string &callerNumber, TimeMs now)
 {
     const int id = nextCallId_++;
     iax::protocol::CallParams params;
     params.calledNumber = number.empty() ? "s" : number;
-    params.callerName = "Test Server";
-    params.callerNumber = "9000";
+    params.callerName = callerName;
+    params.callerNumber = callerNumber;
     encryptTowards(params, user);
     Leg leg{Role::Originated, Action::Tone};
-    leg.toneHz = hz;
     leg.listener = std::make_unique<ToneListener>();
     legs_[id] = std::move(leg);
     endpoint_.placeCall(id, address, params, now);
     return id;
 }
 
-void TestServer::hearsCommand(const std::string &line, const std::string &idText, const std::string &hzText)
+// "hears ID HZ" and "tone ID HZ", for the calls the server placed.
+void TestServer::toneCommand(const std::string &line, const std::string &verb, const std::string &idText,
+                             const std::string &hzText)
 {
     const int id = std::atoi(idText.c_str());
     const double hz = std::atof(hzText.c_str());
@@ -156,7 +193,14 @@ void TestServer::hearsCommand(const std::string &line, const std::string &idText
         emit(json{{"event", "error"}, {"command", line}}.dump());
         return;
     }
-    emit(json{{"event", "hears"}, {"id", id}, {"hz", hz}, {"share", it->second.listener->share(hz)}}.dump());
+    Leg &leg = it->second;
+    if (verb == "hears") {
+        emit(json{{"event", "hears"}, {"id", id}, {"hz", hz}, {"share", leg.listener->share(hz)}}.dump());
+        return;
+    }
+    leg.toneHz = hz;
+    if (leg.tone)
+        leg.tone = ToneGenerator::create(leg.tone->format(), hz);
 }
 
 void TestServer::transfer(int id, const std::string &number, TimeMs now)
@@ -175,7 +219,8 @@ void TestServer::transfer(int id, const std::string &number, TimeMs now)
     int moved = -1;
     if (leg.role == Role::Originated && user) {
         // Our tone goes on, now to the new user.
-        moved = originate(*user, number, number, leg.toneHz, now);
+        moved = originate(*user, number, number, "Test Server", "9000", now);
+        legs_[moved].toneHz = leg.toneHz;
     } else if (leg.role == Role::Bridge && leg.peer >= 0 && user && legs_.contains(leg.peer)) {
         // The other party is bridged to the new user instead.
         const int other = leg.peer;

@@ -18,6 +18,9 @@ class TestServer {
 public:
     TestServer(ServerConfig config, iax::client::UdpSocket socket, bool requireCallTokens,
                std::uint16_t maxRefresh, std::ostream &log);
+    // The endpoint reads the mailboxes where this object keeps them.
+    TestServer(const TestServer &) = delete;
+    TestServer &operator=(const TestServer &) = delete;
 
     [[nodiscard]] int fd() const { return socket_.fd(); }
     [[nodiscard]] int port() const { return socket_.port(); }
@@ -25,9 +28,13 @@ public:
     [[nodiscard]] int waitMs(iax::protocol::TimeMs now) const;
     // Reads what arrived, runs timers and media, sends, and reports.
     void process(iax::protocol::TimeMs now);
-    // "call USER [NUMBER [HZ]]": call a registered user and play the tone (HZ,
-    // 440 by default) once answered.
+    // "call USER [NUMBER [CALLER_NUMBER [CALLER_NAME...]]]": call a registered user
+    // (as 9000 "Test Server" unless told otherwise; "\n" in the caller fields is a
+    // newline) and play the tone once answered.
     // "hangup ID": end the call with that id.
+    // "mailbox USER NEW OLD": the voicemail count sent with USER's next
+    // registration acknowledgements.
+    // "tone ID HZ": the tone of a call the server placed is HZ (440 by default).
     // "hears ID HZ": report how much of the last second call ID sent us was
     // the tone HZ (calls the server placed).
     void command(const std::string &line, iax::protocol::TimeMs now);
