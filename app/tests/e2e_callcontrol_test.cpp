@@ -61,11 +61,15 @@ bool serverComesToHear(RealPhone &phone, int id, double hz)
 int answerServerCall(RealPhone &phone, double hz, const QString &status)
 {
     const int before = int(phone.serverEvents("originated").size());
-    phone.server.send("call bob s " + std::to_string(static_cast<int>(hz)));
-    if (!phone.waitForServer({"\"originated\""}, before + 1) || !phone.waitForStatus(status))
+    phone.server.send("call bob");
+    if (!phone.waitForServer({"\"originated\""}, before + 1))
+        return -1;
+    const int id = lastOriginated(phone);
+    phone.server.send("tone " + std::to_string(id) + " " + std::to_string(static_cast<int>(hz)));
+    if (!phone.waitForStatus(status))
         return -1;
     phone.pressEnter();
-    return lastOriginated(phone);
+    return id;
 }
 
 QString secondLine(RealPhone &phone)
@@ -103,7 +107,9 @@ void E2eCallControlTest::callWaitingAnswerSwapAndHangUpOne()
     QVERIFY2(phone.waitForStatus(QStringLiteral("Connected...")), qPrintable(phone.status()));
 
     // The second call waits: no ringer, its caller on the display, the talking call below.
-    phone.server.send("call bob s 697");
+    phone.server.send("call bob");
+    QVERIFY(phone.waitForServer({"\"originated\""}));
+    phone.server.send("tone " + std::to_string(lastOriginated(phone)) + " 697");
     QVERIFY2(phone.waitForStatus(QStringLiteral("Call Waiting [9000]")), qPrintable(phone.status()));
     QVERIFY(!phone.engine->ringTimer()->isActive());
     QCOMPARE(phone.numberEntry(), QStringLiteral("9000"));

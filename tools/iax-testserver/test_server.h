@@ -56,10 +56,12 @@ private:
 
     void handle(const iax::protocol::Event &event, iax::protocol::TimeMs now);
     void hangupCommand(const std::string &line, const std::string &idText, iax::protocol::TimeMs now);
-    void hearsCommand(const std::string &line, const std::string &idText, const std::string &hzText);
+    // "hears ID HZ" and "tone ID HZ".
+    void toneCommand(const std::string &line, const std::string &verb, const std::string &idText,
+                     const std::string &hzText);
     // "call USER": a call from us with a tone; returns its id.
-    int originate(const iax::NetAddress &address, const std::string &user, const std::string &number, double hz,
-                  iax::protocol::TimeMs now);
+    int originate(const iax::NetAddress &address, const std::string &user, const std::string &number,
+                  const std::string &callerName, const std::string &callerNumber, iax::protocol::TimeMs now);
     // As Asterisk: the other side of the call goes to `number` and our leg
     // with the phone ends; a number that leads nowhere leaves the call as it
     // was (Asterisk only logs it).
