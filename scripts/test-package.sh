@@ -6,17 +6,28 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build/package"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" all
 
 # Only what the package holds: the tests and benchmarks are not built, and
-# the install step does not ask for them. -O2 as Debian builds its packages
-# (CPack strips the debugging symbols).
+# the install step does not ask for them. Built with Debian's own flags
+# (-O2, fortified, stack protector, read-only relocations), as its packages are;
+# CPack strips the debugging symbols.
 "$root/scripts/build.sh" "$dir" --target veskphone --target iaxcall --target iax-testserver --target manpages \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DVESK_WERROR=ON
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DVESK_WERROR=ON -DBUILD_TESTING=OFF \
+  -DCMAKE_BUILD_TYPE=None \
+  "-DCMAKE_C_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
+  "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
 rm -f "$dir"/veskphone_*.deb
 (cd "$dir" && cpack -G DEB)
 deb=$(ls "$dir"/veskphone_*.deb)
 dpkg-deb --info "$deb" | sed -n '/Depends/p;/Recommends/p'
+
+# What a Debian packager checks first. Errors fail; the warnings left are
+# printed. Those known and why they stay:
+#   copyright-not-using-common-license-for-*: the project is proprietary
+#     (LicenseRef-proprietary); there is no common licence to point at.
+lintian --fail-on error --display-level ">=warning" --no-tag-display-limit "$deb"
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
@@ -27,10 +38,15 @@ export DEBIAN_FRONTEND=noninteractive
 (cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/veskphone --version)
 (cd / && /usr/bin/iaxcall --help >/dev/null)
 (cd / && /usr/bin/iax-testserver --help >/dev/null)
+for program in veskphone iaxcall iax-testserver; do
+  (cd / && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen /usr/bin/$program --version | grep -q .)
+done
 for f in /usr/share/applications/com.vesk_software.VeskPhone.desktop \
          /usr/share/metainfo/com.vesk_software.VeskPhone.metainfo.xml \
          /usr/share/icons/hicolor/48x48/apps/veskphone.png \
-         /usr/share/man/man1/veskphone.1.gz /usr/share/man/man1/iaxcall.1.gz; do
+         /usr/share/man/man1/veskphone.1.gz /usr/share/man/man1/iaxcall.1.gz \
+         /usr/share/man/man1/iax-testserver.1.gz /usr/share/doc/veskphone/copyright \
+         /usr/share/doc/veskphone/changelog.gz /usr/share/doc/veskphone/examples/iax-testserver.conf; do
   [ -f "$f" ] || { echo "missing after install: $f" >&2; exit 1; }
 done
 desktop-file-validate /usr/share/applications/com.vesk_software.VeskPhone.desktop

@@ -35,6 +35,11 @@ public:
     // must not go on to the event loop.
     bool endedByFatalError() const { return fatalErrorReported; }
 
+    // Ends the phone as its Close button does, also while a dialog waits for
+    // the user (it closes as if cancelled; start-up then registers nothing).
+    void endSession();
+    bool sessionEnding() const { return sessionEnds; }
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -135,4 +140,5 @@ private:
     Prefs *prefs = nullptr;
     Account *currentAccount = nullptr;
     bool fatalErrorReported = false;
+    bool sessionEnds = false;
 };

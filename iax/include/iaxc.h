@@ -215,7 +215,12 @@ int iaxc_stop_sound(int id);
  * with the message "rejected: cause N[ TEXT]" or "hung up: cause N[ TEXT]"
  * (N the Q.931 cause code, 0 when none was given); IAXC_TEXT_TYPE_STATUS
  * "connection lost" after the state event that frees a call whose peer fell
- * silent (see iaxc_set_silence_timeout). */
+ * silent (see iaxc_set_silence_timeout). A registration or call whose server
+ * cannot be looked up, or would be this library's own socket (nothing else
+ * listens on that address and port), is never sent: a registration reply
+ * IAXC_REGISTRATION_REPLY_TIMEOUT or the state event that frees the call comes
+ * first, then IAXC_TEXT_TYPE_STATUS "cannot find the server[ HOST]" or
+ * "no server at ADDRESS:PORT" (callNo -1 for a registration). */
 
 /* Who may call in. IAXC_ACCEPT_FROM_SERVERS (the default): only a server an
  * account is registered with, from the address and port it registered with.

@@ -69,11 +69,17 @@ void RealPhone::storeAccount(const QString &user, const QString &password, const
     prefs.saveAll();
 }
 
-void RealPhone::start()
+void RealPhone::build()
 {
     iaxc_set_audio_files(microphone_.c_str(), speaker_.c_str(), nullptr);
     window = std::make_unique<MainWindow>();
     engine = std::make_unique<IaxWrapper>();
+}
+
+void RealPhone::start()
+{
+    if (!window)
+        build();
     window->show();
     window->connectToEngine(engine.get());
 }
