@@ -1,6 +1,6 @@
-// Audio drivers move 8 kHz mono 16-bit samples between devices and three
-// sample rings; everything else (mixing, filters, codecs) happens on the
-// media thread on the other side of the rings.
+// Audio drivers move mono 16-bit samples, at the rate start() names, between
+// devices and the sample rings; everything else (mixing, filters, codecs)
+// happens on the media thread on the other side of the rings.
 #pragma once
 
 #include <chrono>
@@ -12,6 +12,14 @@
 #include "spsc_ring.h"
 
 namespace iax::audio {
+
+// The rate of narrowband calls, and of the devices while no call needs more.
+inline constexpr int kNarrowbandRate = 8000;
+// The device period: one 20 ms frame at any rate.
+[[nodiscard]] constexpr std::size_t periodSamples(int sampleRate)
+{
+    return static_cast<std::size_t>(sampleRate) / 50;
+}
 
 struct DeviceInfo {
     std::string name;
@@ -68,10 +76,12 @@ public:
     // find the devices again with followByName (device_choice.h) exactly as
     // the driver does, and drivers whose list never changes need do nothing.
     [[nodiscard]] virtual std::vector<DeviceInfo> devices() = 0;
-    // Opens the chosen devices. A sound card that cannot be opened stays
-    // silent (the media thread keeps time by itself, so calls go on without
-    // it); false only for a named file that cannot be read or written.
-    [[nodiscard]] virtual bool start(const DeviceChoice &choice, Streams &streams) = 0;
+    // Opens the chosen devices at `sampleRate` (8000, 16000 or 48000: the
+    // rate of the call's codec, so nothing is resampled on the way). A sound
+    // card that cannot be opened stays silent (the media thread keeps time by
+    // itself, so calls go on without it); false only for a named file that
+    // cannot be read or written.
+    [[nodiscard]] virtual bool start(const DeviceChoice &choice, int sampleRate, Streams &streams) = 0;
     virtual void stop() = 0;
     // A call was answered (any thread; may come more than once). Devices that
     // play a recording start it here, so the peer hears it from the start.

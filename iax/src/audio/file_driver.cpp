@@ -19,23 +19,23 @@ std::vector<DeviceInfo> FileDriver::devices()
     };
 }
 
-std::unique_ptr<WavWriter> FileDriver::writerFor(int device) const
+std::unique_ptr<WavWriter> FileDriver::writerFor(int device, int sampleRate) const
 {
     const std::string &path = device == kSpeaker ? files_.speaker : files_.ring;
     if (device < kSpeaker || path.empty())
         return nullptr;
-    return std::make_unique<WavWriter>(path);
+    return std::make_unique<WavWriter>(path, sampleRate);
 }
 
-bool FileDriver::open(const DeviceChoice &choice)
+bool FileDriver::open(const DeviceChoice &choice, int sampleRate)
 {
     // A second start replays the microphone from the beginning and starts the
     // recordings afresh, as a device would be opened anew.
     microphonePosition_ = 0;
-    if (!files_.microphone.empty() && !readWavAt8k(files_.microphone, microphone_))
+    if (!files_.microphone.empty() && !readWavAtRate(files_.microphone, sampleRate, microphone_))
         return false;
-    speaker_ = writerFor(choice.output);
-    ring_ = choice.ringIsOutput() ? nullptr : writerFor(choice.ring);
+    speaker_ = writerFor(choice.output, sampleRate);
+    ring_ = choice.ringIsOutput() ? nullptr : writerFor(choice.ring, sampleRate);
     const auto failed = [](const std::unique_ptr<WavWriter> &writer) { return writer != nullptr && !writer->isOpen(); };
     return !failed(speaker_) && !failed(ring_);
 }
@@ -46,7 +46,7 @@ void FileDriver::close()
     ring_.reset();
 }
 
-void FileDriver::capture(std::span<std::int16_t, kDeviceFrame> out)
+void FileDriver::capture(std::span<std::int16_t> out)
 {
     if (!conversation_) {
         std::fill(out.begin(), out.end(), std::int16_t{0});
@@ -60,7 +60,7 @@ void FileDriver::capture(std::span<std::int16_t, kDeviceFrame> out)
     microphonePosition_ += n;
 }
 
-void FileDriver::play(bool ringDevice, std::span<const std::int16_t, kDeviceFrame> samples)
+void FileDriver::play(bool ringDevice, std::span<const std::int16_t> samples)
 {
     if (!ringDevice && !conversation_)
         return;

@@ -3,7 +3,7 @@
 // The microphone and speaker files follow the conversation: both start when
 // the first call is answered, so nothing is spent on dialling and ringing and
 // a sample index means the same moment in both. The ring file records from
-// the start.
+// the start. The files are read and written at the rate the devices run at.
 #pragma once
 
 #include <atomic>
@@ -25,13 +25,13 @@ public:
     bool keepsDevicesOpen() const override { return true; }
 
 protected:
-    bool open(const DeviceChoice &choice) override;
+    bool open(const DeviceChoice &choice, int sampleRate) override;
     void close() override;
-    void capture(std::span<std::int16_t, kDeviceFrame> out) override;
-    void play(bool ringDevice, std::span<const std::int16_t, kDeviceFrame> samples) override;
+    void capture(std::span<std::int16_t> out) override;
+    void play(bool ringDevice, std::span<const std::int16_t> samples) override;
 
 private:
-    std::unique_ptr<WavWriter> writerFor(int device) const;
+    std::unique_ptr<WavWriter> writerFor(int device, int sampleRate) const;
 
     AudioFiles files_;
     std::vector<std::int16_t> microphone_;

@@ -12,7 +12,7 @@ std::vector<DeviceInfo> NullDriver::devices()
                          IAXC_AD_OUTPUT_DEFAULT | IAXC_AD_RING_DEFAULT}};
 }
 
-void NullDriver::capture(std::span<std::int16_t, kDeviceFrame> out)
+void NullDriver::capture(std::span<std::int16_t> out)
 {
     std::fill(out.begin(), out.end(), std::int16_t{0});
 }

@@ -11,8 +11,8 @@ public:
     std::vector<DeviceInfo> devices() override;
 
 protected:
-    void capture(std::span<std::int16_t, kDeviceFrame> out) override;
-    void play(bool, std::span<const std::int16_t, kDeviceFrame>) override {}
+    void capture(std::span<std::int16_t> out) override;
+    void play(bool, std::span<const std::int16_t>) override {}
 };
 
 } // namespace iax::audio

@@ -1,17 +1,21 @@
 #include "paced_driver.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace iax::audio {
 
-bool PacedDriver::start(const DeviceChoice &choice, Streams &streams)
+bool PacedDriver::start(const DeviceChoice &choice, int sampleRate, Streams &streams)
 {
     stop();
-    if (!open(choice)) {
+    if (!open(choice, sampleRate)) {
         close();
         return false;
     }
-    clock_ = std::jthread([this, choice, &streams](const std::stop_token &token) { run(token, choice, streams); });
+    clock_ = std::jthread([this, choice, sampleRate, &streams](const std::stop_token &token) {
+        run(token, choice, sampleRate, streams);
+    });
     return true;
 }
 
@@ -24,12 +28,12 @@ void PacedDriver::stop()
     close();
 }
 
-void PacedDriver::run(const std::stop_token &stop, DeviceChoice choice, Streams &streams)
+void PacedDriver::run(const std::stop_token &stop, DeviceChoice choice, int sampleRate, Streams &streams)
 {
     using Clock = std::chrono::steady_clock;
     constexpr auto kTick = std::chrono::milliseconds(20);
     auto deadline = Clock::now() + kTick;
-    std::array<std::int16_t, kDeviceFrame> frame{};
+    std::vector<std::int16_t> frame(periodSamples(sampleRate));
     while (!stop.stop_requested()) {
         std::this_thread::sleep_until(deadline);
         deadline += kTick;
@@ -43,13 +47,13 @@ void PacedDriver::run(const std::stop_token &stop, DeviceChoice choice, Streams 
             streams.capture.push(frame);
         }
         if (choice.output >= 0) {
-            frame.fill(0);
+            std::fill(frame.begin(), frame.end(), std::int16_t{0});
             streams.speaker.pop(frame);
             streams.played.push(frame);
             play(false, frame);
         }
         if (!choice.ringIsOutput()) {
-            frame.fill(0);
+            std::fill(frame.begin(), frame.end(), std::int16_t{0});
             streams.ring.pop(frame);
             play(true, frame);
         }

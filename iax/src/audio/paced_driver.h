@@ -3,7 +3,6 @@
 // so calls behave as they would with a device.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <thread>
@@ -12,26 +11,24 @@
 
 namespace iax::audio {
 
-inline constexpr std::size_t kDeviceFrame = 160;
-
 // Derived classes call stop() in their destructor: the clock thread calls
 // their overrides.
 class PacedDriver : public AudioDriver {
 public:
-    bool start(const DeviceChoice &choice, Streams &streams) override;
+    bool start(const DeviceChoice &choice, int sampleRate, Streams &streams) override;
     void stop() override;
     int playbackQueueMs() const override { return 20; }
 
 protected:
     // Called before the clock starts and after it stops.
-    [[nodiscard]] virtual bool open(const DeviceChoice &) { return true; }
+    [[nodiscard]] virtual bool open(const DeviceChoice &, int /*sampleRate*/) { return true; }
     virtual void close() {}
-    // Once per tick, on the clock thread.
-    virtual void capture(std::span<std::int16_t, kDeviceFrame> out) = 0;
-    virtual void play(bool ringDevice, std::span<const std::int16_t, kDeviceFrame> samples) = 0;
+    // Once per tick, on the clock thread, with one period (periodSamples) of samples.
+    virtual void capture(std::span<std::int16_t> out) = 0;
+    virtual void play(bool ringDevice, std::span<const std::int16_t> samples) = 0;
 
 private:
-    void run(const std::stop_token &stop, DeviceChoice choice, Streams &streams);
+    void run(const std::stop_token &stop, DeviceChoice choice, int sampleRate, Streams &streams);
     std::jthread clock_;
 };
 

@@ -17,9 +17,6 @@ namespace iax::audio {
 
 namespace {
 
-constexpr double kRate = 8000.0;
-constexpr unsigned long kFramesPerBuffer = 160;
-
 // PortAudio's callback threads inherit the name of the thread that opened
 // them; their own names keep per-thread figures readable.
 void nameCallbackThread(const char *name)
@@ -81,7 +78,7 @@ PortAudioDriver::PortAudioDriver()
         snd_lib_error_set_handler(quietAlsa);
         quietenJack();
     }
-    // Raw ALSA hardware devices rarely take 8 kHz; the plug layer converts.
+    // Raw ALSA hardware devices rarely take 8 or 16 kHz; the plug layer converts.
     setenv("PA_ALSA_PLUGHW", "1", 0);
     initialized_ = Pa_Initialize() == paNoError;
     scan();
@@ -154,8 +151,8 @@ void PortAudioDriver::openStream(int device, bool input, void *rings)
     params.sampleFormat = paInt16;
     params.suggestedLatency = input ? info->defaultLowInputLatency : info->defaultLowOutputLatency;
     PaStream *stream = nullptr;
-    const PaError opened = Pa_OpenStream(&stream, input ? &params : nullptr, input ? nullptr : &params, kRate,
-                                         kFramesPerBuffer, input ? paClipOff : paClipOff | paPrimeOutputBuffersUsingStreamCallback,
+    const PaError opened = Pa_OpenStream(&stream, input ? &params : nullptr, input ? nullptr : &params, sampleRate_,
+                                         periodSamples(sampleRate_), input ? paClipOff : paClipOff | paPrimeOutputBuffersUsingStreamCallback,
                                          input ? captureCallback : playbackCallback,
                                          rings);
     if (opened != paNoError)
@@ -179,10 +176,11 @@ void PortAudioDriver::openStreams()
         openStream(choice_.ring, false, &ringRings_);
 }
 
-bool PortAudioDriver::start(const DeviceChoice &choice, Streams &streams)
+bool PortAudioDriver::start(const DeviceChoice &choice, int sampleRate, Streams &streams)
 {
     stop();
     choice_ = choice;
+    sampleRate_ = sampleRate;
     rings_ = &streams;
     openStreams();
     return true;

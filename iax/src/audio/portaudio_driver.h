@@ -1,5 +1,6 @@
 // Sound cards through PortAudio: one stream per device and direction (a
-// single full-duplex stream stalls on some back ends), 8 kHz mono 16-bit.
+// single full-duplex stream stalls on some back ends), mono 16-bit at the
+// rate start() names.
 #pragma once
 
 #include <mutex>
@@ -22,7 +23,7 @@ public:
     // a device plugged in ahead of them shifts their indices; the media engine
     // follows its choice by the same rule, so both agree on what is in use.
     std::vector<DeviceInfo> devices() override;
-    bool start(const DeviceChoice &choice, Streams &streams) override;
+    bool start(const DeviceChoice &choice, int sampleRate, Streams &streams) override;
     void stop() override;
     // The media thread tops the queue up after every microphone period, so two
     // periods cover its scheduling delay; each millisecond more is heard as
@@ -47,6 +48,7 @@ private:
     std::vector<DeviceInfo> devices_;
     // Between start() and stop(): the devices in use and the rings they feed.
     DeviceChoice choice_;
+    int sampleRate_ = kNarrowbandRate;
     Streams *rings_ = nullptr;
     std::vector<void *> streams_;
     PlaybackRings speakerRings_;

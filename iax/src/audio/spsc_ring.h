@@ -62,7 +62,7 @@ private:
 
 };
 
-// One second at 8 kHz: far more than any device buffers.
-using SampleRing = SpscRing<8192>;
+// Two thirds of a second at 48 kHz: far more than any device buffers.
+using SampleRing = SpscRing<32768>;
 
 } // namespace iax::audio

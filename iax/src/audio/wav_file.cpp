@@ -7,19 +7,18 @@ namespace iax::audio {
 
 namespace {
 
-constexpr int kRate = 8000;
 constexpr int kResamplerQuality = 5;
 // An hour of CD-quality stereo: the file is read into memory whole.
 constexpr sf_count_t kMaxSamples = sf_count_t{3600} * 44100 * 2;
 
-std::vector<std::int16_t> resampleTo8k(const std::vector<std::int16_t> &input, int rate)
+std::vector<std::int16_t> resample(const std::vector<std::int16_t> &input, int rate, int wanted)
 {
     int error = 0;
-    SpeexResamplerState *resampler = speex_resampler_init(1, static_cast<spx_uint32_t>(rate), kRate,
-                                                          kResamplerQuality, &error);
+    SpeexResamplerState *resampler = speex_resampler_init(1, static_cast<spx_uint32_t>(rate),
+                                                          static_cast<spx_uint32_t>(wanted), kResamplerQuality, &error);
     if (resampler == nullptr)
         return {};
-    std::vector<std::int16_t> output(input.size() * kRate / static_cast<std::size_t>(rate) + 64);
+    std::vector<std::int16_t> output(input.size() * static_cast<std::size_t>(wanted) / static_cast<std::size_t>(rate) + 64);
     auto inLength = static_cast<spx_uint32_t>(input.size());
     auto outLength = static_cast<spx_uint32_t>(output.size());
     speex_resampler_process_int(resampler, 0, input.data(), &inLength, output.data(), &outLength);
@@ -30,7 +29,7 @@ std::vector<std::int16_t> resampleTo8k(const std::vector<std::int16_t> &input, i
 
 } // namespace
 
-bool readWavAt8k(const std::string &path, std::vector<std::int16_t> &samples)
+bool readWavAtRate(const std::string &path, int sampleRate, std::vector<std::int16_t> &samples)
 {
     samples.clear();
     SF_INFO info{};
@@ -53,14 +52,14 @@ bool readWavAt8k(const std::string &path, std::vector<std::int16_t> &samples)
             sum += interleaved[f * channels + c];
         mono[f] = static_cast<std::int16_t>(sum / static_cast<long>(channels));
     }
-    samples = info.samplerate == kRate ? std::move(mono) : resampleTo8k(mono, info.samplerate);
+    samples = info.samplerate == sampleRate ? std::move(mono) : resample(mono, info.samplerate, sampleRate);
     return true;
 }
 
-WavWriter::WavWriter(const std::string &path)
+WavWriter::WavWriter(const std::string &path, int sampleRate)
 {
     SF_INFO info{};
-    info.samplerate = kRate;
+    info.samplerate = sampleRate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     file_ = sf_open(path.c_str(), SFM_WRITE, &info);

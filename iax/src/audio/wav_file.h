@@ -1,4 +1,4 @@
-// WAV files through libsndfile, always seen as 8 kHz mono 16-bit.
+// WAV files through libsndfile, seen as mono 16-bit at the rate asked for.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +11,18 @@ struct sf_private_tag;
 
 namespace iax::audio {
 
-// Reads a whole sound file, mixed down to mono and resampled to 8 kHz.
+// Reads a whole sound file, mixed down to mono and resampled to `sampleRate`.
 // Returns false (and leaves `samples` empty) when it cannot be read.
-[[nodiscard]] bool readWavAt8k(const std::string &path, std::vector<std::int16_t> &samples);
+[[nodiscard]] bool readWavAtRate(const std::string &path, int sampleRate, std::vector<std::int16_t> &samples);
+[[nodiscard]] inline bool readWavAt8k(const std::string &path, std::vector<std::int16_t> &samples)
+{
+    return readWavAtRate(path, 8000, samples);
+}
 
 class WavWriter {
 public:
-    // Creates or truncates an 8 kHz mono 16-bit WAV file.
-    explicit WavWriter(const std::string &path);
+    // Creates or truncates a mono 16-bit WAV file.
+    explicit WavWriter(const std::string &path, int sampleRate = 8000);
     ~WavWriter();
     WavWriter(const WavWriter &) = delete;
     WavWriter &operator=(const WavWriter &) = delete;

@@ -112,7 +112,7 @@ bool MediaEngine::start()
             return true;
         chooseDevicesLocked();
         if (driver_->keepsDevicesOpen()) {
-            if (!driver_->start(choice_, *streams_))
+            if (!driver_->start(choice_, kSampleRate, *streams_))
                 return false;
             deviceUse_ = DeviceUse::Full;
         }
@@ -190,7 +190,7 @@ void MediaEngine::openDevices(DeviceUse use)
     if (!ringIsOutput_)
         feedOutput(streams_->ring, target, now, last, frame, [this](Frame f) { ringFrame(f); });
     // A sound card that fails to open stays silent; the media thread keeps time.
-    (void)driver_->start(choiceFor(use), *streams_);
+    (void)driver_->start(choiceFor(use), kSampleRate, *streams_);
 }
 
 void MediaEngine::closeDevicesLocked()
@@ -354,7 +354,7 @@ int MediaEngine::setDevices(int input, int output, int ring)
     if (deviceUse_ != DeviceUse::None && changed) {
         driver_->stop();
         // A file that worked a moment ago and fails now leaves that side silent.
-        (void)driver_->start(choiceFor(deviceUse_), *streams_);
+        (void)driver_->start(choiceFor(deviceUse_), kSampleRate, *streams_);
     }
     return 0;
 }

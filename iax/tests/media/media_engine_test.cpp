@@ -163,12 +163,12 @@ public:
     }
 
 protected:
-    void capture(std::span<std::int16_t, iax::audio::kDeviceFrame> out) override
+    void capture(std::span<std::int16_t> out) override
     {
         std::copy_n(air_.begin(), out.size(), out.begin());
         air_.erase(air_.begin(), air_.begin() + static_cast<std::ptrdiff_t>(out.size()));
     }
-    void play(bool ringDevice, std::span<const std::int16_t, iax::audio::kDeviceFrame> samples) override
+    void play(bool ringDevice, std::span<const std::int16_t> samples) override
     {
         if (ringDevice)
             return;
@@ -244,7 +244,7 @@ public:
     }
 
 protected:
-    bool open(const iax::audio::DeviceChoice &choice) override
+    bool open(const iax::audio::DeviceChoice &choice, int) override
     {
         std::lock_guard lock(mutex_);
         state_.open = true;
@@ -258,11 +258,11 @@ protected:
         state_.open = false;
         state_.microphone = false;
     }
-    void capture(std::span<std::int16_t, iax::audio::kDeviceFrame> out) override
+    void capture(std::span<std::int16_t> out) override
     {
         std::fill(out.begin(), out.end(), std::int16_t{0});
     }
-    void play(bool, std::span<const std::int16_t, iax::audio::kDeviceFrame>) override {}
+    void play(bool, std::span<const std::int16_t>) override {}
 
 private:
     mutable std::mutex mutex_;
