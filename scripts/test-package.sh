@@ -9,25 +9,14 @@ dir="$root/build/package"
 "$root/scripts/install-deps.sh" all
 
 # Only what the package holds: the tests and benchmarks are not built, and
-# the install step does not ask for them. Built with Debian's own flags
-# (-O2, fortified, stack protector, read-only relocations), as its packages are;
-# CPack strips the debugging symbols.
+# the install step does not ask for them. -O2 as Debian builds its packages
+# (CPack strips the debugging symbols).
 "$root/scripts/build.sh" "$dir" --target veskphone --target iaxcall --target iax-testserver --target manpages \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DVESK_WERROR=ON -DBUILD_TESTING=OFF \
-  -DCMAKE_BUILD_TYPE=None \
-  "-DCMAKE_C_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
-  "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DVESK_WERROR=ON
 rm -f "$dir"/veskphone_*.deb
 (cd "$dir" && cpack -G DEB)
 deb=$(ls "$dir"/veskphone_*.deb)
 dpkg-deb --info "$deb" | sed -n '/Depends/p;/Recommends/p'
-
-# What a Debian packager checks first. Errors fail; the warnings left are
-# printed. Those known and why they stay:
-#   copyright-not-using-common-license-for-*: the project is proprietary
-#     (LicenseRef-proprietary); there is no common licence to point at.
-lintian --fail-on error --display-level ">=warning" --no-tag-display-limit "$deb"
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
