@@ -38,6 +38,9 @@ IaxWrapper::~IaxWrapper()
 
 bool IaxWrapper::init_iax_client()
 {
+    // The desktop's mixer shows the phone under its own name and icon, tied
+    // to its desktop file.
+    iaxc_set_audio_application("VeskPhone", "com.vesk_software.VeskPhone", "veskphone", "phone");
     if (iaxc_initialize(AUDIO_INTERNAL, m_prefs->maxCalls()) == -1) {
         emit fatalError(QStringLiteral("cannot initialize iaxclient!\n"));
         return false;

@@ -14,6 +14,7 @@
 #include "prefs.h"
 #include "proc_status.h"
 #include "pulse_server.h"
+#include "bench_compare.h"
 #include "styleveskcall.h"
 #include "test_server_process.h"
 
@@ -319,16 +320,18 @@ struct KeyPressCase {
     std::chrono::milliseconds pause; // before each press: the devices close a second after a sound
 };
 
-void measureKeyPresses(MainWindow &window, std::initializer_list<KeyPressCase> cases)
+// Returns the median delay of the last case, or -1 when none was heard.
+double measureKeyPresses(MainWindow &window, std::initializer_list<KeyPressCase> cases)
 {
     // Its reader wakes 500 times a second: it ends before the next measurement.
     SinkListener listener;
     auto *five = window.findChild<QAbstractButton *>(QStringLiteral("pushButton_Number_5"));
     if (!listener.ok() || five == nullptr) {
         std::printf("  cannot listen to the sink (parec missing?)\n");
-        return;
+        return -1;
     }
     runFor(1s);
+    double lastMedian = -1;
     for (const KeyPressCase &keyCase : cases) {
         std::vector<double> delays;
         for (int i = 0; i < 5; ++i) {
@@ -340,7 +343,10 @@ void measureKeyPresses(MainWindow &window, std::initializer_list<KeyPressCase> c
                 delays.push_back(std::chrono::duration<double, std::milli>(listener.heardAt() - pressed).count());
         }
         printDelays(keyCase.name, delays, 5, " (some beeps not heard)");
+        std::sort(delays.begin(), delays.end());
+        lastMedian = delays.empty() ? -1 : delays[delays.size() / 2];
     }
+    return lastMedian;
 }
 
 void printStreamsAndMemory()
@@ -350,7 +356,8 @@ void printStreamsAndMemory()
     std::printf("  %-34s %ld KiB (VmRSS)\n", "resident memory", statusField("/proc/self/status", "VmRSS"));
 }
 
-void measureMouthToEar()
+// Returns the median, or -1 when no echo was heard.
+double measureMouthToEar(int bursts)
 {
     std::printf("\nMouth to ear, default filters: a 100 ms burst played into the microphone's null sink -> phone ->\n"
                 "echo extension -> phone -> speaker's null sink; from the burst's start on the microphone sink's\n"
@@ -359,7 +366,7 @@ void measureMouthToEar()
     SinkListener microphone("vmic.monitor");
     SinkListener speaker;
     std::vector<double> delays;
-    for (int i = 0; microphone.ok() && speaker.ok() && i < 9; ++i) {
+    for (int i = 0; microphone.ok() && speaker.ok() && i < bursts; ++i) {
         microphone.arm();
         speaker.arm();
         playBurst();
@@ -368,20 +375,40 @@ void measureMouthToEar()
             delays.push_back(std::chrono::duration<double, std::milli>(speaker.heardAt() - microphone.heardAt()).count());
     }
     std::sort(delays.begin(), delays.end());
-    printDelays("burst -> echo, sorted", delays, 9, " (some echoes not heard)");
-    if (!delays.empty())
-        std::printf("  %-34s %5.1f ms\n", "median", delays[delays.size() / 2]);
+    printDelays("burst -> echo, sorted", delays, static_cast<std::size_t>(bursts), " (some echoes not heard)");
+    if (delays.empty())
+        return -1;
+    std::printf("  %-34s %5.1f ms\n", "median", delays[delays.size() / 2]);
+    return delays[delays.size() / 2];
+}
+
+// For --figures: one line per figure the comparison collects.
+void figure(bool wanted, const char *name, double value)
+{
+    if (wanted)
+        std::printf("figure %s %.3f\n", name, value);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Without --driver: both drivers side by side, each run in a child of its own.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto option = [&](const std::string &name) { return std::find(arguments.begin(), arguments.end(), name); };
+    if (option("--driver") == arguments.end() || option("--driver") + 1 == arguments.end()) {
+        const auto rounds = option("--rounds");
+        return compareDrivers(rounds != arguments.end() && rounds + 1 != arguments.end() ? std::stoi(*(rounds + 1)) : 3);
+    }
+    const std::string driver = *(option("--driver") + 1);
+    // --figures: the shorter run the comparison makes, with its figures on lines of their own.
+    const bool figures = option("--figures") != arguments.end();
+
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("VESK_PASSWORD_STORE", "file");
-    qputenv("VESK_AUDIO_DRIVER", "portaudio");
+    qputenv("VESK_AUDIO_DRIVER", driver.c_str());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vesk::testing::PulseServer pulse;
@@ -426,16 +453,18 @@ int main(int argc, char *argv[])
     window->connectToEngine(engine);
 
     std::printf("VeskPhone, the whole phone in one process (window on Qt's %s platform, engine, library,\n"
-                "PortAudio -> ALSA pulse plug-in -> a private PulseAudio: the speaker is a null sink, the\n"
+                "%s -> a private PulseAudio: the speaker is a null sink, the\n"
                 "microphone the monitor of a second one), registered with iax-testserver.\n"
                 "CPU: process CPU time over the window / wall time; by thread: time on a CPU from\n"
                 "/proc/self/task/*/schedstat. Wake-ups: voluntary context switches of all the process's threads\n"
                 "(/proc/self/task/*/status) per second. Threads: bench_phone is the window's, iax-client and\n"
-                "iax-media the library's, pa-capture and pa-playback PortAudio's callbacks, threaded-ml the ALSA\n"
-                "pulse plug-in's. CPU shares vary with the machine's other load and the hypervisor; wake-ups\n"
+                "iax-media the library's, iax-pulse the sound server's client loop (libpulse driver);\n"
+                "pa-capture and pa-playback PortAudio's callbacks, threaded-ml the ALSA pulse plug-in's\n"
+                "(PortAudio driver). CPU shares vary with the machine's other load and the hypervisor; wake-ups\n"
                 "do not. Where waking a thread on another CPU is costly (some VMs), compare with the bench\n"
                 "pinned to one CPU (taskset -c 0): the same wake-ups, a different price.\n\n",
-                qPrintable(QGuiApplication::platformName()));
+                qPrintable(QGuiApplication::platformName()),
+                driver == "portaudio" ? "PortAudio -> ALSA pulse plug-in" : "libpulse (the sound-server driver)");
     if (!runUntil([&] { return registered; }, 15s)) {
         std::fprintf(stderr, "the phone did not register\n");
         return 1;
@@ -449,13 +478,19 @@ int main(int argc, char *argv[])
                                ? options.value(options.indexOf(QStringLiteral("--call-length")) + 1).toInt()
                                : 0;
     if (!options.contains(QStringLiteral("--call"))) {
-        std::printf("Idle, registered, window shown (20 s):\n");
-        print("idle", measure(20s));
+        std::printf("Idle, registered, window shown (%d s):\n", figures ? 10 : 20);
+        const Window idle = measure(figures ? 10s : 20s);
+        print("idle", idle);
+        figure(figures, "idle.wakeups", idle.wakeUpsPerSecond);
+        figure(figures, "idle.cpu", idle.cpuPercent);
         printStreamsAndMemory();
         std::printf("\nKey press to beep (pushButton_Number_5 clicked -> first sound on the null sink's monitor, read by\n"
                     "parec with a 2 ms buffer: an upper bound of key press -> first sample handed to the device, as it\n"
                     "includes the sound server's own buffering):\n");
-        measureKeyPresses(*window, {{"devices closed (idle)", 2500ms}, {"devices still open from a beep", 400ms}});
+        if (figures)
+            figure(true, "beep.closed", measureKeyPresses(*window, {{"devices closed (idle)", 2500ms}}));
+        else
+            measureKeyPresses(*window, {{"devices closed (idle)", 2500ms}, {"devices still open from a beep", 400ms}});
         window->findChild<QLineEdit *>(QStringLiteral("lineEdit_TelNumber"))->setText(QString());
         runFor(2s);
     }
@@ -475,7 +510,7 @@ int main(int argc, char *argv[])
                 filters);
     std::vector<Window> withFilters;
     std::vector<Window> withoutFilters;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < (figures ? 1 : 3); ++round) {
         iaxc_set_filters(filters);
         runFor(1s);
         withFilters.push_back(measure(10s));
@@ -486,10 +521,16 @@ int main(int argc, char *argv[])
     iaxc_set_filters(filters);
     print("in call, default filters", median(withFilters));
     print("in call, filters off", median(withoutFilters));
+    figure(figures, "call.filters.wakeups", median(withFilters).wakeUpsPerSecond);
+    figure(figures, "call.filters.cpu", median(withFilters).cpuPercent);
+    figure(figures, "call.nofilters.wakeups", median(withoutFilters).wakeUpsPerSecond);
+    figure(figures, "call.nofilters.cpu", median(withoutFilters).cpuPercent);
     printStreamsAndMemory();
-    std::printf("\nKey press in the call (the beep waits behind the call's playback queue):\n");
-    measureKeyPresses(*window, {{"in call", 400ms}});
-    measureMouthToEar();
+    if (!figures) {
+        std::printf("\nKey press in the call (the beep waits behind the call's playback queue):\n");
+        measureKeyPresses(*window, {{"in call", 400ms}});
+    }
+    figure(figures, "mouth.to.ear", measureMouthToEar(figures ? 5 : 9));
     if (callLength > 0) {
         std::printf("\nA long call, default filters: a 10 s window at the start of every minute\n");
         const auto start = Clock::now();
@@ -503,6 +544,8 @@ int main(int argc, char *argv[])
 
     window->findChild<QAbstractButton *>(QStringLiteral("pushButton_Drop"))->click();
     runFor(3s);
+    if (figures)
+        return 0;
     std::printf("\nAfter the call (devices closed a second after it):\n");
     print("idle again", measure(10s));
     std::printf("  %-34s %d recording stream(s), %d playback stream(s)\n", "sound server sees",

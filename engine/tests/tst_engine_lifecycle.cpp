@@ -52,7 +52,9 @@ private slots:
         IaxWrapper engine;
         QSignalSpy fatal(&engine, &IaxWrapper::fatalError);
         QVERIFY(engine.init_iax_client());
-        QCOMPARE(FakeIax::log(), QStringList({"iaxc_initialize(0,1)", "iaxc_set_formats(2,1550)"}));
+        QCOMPARE(FakeIax::log(),
+                 QStringList({"iaxc_set_audio_application(VeskPhone,com.vesk_software.VeskPhone,veskphone,phone)",
+                              "iaxc_initialize(0,1)", "iaxc_set_formats(2,1550)"}));
         QCOMPARE(fatal.count(), 0);
     }
 

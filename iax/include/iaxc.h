@@ -172,6 +172,14 @@ void iaxc_set_audio_output(int mode);
 void iaxc_set_audio_files(const char *microphone_wav, const char *speaker_wav,
                           const char *ring_wav);
 
+/* How the phone shows in the desktop's sound mixer (PulseAudio, PipeWire):
+ * application name, application id (the desktop file's id) and icon name,
+ * and the role of the ringing stream: "phone" (pauses music like a call
+ * does) or "event" (follows the system-sounds volume). NULL keeps the
+ * default ("VeskPhone", none, none, "phone"). Call before iaxc_initialize. */
+void iaxc_set_audio_application(const char *name, const char *app_id, const char *icon_name,
+                                const char *ring_role);
+
 /* ---- Audio devices ------------------------------------------------------ */
 /* Each call after the first re-scans the system (the first is served by the
  * scan made at start-up), so devices plugged in since show up. During

@@ -4,9 +4,10 @@
 // --play and --record drive the call from files: the microphone reads the WAV
 // from the moment the call is answered (silence after its end) and the
 // speaker is recorded from then on, so both files share one time line.
-// Otherwise the call talks through the machine's audio devices (silence when
-// there are none; VESK_AUDIO_DRIVER chooses another driver), or through none
-// with --audio null.
+// Otherwise the call talks through the machine's audio devices, by the
+// desktop's sound server when one answers and PortAudio otherwise (silence
+// when there are none; --audio or VESK_AUDIO_DRIVER choose the driver), or
+// through none with --audio null.
 // SIGTERM, SIGINT and SIGHUP hang the call up and release the registration,
 // then iaxcall exits 0.
 // Exit codes (every one but 0 with one line on standard error; also in the
@@ -30,6 +31,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -507,8 +509,10 @@ int main(int argc, char **argv)
                    "(a call the server will not encrypt ends, exit code 4)")
         ->check(CLI::IsMember({"off", "offered", "required"}));
     app.add_option("--audio", o.audio,
-                   "devices: the machine's microphone and speaker (silence when there are none); null: no audio")
-        ->check(CLI::IsMember({"devices", "null"}));
+                   "devices: the machine's microphone and speaker through the desktop's sound server, else "
+                   "PortAudio (silence when there are none); pulse or portaudio: that driver; null: no audio; "
+                   "file: the --play and --record files (silence without them)")
+        ->check(CLI::IsMember({"devices", "pulse", "portaudio", "null", "file"}));
     app.add_flag("--list-devices", o.listDevices,
                  "print one JSON line per audio device (number, name, input/output/ring) and exit");
     app.add_option("--input", o.input, "microphone: a device number from --list-devices");
@@ -571,11 +575,14 @@ int main(int argc, char **argv)
 
     iaxc_set_preferred_source_udp_port(!o.port ? 0 : *o.port == 0 ? -1 : *o.port);
     iaxc_set_event_callback(onEvent);
-    const bool files = !o.play.empty() || !o.record.empty();
+    const bool files = !o.play.empty() || !o.record.empty() || o.audio == "file";
     if (files)
         iaxc_set_audio_files(o.play.empty() ? nullptr : o.play.c_str(), o.record.empty() ? nullptr : o.record.c_str(),
                              nullptr);
     const int audioType = files ? AUDIO_INTERNAL_FILE : o.audio == "null" ? AUDIO_INTERNAL_NULL : AUDIO_INTERNAL;
+    if (o.audio == "pulse" || o.audio == "portaudio")
+        setenv("VESK_AUDIO_DRIVER", o.audio.c_str(), 1);
+    iaxc_set_audio_application("iaxcall", nullptr, nullptr, nullptr);
     watchEndSignals();
     if (iaxc_initialize(audioType, 1) != 0) {
         std::cerr << "iaxcall: cannot initialise the IAX library\n";

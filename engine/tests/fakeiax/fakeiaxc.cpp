@@ -235,6 +235,11 @@ void iaxc_set_audio_files(const char *microphone, const char *speaker, const cha
     record("iaxc_set_audio_files", text(microphone), text(speaker), text(ring));
 }
 
+void iaxc_set_audio_application(const char *name, const char *appId, const char *iconName, const char *ringRole)
+{
+    record("iaxc_set_audio_application", text(name), text(appId), text(iconName), text(ringRole));
+}
+
 int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs, int *input, int *output, int *ring)
 {
     record("iaxc_audio_devices_get");

@@ -16,6 +16,7 @@ using iax::client::Client;
 struct Settings {
     int preferredPort = 0;
     iax::AudioFiles files;
+    iax::AudioApplication application;
     iaxc_event_callback_t callback = nullptr;
 };
 
@@ -66,7 +67,7 @@ int iaxc_initialize(int audType, int nCalls)
     std::lock_guard lock(globalMutex);
     if (globalClient)
         return 0;
-    auto created = Client::create(audType, nCalls, settings.files, settings.preferredPort);
+    auto created = Client::create(audType, nCalls, settings.files, settings.preferredPort, settings.application);
     if (!created)
         return -1;
     created->setCallback(settings.callback);
@@ -176,6 +177,15 @@ void iaxc_set_audio_files(const char *microphone_wav, const char *speaker_wav, c
 {
     std::lock_guard lock(globalMutex);
     settings.files = {text(microphone_wav), text(speaker_wav), text(ring_wav)};
+}
+
+void iaxc_set_audio_application(const char *name, const char *app_id, const char *icon_name, const char *ring_role)
+{
+    std::lock_guard lock(globalMutex);
+    const iax::AudioApplication defaults;
+    settings.application = {name != nullptr ? name : defaults.name, app_id != nullptr ? app_id : defaults.id,
+                            icon_name != nullptr ? icon_name : defaults.iconName,
+                            ring_role != nullptr ? ring_role : defaults.ringRole};
 }
 
 int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs, int *input, int *output, int *ring)

@@ -86,6 +86,16 @@ public:
     // A call was answered (any thread; may come more than once). Devices that
     // play a recording start it here, so the peer hears it from the start.
     virtual void conversationStarted() {}
+    // Whom the call on the devices is with, for drivers whose streams carry a
+    // name the desktop shows (any thread).
+    virtual void setCallPeer(const std::string &) {}
+    // Between start() and stop(): opens the microphone on `input` (-1: closes
+    // it) while the outputs play on undisturbed. False from drivers that can
+    // only reopen everything, which the caller then does.
+    [[nodiscard]] virtual bool switchMicrophone(int /*input*/) { return false; }
+    // Drivers that play the ring on a stream of its own, even on the
+    // speaker's device, read the ring ring always.
+    [[nodiscard]] virtual bool ringHasOwnStream() const { return false; }
     // How much audio the media thread keeps queued for each output.
     [[nodiscard]] virtual int playbackQueueMs() const = 0;
     // Sound cards are opened only while a call or a sound needs them (a
@@ -96,9 +106,11 @@ public:
 };
 
 // audioType: AUDIO_INTERNAL, AUDIO_INTERNAL_NULL or AUDIO_INTERNAL_FILE.
-// driverOverride ("null", "file", "portaudio"; empty: none) replaces AUDIO_INTERNAL.
-// nullptr for an unknown audio type.
+// driverOverride ("null", "file", "pulse", "portaudio"; empty: none) replaces
+// AUDIO_INTERNAL, which otherwise means the desktop's sound server when one
+// answers and PortAudio when none does. nullptr for an unknown audio type.
 [[nodiscard]] std::unique_ptr<AudioDriver> makeAudioDriver(int audioType, const AudioFiles &files,
+                                                           const AudioApplication &application,
                                                            const std::string &driverOverride);
 
 } // namespace iax::audio

@@ -44,12 +44,13 @@ std::uint32_t lowestBit(std::uint32_t bits)
 
 } // namespace
 
-std::unique_ptr<Client> Client::create(int audioType, int slots, const AudioFiles &files, int preferredPort)
+std::unique_ptr<Client> Client::create(int audioType, int slots, const AudioFiles &files, int preferredPort,
+                                       const AudioApplication &application)
 {
     auto socket = UdpSocket::open(preferredPort);
     if (!socket)
         return nullptr;
-    auto media = makeMediaPort(audioType, files);
+    auto media = makeMediaPort(audioType, files, application);
     if (!media)
         return nullptr;
     std::unique_ptr<Client> client(new Client(std::max(1, slots), std::move(*socket), std::move(media)));
@@ -264,10 +265,14 @@ void Client::freeSlot(int slot)
 
 void Client::deliverCallState(const protocol::CallState &state)
 {
-    if (!(state.state & protocol::callstate::Active))
+    if (!(state.state & protocol::callstate::Active)) {
         freeSlot(state.callId);
-    else if (state.state & protocol::callstate::Complete)
-        media_->callAnswered(state.callId);
+        media_->setCallPeer(state.callId, {});
+    } else {
+        media_->setCallPeer(state.callId, !state.remoteName.empty() ? state.remoteName : state.remote);
+        if (state.state & protocol::callstate::Complete)
+            media_->callAnswered(state.callId);
+    }
     iaxc_event event{};
     event.type = IAXC_EVENT_STATE;
     event.ev.call.callNo = state.callId;

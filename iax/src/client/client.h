@@ -27,7 +27,7 @@ class Client {
 public:
     // Empty when no socket can be bound.
     [[nodiscard]] static std::unique_ptr<Client> create(int audioType, int slots, const AudioFiles &files,
-                                                        int preferredPort);
+                                                        int preferredPort, const AudioApplication &application = {});
     ~Client();
     Client(const Client &) = delete;
     Client &operator=(const Client &) = delete;

@@ -36,6 +36,16 @@ struct AudioFiles {
     std::string ring;       // WAV written with what the ring device plays; empty: discarded
 };
 
+// How the phone presents itself to the desktop's sound server (its mixer
+// shows these), and the role of the stream that rings: "phone" pauses music
+// like a call does, "event" follows the system-sounds volume.
+struct AudioApplication {
+    std::string name = "VeskPhone";
+    std::string id;       // the desktop file's id
+    std::string iconName;
+    std::string ringRole = "phone";
+};
+
 class MediaPort {
 public:
     virtual ~MediaPort() = default;
@@ -61,6 +71,8 @@ public:
     virtual void callAnswered(int callNo) = 0;
     // A quelched call sends nothing of ours.
     virtual void setCallQuelched(int callNo, bool quelched) = 0;
+    // Whom the call is with (shown by the desktop's mixer); empty: forget it.
+    virtual void setCallPeer(int callNo, const std::string &peer) = 0;
 
     // Data path, processing thread only.
     // timestampMs is the frame's full 32-bit timestamp as the client reconstructed it.
@@ -86,8 +98,9 @@ public:
 
 // audioType is the iaxc_initialize argument (AUDIO_INTERNAL, AUDIO_INTERNAL_NULL,
 // AUDIO_INTERNAL_FILE). The environment variable VESK_AUDIO_DRIVER ("null",
-// "file", "portaudio") overrides AUDIO_INTERNAL, so headless runs of the
-// unchanged application need no sound card.
-std::unique_ptr<MediaPort> makeMediaPort(int audioType, const AudioFiles &files);
+// "file", "pulse", "portaudio") overrides AUDIO_INTERNAL, so headless runs of
+// the unchanged application need no sound card.
+std::unique_ptr<MediaPort> makeMediaPort(int audioType, const AudioFiles &files,
+                                         const AudioApplication &application = {});
 
 } // namespace iax

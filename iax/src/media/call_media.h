@@ -21,6 +21,7 @@ public:
     void setFormat(std::uint32_t format);
     [[nodiscard]] std::uint32_t format() const { return format_; }
     bool quelched = false;
+    bool answered = false;
 
     // Receive side (the client's thread puts, the media clock pulls).
     void receiveVoice(std::uint32_t format, std::uint32_t timestampMs, std::span<const std::uint8_t> payload);

@@ -6,10 +6,10 @@
 
 namespace iax {
 
-std::unique_ptr<MediaPort> makeMediaPort(int audioType, const AudioFiles &files)
+std::unique_ptr<MediaPort> makeMediaPort(int audioType, const AudioFiles &files, const AudioApplication &application)
 {
     const char *override = std::getenv("VESK_AUDIO_DRIVER");
-    auto driver = audio::makeAudioDriver(audioType, files, override != nullptr ? override : "");
+    auto driver = audio::makeAudioDriver(audioType, files, application, override != nullptr ? override : "");
     if (driver == nullptr)
         return nullptr;
     return std::make_unique<media::MediaEngine>(std::move(driver));

@@ -77,7 +77,7 @@ void MediaEngine::chooseDevicesLocked()
 void MediaEngine::useChoiceLocked(const audio::DeviceChoice &choice)
 {
     choice_ = choice;
-    ringIsOutput_ = choice_.ringIsOutput();
+    ringIsOutput_ = choice_.ringIsOutput() && !driver_->ringHasOwnStream();
     playbackQueueMs_ = driver_->playbackQueueMs();
 }
 
@@ -137,16 +137,23 @@ void MediaEngine::stop()
     running_ = false;
 }
 
+// The microphone is open only while someone listens to it: a call that is
+// answered and not on hold. Ringing, key beeps and rings need the speaker
+// alone (and a call's early media plays on it).
 MediaEngine::DeviceUse MediaEngine::wantedUse()
 {
     if (driver_->keepsDevicesOpen())
         return DeviceUse::Full;
+    bool anyCall = false;
     {
         std::lock_guard lock(callsMutex_);
-        if (!calls_.empty())
-            return DeviceUse::Full;
+        for (const auto &[callNo, call] : calls_) {
+            if (call->answered && !call->quelched)
+                return DeviceUse::Full;
+            anyCall = true;
+        }
     }
-    return sounds_.playing(false) || sounds_.playing(true) ? DeviceUse::Speaker : DeviceUse::None;
+    return anyCall || sounds_.playing(false) || sounds_.playing(true) ? DeviceUse::Speaker : DeviceUse::None;
 }
 
 audio::DeviceChoice MediaEngine::choiceFor(DeviceUse use) const
@@ -191,6 +198,23 @@ void MediaEngine::openDevices(DeviceUse use)
         feedOutput(streams_->ring, target, now, last, frame, [this](Frame f) { ringFrame(f); });
     // A sound card that fails to open stays silent; the media thread keeps time.
     (void)driver_->start(choiceFor(use), kSampleRate, *streams_);
+}
+
+// Media thread: between the speaker alone and a full call, only the
+// microphone changes; drivers that can, leave the outputs playing (a
+// reopened speaker would click, and music paused for the call would
+// resume for a moment).
+bool MediaEngine::switchMicrophone(DeviceUse use)
+{
+    std::lock_guard lock(driverMutex_);
+    if (deviceUse_ == DeviceUse::None || use == DeviceUse::None)
+        return false;
+    // No microphone stream runs now: the media thread is the only side of the ring.
+    streams_->capture.drain();
+    if (!driver_->switchMicrophone(use == DeviceUse::Full ? choice_.input : -1))
+        return false;
+    deviceUse_ = use;
+    return true;
 }
 
 void MediaEngine::closeDevicesLocked()
@@ -252,12 +276,24 @@ void MediaEngine::closeCall(int callNo)
 
 void MediaEngine::selectCall(int callNo)
 {
-    std::lock_guard lock(callsMutex_);
-    selected_ = callNo;
+    std::string peer;
+    {
+        std::lock_guard lock(callsMutex_);
+        selected_ = callNo;
+        if (auto it = peers_.find(callNo); it != peers_.end())
+            peer = it->second;
+    }
+    driver_->setCallPeer(peer);
 }
 
-void MediaEngine::callAnswered(int)
+void MediaEngine::callAnswered(int callNo)
 {
+    {
+        std::lock_guard lock(callsMutex_);
+        if (auto it = calls_.find(callNo); it != calls_.end())
+            it->second->answered = true;
+    }
+    streams_->activity.signal(); // the microphone opens for it
     // Without driverMutex_: a device re-scan holds it for a second, and this
     // runs on the processing thread. The driver object lives as long as we do.
     driver_->conversationStarted();
@@ -265,9 +301,27 @@ void MediaEngine::callAnswered(int)
 
 void MediaEngine::setCallQuelched(int callNo, bool quelched)
 {
-    std::lock_guard lock(callsMutex_);
-    if (auto it = calls_.find(callNo); it != calls_.end())
-        it->second->quelched = quelched;
+    {
+        std::lock_guard lock(callsMutex_);
+        if (auto it = calls_.find(callNo); it != calls_.end())
+            it->second->quelched = quelched;
+    }
+    streams_->activity.signal(); // the microphone closes or opens with it
+}
+
+void MediaEngine::setCallPeer(int callNo, const std::string &peer)
+{
+    bool selected = false;
+    {
+        std::lock_guard lock(callsMutex_);
+        if (peer.empty())
+            peers_.erase(callNo);
+        else
+            peers_[callNo] = peer;
+        selected = callNo == selected_;
+    }
+    if (selected)
+        driver_->setCallPeer(peer); // as callAnswered: without driverMutex_
 }
 
 void MediaEngine::receiveVoice(int callNo, std::uint32_t format, std::uint32_t timestampMs,
@@ -388,8 +442,12 @@ void MediaEngine::run(const std::stop_token &stop)
         const DeviceUse wanted = wantedUse();
         if (wanted != DeviceUse::None)
             lastNeeded = now;
-        if (wanted > deviceUse_) {
-            openDevices(wanted);
+        // Down from Full at once: the microphone closes the moment nobody
+        // listens; the speaker lingers for a next sound.
+        if (wanted > deviceUse_ || (deviceUse_ == DeviceUse::Full && wanted < DeviceUse::Full)) {
+            const DeviceUse use = std::max(wanted, DeviceUse::Speaker);
+            if (!switchMicrophone(use))
+                openDevices(use);
             now = Clock::now();
             lastCapture = lastSpeaker = lastRing = now;
         } else if (deviceUse_ != DeviceUse::None && wanted == DeviceUse::None && now - lastNeeded >= kLinger) {

@@ -47,6 +47,7 @@ public:
     void selectCall(int callNo) override;
     void callAnswered(int callNo) override;
     void setCallQuelched(int callNo, bool quelched) override;
+    void setCallPeer(int callNo, const std::string &peer) override;
 
     void receiveVoice(int callNo, std::uint32_t format, std::uint32_t timestampMs,
                       std::span<const std::uint8_t> payload) override;
@@ -74,6 +75,7 @@ private:
     // sound reaches the device with its first buffer.
     void openDevices(DeviceUse use);
     void closeDevices();
+    [[nodiscard]] bool switchMicrophone(DeviceUse use);
     void closeDevicesLocked();
     void drainRings();
     // Media thread: how many samples to keep queued for each output.
@@ -109,6 +111,7 @@ private:
     std::mutex callsMutex_;
     std::map<int, std::unique_ptr<CallMedia>> calls_;
     int selected_ = -1;
+    std::map<int, std::string> peers_; // whom each call is with, for the desktop's mixer
 
     std::atomic<int> filters_{0};
     std::atomic<float> threshold_{kSilenceThresholdOff};

@@ -146,6 +146,7 @@ TEST_F(PortAudioLoopback, WhatTheSpeakerPlaysReachesTheCallAndTheCallOutlivesThe
     port->setFilters(0); // the echo canceller would remove exactly this loop
     port->openCall(7, IAXC_FORMAT_ULAW);
     port->selectCall(7);
+    port->callAnswered(7); // the microphone opens for answered calls only
     iax::testing::ToneSound tone(1000.0, 800, -1, 12000.0);
     ASSERT_TRUE(port->start());
     ASSERT_GT(port->playSound(&tone.sound, false), 0);
@@ -170,6 +171,7 @@ TEST_F(PortAudioLoopback, DevicePluggedInDuringACallIsListedWhileTheCallKeepsIts
     port->setFilters(0);
     port->openCall(7, IAXC_FORMAT_ULAW);
     port->selectCall(7);
+    port->callAnswered(7); // the microphone opens for answered calls only
     iax::testing::ToneSound tone(1000.0, 800, -1, 12000.0);
     ASSERT_TRUE(port->start());
     ASSERT_GT(port->playSound(&tone.sound, false), 0);

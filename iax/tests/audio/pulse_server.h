@@ -8,21 +8,29 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace vesk::testing {
 
 class PulseServer {
 public:
-    PulseServer();
+    // `modules`: more modules to load, each with its arguments.
+    explicit PulseServer(std::vector<std::string> modules = {});
     ~PulseServer();
     PulseServer(const PulseServer &) = delete;
     PulseServer &operator=(const PulseServer &) = delete;
 
     void stop();
+    // After stop(): a fresh server on the same socket, as a restarted desktop server.
+    bool start();
     [[nodiscard]] bool ready() const { return ready_; }
+    // pactl's output for these arguments (a fixed command line of the test's own).
+    std::string pactl(const std::string &arguments) const;
 
 private:
     std::filesystem::path runtimeDir_;
+    std::vector<std::string> modules_;
     pid_t pid_ = -1;
     bool ready_ = false;
 };

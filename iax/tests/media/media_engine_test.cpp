@@ -35,6 +35,7 @@ TEST(MediaEngine, TheSelectedCallSendsVoiceInRealTimeOthersAndQuelchedCallsNothi
     port->openCall(1, IAXC_FORMAT_ULAW);
     port->openCall(2, IAXC_FORMAT_GSM);
     port->selectCall(1);
+    port->callAnswered(1);
     ASSERT_TRUE(port->start());
     const auto got = collect(*port, 1, 500ms);
     // 25 frames in 500 ms; a loaded machine may lag a little.
@@ -70,6 +71,7 @@ TEST(MediaEngine, ReportsLevelsSeveralTimesASecond)
 {
     auto port = nullPort();
     port->openCall(0, IAXC_FORMAT_ULAW); // at idle the devices are closed and nothing is measured
+    port->callAnswered(0);
     port->start();
     int reports = 0;
     float in = 0.0f;
@@ -188,6 +190,7 @@ TEST(MediaEngine, TheEchoCancellerRemovesTheSpeakerFromTheMicrophone)
     engine.setFilters(0);
     engine.openCall(1, IAXC_FORMAT_ULAW);
     engine.selectCall(1);
+    engine.callAnswered(1);
     const auto noise = iax::testing::whiteNoise(8000, 8000.0);
     std::vector<short> samples(noise.begin(), noise.end());
     iaxc_sound sound{};
@@ -272,7 +275,7 @@ private:
 } // namespace
 
 // Closing waits a second after the last need; a loaded machine gets more.
-TEST(MediaEngine, DevicesOpenOnlyWhileACallOrASoundNeedsThem)
+TEST(MediaEngine, DevicesOpenOnlyWhileACallOrASoundNeedsThemAndTheMicrophoneOnlyWhileTalking)
 {
     auto owned = std::make_unique<WatchedDriver>();
     const WatchedDriver &driver = *owned;
@@ -295,14 +298,25 @@ TEST(MediaEngine, DevicesOpenOnlyWhileACallOrASoundNeedsThem)
     ASSERT_TRUE(engine.takeLevels(in, out)) << "the meters fall to silence when the devices close";
     EXPECT_EQ(out, iax::media::kSilenceDb);
 
-    // A call: the microphone too, until a second after the call.
+    // A ringing call: the speaker only; answered: the microphone too; on
+    // hold: the speaker only again; hung up: the speaker lingers a second.
     engine.openCall(4, IAXC_FORMAT_ULAW);
     engine.selectCall(4);
+    ASSERT_TRUE(driver.waitUntil([](const auto &s) { return s.open; }, 2000ms));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(driver.state().microphone) << "ringing";
+    engine.callAnswered(4);
     ASSERT_TRUE(driver.waitUntil([](const auto &s) { return s.open && s.microphone; }, 2000ms));
     const int opened = driver.state().opened;
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(driver.state().opened, opened) << "held open for the whole call";
+    EXPECT_EQ(driver.state().opened, opened) << "held open for the whole conversation";
+    engine.setCallQuelched(4, true);
+    EXPECT_TRUE(driver.waitUntil([](const auto &s) { return s.open && !s.microphone; }, 2000ms)) << "on hold";
+    engine.setCallQuelched(4, false);
+    EXPECT_TRUE(driver.waitUntil([](const auto &s) { return s.open && s.microphone; }, 2000ms)) << "resumed";
     engine.closeCall(4);
+    EXPECT_TRUE(driver.waitUntil([](const auto &s) { return s.open && !s.microphone; }, 2000ms))
+        << "the microphone closes with the call";
     EXPECT_TRUE(driver.waitUntil([](const auto &s) { return !s.open; }, 5000ms));
     engine.stop();
 }

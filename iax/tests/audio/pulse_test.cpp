@@ -1,0 +1,266 @@
+// The sound-server driver against a private PulseAudio with a null sink: what
+// the speaker plays comes back on the sink's monitor, the default input.
+// pactl shows what the desktop's mixer would. Skips when no server can start.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "audio_driver.h"
+#include "iaxc.h"
+#include "levels.h"
+#include "media_port.h"
+#include "port_helpers.h"
+#include "pulse_driver.h"
+#include "pulse_server.h"
+#include "signals.h"
+
+extern char **environ;
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const iax::AudioApplication kApplication{"VeskTest", "com.example.VeskTest", "vesk-test-icon", "event"};
+
+// Streams start a fraction of a second late: waits for the tone to come round
+// from the speaker to the call, up to `limit`.
+bool hearsTone(iax::MediaPort &port, int callNo, double hz, std::chrono::milliseconds limit = 4s)
+{
+    for (const auto end = Clock::now() + limit; Clock::now() < end;) {
+        const auto got = iax::testing::collect(port, callNo, 300ms);
+        if (got.samples.size() < 1600)
+            continue;
+        const auto tail = std::span(got.samples).last(1600);
+        if (iax::media::levelDb(iax::media::rmsOf(tail)) > -40.0f &&
+            std::abs(iax::testing::dominantFrequency(tail) - hz) <= 10.0)
+            return true;
+    }
+    return false;
+}
+
+bool eventually(const std::function<bool()> &condition, std::chrono::milliseconds limit = 3s)
+{
+    for (const auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(50ms))
+        if (condition())
+            return true;
+    return condition();
+}
+
+int lineCount(const std::string &text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+int positionOf(const iax::testing::DeviceListing &listing, const std::string &name, long capability)
+{
+    int position = 0;
+    for (int i = 0; i < listing.count; ++i) {
+        if ((listing.devs[i].capabilities & capability) == 0)
+            continue;
+        if (listing.devs[i].name == name)
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
+// A music player on the server: plays silence until stopped.
+class MusicStream {
+public:
+    MusicStream()
+    {
+        const char *argv[] = {"paplay", "--raw", "--property=media.role=music", "--property=media.name=vesk-music",
+                              "/dev/zero", nullptr};
+        if (posix_spawnp(&pid_, "paplay", nullptr, nullptr, const_cast<char **>(argv), environ) != 0)
+            pid_ = -1;
+    }
+    ~MusicStream()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    MusicStream(const MusicStream &) = delete;
+    MusicStream &operator=(const MusicStream &) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The music stream's "Corked:" line in pactl's listing: "yes", "no", or empty while it is not there.
+std::string musicCorked(const vesk::testing::PulseServer &server)
+{
+    const std::string listing = server.pactl("list sink-inputs");
+    const auto music = listing.find("media.name = \"vesk-music\"");
+    if (music == std::string::npos)
+        return {};
+    const auto start = listing.rfind("Sink Input #", music);
+    const auto corked = listing.find("Corked: ", start);
+    return corked < music ? listing.substr(corked + 8, listing.find('\n', corked) - corked - 8) : std::string();
+}
+
+} // namespace
+
+class PulseDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VESK_AUDIO_DRIVER", "pulse", 1);
+        if (!pulse_.ready())
+            GTEST_SKIP() << "no PulseAudio server could start";
+        port_ = iax::makeMediaPort(AUDIO_INTERNAL, {}, kApplication);
+        ASSERT_NE(port_, nullptr);
+        port_->setFilters(0); // the echo canceller would remove exactly the loop these tests listen to
+    }
+    void TearDown() override
+    {
+        if (port_ != nullptr)
+            port_->stop();
+    }
+
+    // A call with the tone looping from the speaker into the microphone.
+    void talk(int callNo, iax::testing::ToneSound &tone)
+    {
+        port_->openCall(callNo, IAXC_FORMAT_ULAW);
+        port_->selectCall(callNo);
+        port_->setCallPeer(callNo, "Alice");
+        port_->callAnswered(callNo);
+        ASSERT_TRUE(port_->start());
+        ASSERT_GT(port_->playSound(&tone.sound, false), 0);
+    }
+
+    vesk::testing::PulseServer pulse_{{"module-role-cork"}};
+    std::unique_ptr<iax::MediaPort> port_;
+};
+
+TEST_F(PulseDriverTest, CallLoopsBackWithTheApplicationAndCallShownInTheMixer)
+{
+    const iax::testing::DeviceListing listing(*port_);
+    ASSERT_GT(listing.count, 1);
+    EXPECT_STREQ(listing.devs[0].name, "Default");
+    EXPECT_EQ(listing.input, 0);
+    EXPECT_EQ(listing.output, 0);
+    bool nullSink = false;
+    for (int i = 1; i < listing.count; ++i) {
+        const std::string name = listing.devs[i].name;
+        nullSink = nullSink || ((listing.devs[i].capabilities & IAXC_AD_OUTPUT) != 0 && name == "Null Output");
+        EXPECT_FALSE((listing.devs[i].capabilities & IAXC_AD_INPUT) != 0 && name.starts_with("Monitor of"))
+            << "a monitor offered as a microphone: " << name;
+    }
+    EXPECT_TRUE(nullSink) << "the sink is listed by its description";
+
+    iax::testing::ToneSound tone(1000.0, 800, -1, 12000.0);
+    talk(7, tone);
+    EXPECT_TRUE(hearsTone(*port_, 7, 1000.0));
+
+    const std::string speakers = pulse_.pactl("list sink-inputs");
+    for (const char *property : {"application.name = \"VeskTest\"", "application.id = \"com.example.VeskTest\"",
+                                 "application.icon_name = \"vesk-test-icon\"", "media.role = \"phone\"",
+                                 "media.name = \"Call with Alice\""})
+        EXPECT_NE(speakers.find(property), std::string::npos) << property << " in\n" << speakers;
+    const std::string microphones = pulse_.pactl("list source-outputs");
+    EXPECT_NE(microphones.find("media.role = \"phone\""), std::string::npos) << microphones;
+}
+
+TEST_F(PulseDriverTest, MicrophoneIsOpenOnlyWhileACallIsAnsweredAndNotOnHold)
+{
+    const auto microphones = [this] { return lineCount(pulse_.pactl("list short source-outputs")); };
+    const auto speakers = [this] { return lineCount(pulse_.pactl("list short sink-inputs")); };
+    iax::testing::ToneSound ring(440.0, 800, -1);
+    ASSERT_TRUE(port_->start());
+
+    // A key beep without a call, then an incoming call ringing.
+    iax::testing::ToneSound beep(1209.0, 800, 0);
+    ASSERT_GT(port_->playSound(&beep.sound, true), 0);
+    ASSERT_TRUE(eventually([&] { return speakers() > 0; }));
+    EXPECT_EQ(microphones(), 0);
+    port_->openCall(3, IAXC_FORMAT_ULAW);
+    port_->selectCall(3);
+    const int ringing = port_->playSound(&ring.sound, true);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(microphones(), 0) << "ringing opened the microphone";
+
+    port_->stopSound(ringing);
+    port_->callAnswered(3);
+    EXPECT_TRUE(eventually([&] { return microphones() == 1; })) << "talking";
+    port_->setCallQuelched(3, true);
+    EXPECT_TRUE(eventually([&] { return microphones() == 0; })) << "on hold";
+    port_->setCallQuelched(3, false);
+    EXPECT_TRUE(eventually([&] { return microphones() == 1; })) << "resumed";
+    port_->closeCall(3);
+    EXPECT_TRUE(eventually([&] { return microphones() == 0; })) << "hung up";
+}
+
+TEST_F(PulseDriverTest, MusicPausesWhileACallIsUpAndPlaysAgainAfterIt)
+{
+    const MusicStream music;
+    ASSERT_TRUE(eventually([&] { return musicCorked(pulse_) == "no"; })) << pulse_.pactl("list sink-inputs");
+    iax::testing::ToneSound tone(1000.0, 800, -1, 12000.0);
+    talk(5, tone);
+    EXPECT_TRUE(eventually([&] { return musicCorked(pulse_) == "yes"; }));
+    port_->stopSound(tone.sound.id);
+    port_->closeCall(5);
+    EXPECT_TRUE(eventually([&] { return musicCorked(pulse_) == "no"; }, 4s));
+}
+
+TEST_F(PulseDriverTest, DevicesComeAndGoWhileTheCallGoesOnAndTheDefaultFollowsTheDesktop)
+{
+    std::string module =
+        pulse_.pactl("load-module module-null-sink sink_name=headset sink_properties=device.description=Headset");
+    module = module.substr(0, module.find('\n'));
+    ASSERT_FALSE(module.empty());
+    int headset = -1;
+    ASSERT_TRUE(eventually([&] {
+        headset = positionOf(iax::testing::DeviceListing(*port_), "Headset", IAXC_AD_OUTPUT);
+        return headset >= 0;
+    })) << "a new device is listed without reopening anything";
+
+    // On the headset the tone no longer reaches the default microphone (the
+    // monitor of the other sink)...
+    iax::testing::ToneSound tone(1000.0, 800, -1, 12000.0);
+    ASSERT_EQ(port_->setDevices(0, headset, 0), 0);
+    talk(7, tone);
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(hearsTone(*port_, 7, 1000.0, 1s));
+    // ...until the headset goes: the call continues on the default device.
+    pulse_.pactl("unload-module " + module);
+    EXPECT_TRUE(hearsTone(*port_, 7, 1000.0));
+}
+
+TEST_F(PulseDriverTest, SoundIsBackWithinThreeSecondsOfAServerRestart)
+{
+    iax::testing::ToneSound tone(1000.0, 800, -1, 12000.0);
+    talk(7, tone);
+    ASSERT_TRUE(hearsTone(*port_, 7, 1000.0));
+
+    pulse_.stop();
+    const auto silent = iax::testing::collect(*port_, 7, 600ms);
+    EXPECT_GE(silent.voice, 15) << "the call goes on without a server";
+    ASSERT_TRUE(pulse_.start());
+    const auto restarted = Clock::now();
+    EXPECT_TRUE(hearsTone(*port_, 7, 1000.0, 6s));
+    EXPECT_LT(Clock::now() - restarted, 3s);
+}
+
+TEST(PulseDriverChoice, WithoutAServerThePhoneUsesPortAudio)
+{
+    // A server that is not there, named outright so the client library does
+    // not look for one elsewhere.
+    setenv("PULSE_SERVER", "unix:/nonexistent/vesk-no-server", 1);
+    for (const char *asked : {"", "pulse"}) {
+        const auto driver = iax::audio::makeAudioDriver(AUDIO_INTERNAL, {}, kApplication, asked);
+        ASSERT_NE(driver, nullptr);
+        EXPECT_EQ(dynamic_cast<iax::audio::PulseDriver *>(driver.get()), nullptr) << asked;
+    }
+    unsetenv("PULSE_SERVER");
+}
