@@ -6,10 +6,13 @@
 #include "incomingcallnotifier.h"
 #include "mainwindow.h"
 #include "phoneinstance.h"
+#include "phonetray.h"
+#include "ringcommand.h"
 #include "styleveskcall.h"
 #include "windowsnapshot.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -136,10 +139,12 @@ int main(int argc, char *argv[])
     EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::received, window, &MainWindow::endSession);
 
-    window->setVisible(true);
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    window->setVisible(!PhoneTray::startsHidden(*engine->prefs(), trayAvailable));
     window->connectToEngine(engine);
     if (window->endedByFatalError())
         return EXIT_FAILURE;
+    PhoneTray tray(engine, window, trayAvailable);
     // Ended while start-up waited for the user: the event loop runs only to quit.
     if (window->sessionEnding())
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -149,5 +154,7 @@ int main(int argc, char *argv[])
     // Incoming calls reach a user who is not looking at the handset.
     DesktopNotifications notifications;
     IncomingCallNotifier incomingCalls(engine, window, &notifications);
+    RingCommand ringCommand(engine);
+    QObject::connect(&ringCommand, &RingCommand::notStarted, window, &MainWindow::handleIaxWrapperEventStatusText);
     return app.exec();
 }

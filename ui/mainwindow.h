@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class QAbstractButton;
+class QAction;
 class Account;
 class CallRecord;
 struct CallButtons;
@@ -35,16 +36,28 @@ public:
     // must not go on to the event loop.
     bool endedByFatalError() const { return fatalErrorReported; }
 
-    // Ends the phone as its Close button does, also while a dialog waits for
-    // the user (it closes as if cancelled; start-up then registers nothing).
+    // Ends the phone as its Quit does, also while a dialog waits for the user
+    // (it closes as if cancelled; start-up then registers nothing).
     void endSession();
     bool sessionEnding() const { return sessionEnds; }
+
+    // What the phone offers beyond its keys (connect or disconnect by hand),
+    // shown by the window's menu and the tray's; refreshPhoneActions() brings
+    // their enabled and visible states up to date before a menu shows.
+    QList<QAction *> phoneActions() const;
+    void refreshPhoneActions();
+
+    // On: closing the window hides it (the tray brings it back) instead of
+    // ending the phone.
+    void setClosesToTray(bool on) { closesToTray = on; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     void digit0Pressed();
@@ -75,6 +88,10 @@ private slots:
     void phoneBookCalled();
     void startTheMusic(bool initOK, bool changedSettings);
     void stopTheMusic();
+    void connectByHand();
+    void disconnectByHand();
+    void showMailbox();
+    void callVoicemail();
 
 protected slots:
     void fatalError(QString errorMsg);
@@ -127,6 +144,9 @@ private:
     void showCallRecord(int position);
 
     void connectButtons();
+    void createPhoneActions();
+    void createVoicemailControl();
+    void connectMailboxes();
     void keepCentralFrameAtItsOwnSize();
     void sharpenLevelSymbols();
     void keepKeyboardOnTheWindow();
@@ -141,4 +161,11 @@ private:
     Account *currentAccount = nullptr;
     bool fatalErrorReported = false;
     bool sessionEnds = false;
+    // Registering follows the user: "connectedOnStartup" at start, then the
+    // menu's Connect and Disconnect.
+    bool wantConnected = true;
+    bool closesToTray = false;
+    QAction *action_Connect = nullptr;
+    QAction *action_Disconnect = nullptr;
+    QPushButton *pushButton_Voicemail = nullptr;
 };

@@ -4,7 +4,7 @@
 //   iax-testserver --help | --version
 //
 // Prints {"event":"listening","port":N} once bound, then one JSON line per
-// event. Reads commands from standard input: "call USER [NUMBER]". Stops on
+// event. Reads commands from standard input: "call USER [NUMBER [CALLER_NUMBER [CALLER_NAME]]]". Stops on
 // SIGINT, SIGTERM or SIGHUP.
 #include <poll.h>
 #include <unistd.h>
