@@ -5,10 +5,13 @@
 #include "incomingcallnotifier.h"
 #include "mainwindow.h"
 #include "phoneinstance.h"
+#include "phonetray.h"
+#include "ringcommand.h"
 #include "styleveskcall.h"
 #include "windowsnapshot.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,10 +98,12 @@ int main(int argc, char *argv[])
     // Like the window, the engine lives as long as the process; the library
     // is stopped on aboutToQuit, not by a destructor.
     auto *engine = new IaxWrapper;
-    window->setVisible(true);
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    window->setVisible(!PhoneTray::startsHidden(*engine->prefs(), trayAvailable));
     window->connectToEngine(engine);
     if (window->endedByFatalError())
         return EXIT_FAILURE;
+    PhoneTray tray(engine, window, trayAvailable);
 
     // Later starts in this session hand their links and numbers to this phone.
     CallLauncher launcher(engine, window);
@@ -113,5 +118,7 @@ int main(int argc, char *argv[])
     // Incoming calls reach a user who is not looking at the handset.
     DesktopNotifications notifications;
     IncomingCallNotifier incomingCalls(engine, window, &notifications);
+    RingCommand ringCommand(engine);
+    QObject::connect(&ringCommand, &RingCommand::notStarted, window, &MainWindow::handleIaxWrapperEventStatusText);
     return app.exec();
 }

@@ -68,6 +68,15 @@ void Account::setRegistrationState(int state)
     }
 }
 
+void Account::setMessageCounts(int newMessages, int oldMessages)
+{
+    if (newMessages == m_newMessages && oldMessages == m_oldMessages)
+        return;
+    m_newMessages = newMessages;
+    m_oldMessages = oldMessages;
+    emit signalMessageCountsChanged(this);
+}
+
 bool Account::save()
 {
     QSettings settings;
@@ -86,6 +95,7 @@ bool Account::save()
     settings.setValue(key("codec"), m_codec);
     settings.setValue(key("encryption"), m_encryption);
     settings.setValue(key("registerAccount"), m_registerAccount);
+    settings.setValue(key("voicemailNumber"), m_voicemailNumber);
     return true;
 }
 
@@ -104,6 +114,7 @@ bool Account::load()
     m_codec = read("codec", QStringLiteral("ulaw")).toString();
     setEncryption(read("encryption", QStringLiteral("offered")).toString());
     m_registerAccount = read("registerAccount", true).toBool();
+    m_voicemailNumber = read("voicemailNumber", QString()).toString();
 
     PasswordVault::Revealed revealed = PasswordVault::reveal(m_id, storedPassword);
     m_password = revealed.password;

@@ -37,6 +37,9 @@ public:
     // The "encryption" values, from none to always.
     static const QStringList &encryptionValues();
     void setEncryption(const QString &encryption);
+    // The number that reaches this account's mailbox; empty (the default): none.
+    QString voicemailNumber() const { return m_voicemailNumber; }
+    void setVoicemailNumber(const QString &number) { m_voicemailNumber = number; }
     bool registerAccount() const { return m_registerAccount; }
     void setRegisterAccount(bool enabled) { m_registerAccount = enabled; }
     int registrationId() const { return m_registrationId; }
@@ -45,6 +48,12 @@ public:
 
     // Stores the state and announces it; a state outside 0..4 is stored silently.
     void setRegistrationState(int state);
+
+    // The mailbox's messages as the server's last registration reply gave them.
+    int newMessages() const { return m_newMessages; }
+    int oldMessages() const { return m_oldMessages; }
+    // Announces a count that differs from the one held.
+    void setMessageCounts(int newMessages, int oldMessages);
 
     // False, and nothing written, when the store is read-only.
     bool save();
@@ -58,6 +67,7 @@ signals:
     void signalRegistrationAccepted(Account *account);
     void signalRegistrationRejected(Account *account);
     void signalRegistrationTimeout(Account *account);
+    void signalMessageCountsChanged(Account *account);
 
 private:
     QString m_id;
@@ -69,8 +79,11 @@ private:
     QString m_callerIdNumber;
     QString m_codec;
     QString m_encryption;
+    QString m_voicemailNumber;
     bool m_registerAccount = true;
     int m_registrationState = 0;
+    int m_newMessages = 0;
+    int m_oldMessages = 0;
     int m_registrationId = -1;
 
     // A stored password that could not be opened (keyring away, key file

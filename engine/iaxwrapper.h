@@ -95,6 +95,9 @@ signals:
 public slots:
     virtual void registerWithServer();
     virtual void unregisterFromServer();
+    // Ends every registration by the user's choice; the library keeps running
+    // and the accounts keep their receivers, so registerWithServer() connects again.
+    virtual void disconnectFromServer();
     virtual void dial(QString accountId, QString contactName, QString contactNumber);
     // Calls `peer` ("[user@]host:port") directly for a link to a host that is
     // not the account's server: the account's codec and caller id, none of its
@@ -135,7 +138,7 @@ private:
     void event_text(int type, const char *message);
     void event_levels(float input, float output);
     void event_state(int callNo, int state, const char *remote, const char *remoteName);
-    void event_registration(int id, int reply);
+    void event_registration(int id, int reply, int msgcount);
 
     void placeCall(const CallRecord &record, const QString &target);
 
@@ -155,6 +158,7 @@ private:
     Prefs *m_prefs = nullptr;
     iaxc_sound *m_userTone = nullptr;
     iaxc_sound *m_ringSound = nullptr;
+    iaxc_sound *m_buzzerSound = nullptr; // the ring's copy on the speaker
     std::unique_ptr<QTimer> m_ringTimer;
     std::unique_ptr<QTimer> m_callDurationTimer;
     bool m_registered = false;

@@ -65,7 +65,7 @@ void IaxWrapper::dispatchEvent(iaxc_event e)
         event_state(e.ev.call.callNo, e.ev.call.state, e.ev.call.remote, e.ev.call.remote_name);
         break;
     case IAXC_EVENT_REGISTRATION:
-        event_registration(e.ev.reg.id, e.ev.reg.reply);
+        event_registration(e.ev.reg.id, e.ev.reg.reply, e.ev.reg.msgcount);
         break;
     default:
         break;
@@ -83,13 +83,16 @@ void IaxWrapper::event_levels(float input, float output)
     emit signalLevels(int(-input), int(-output), 0);
 }
 
-void IaxWrapper::event_registration(int id, int reply)
+// Every acceptance, the refreshes included, carries the mailbox's count:
+// old messages in the high byte, new ones in the low byte.
+void IaxWrapper::event_registration(int id, int reply, int msgcount)
 {
     Account *account = findAccountByRegistrationId(id);
     if (!account)
         return;
     switch (reply) {
     case IAXC_REGISTRATION_REPLY_ACK:
+        account->setMessageCounts(msgcount & 0xFF, (msgcount >> 8) & 0xFF);
         account->setRegistrationState(2);
         break;
     case IAXC_REGISTRATION_REPLY_REJ:

@@ -69,6 +69,20 @@ void IaxWrapper::releaseRegistration(int registrationId)
         iaxc_unregister(registrationId);
 }
 
+void IaxWrapper::disconnectFromServer()
+{
+    const QList<Account *> accounts = m_prefs->accounts();
+    for (Account *account : accounts) {
+        if (m_liveRegistrations.contains(account->registrationId()))
+            unregisterAccount(account);
+    }
+    const QList<int> leftOver = m_liveRegistrations;
+    for (int registrationId : leftOver)
+        releaseRegistration(registrationId);
+    m_registered = false;
+    emit signalUnregistered();
+}
+
 void IaxWrapper::unregisterFromServer()
 {
     const QList<Account *> accounts = m_prefs->accounts();

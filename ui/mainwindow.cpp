@@ -4,6 +4,7 @@
 #include "dragzone.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -18,6 +19,8 @@ MainWindow::MainWindow(QWidget *parent)
     sharpenLevelSymbols();
     keepKeyboardOnTheWindow();
     connectButtons();
+    createPhoneActions();
+    createVoicemailControl();
     QMetaObject::connectSlotsByName(this);
     // Levels are reported only while a call or a sound has the devices open,
     // so until then the bars show the silence that is there.
@@ -131,6 +134,17 @@ void MainWindow::mouseMoveEvent(QMouseEvent *event)
 {
     if (dragging)
         move(dragzone::windowTopLeft(event->globalPosition().toPoint()));
+}
+
+// A fatal error closes for good, tray or not.
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (closesToTray && !fatalErrorReported) {
+        hide();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class QAbstractButton;
+class QAction;
 class Account;
 class CallRecord;
 struct CallButtons;
@@ -35,11 +36,23 @@ public:
     // must not go on to the event loop.
     bool endedByFatalError() const { return fatalErrorReported; }
 
+    // What the phone offers beyond its keys (connect or disconnect by hand),
+    // shown by the window's menu and the tray's; refreshPhoneActions() brings
+    // their enabled and visible states up to date before a menu shows.
+    QList<QAction *> phoneActions() const;
+    void refreshPhoneActions();
+
+    // On: closing the window hides it (the tray brings it back) instead of
+    // ending the phone.
+    void setClosesToTray(bool on) { closesToTray = on; }
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     void digit0Pressed();
@@ -70,6 +83,10 @@ private slots:
     void phoneBookCalled();
     void startTheMusic(bool initOK, bool changedSettings);
     void stopTheMusic();
+    void connectByHand();
+    void disconnectByHand();
+    void showMailbox();
+    void callVoicemail();
 
 protected slots:
     void fatalError(QString errorMsg);
@@ -122,6 +139,9 @@ private:
     void showCallRecord(int position);
 
     void connectButtons();
+    void createPhoneActions();
+    void createVoicemailControl();
+    void connectMailboxes();
     void keepCentralFrameAtItsOwnSize();
     void sharpenLevelSymbols();
     void keepKeyboardOnTheWindow();
@@ -135,4 +155,11 @@ private:
     Prefs *prefs = nullptr;
     Account *currentAccount = nullptr;
     bool fatalErrorReported = false;
+    // Registering follows the user: "connectedOnStartup" at start, then the
+    // menu's Connect and Disconnect.
+    bool wantConnected = true;
+    bool closesToTray = false;
+    QAction *action_Connect = nullptr;
+    QAction *action_Disconnect = nullptr;
+    QPushButton *pushButton_Voicemail = nullptr;
 };

@@ -132,15 +132,18 @@ void MainWindow::handleIaxWrapperEventStatusText(QString text)
     label_StatusText->setText(text);
 }
 
+// A muted ring or ring-back only silences the sound; the display tells all.
 void MainWindow::handleIaxWrapperEventOutgoingRinging(int /*callNo*/)
 {
-    engine->startRing();
+    if (!prefs->muteOutgoingRing())
+        engine->startRing();
     showCallState(QStringLiteral("Ringing [OUT]"), Placing, HangUp, Hold);
 }
 
 void MainWindow::handleIaxWrapperEventIncomingRinging(int /*callNo*/)
 {
-    engine->startRing();
+    if (!prefs->muteIncomingRing())
+        engine->startRing();
     const QString number = selectedRecord().callerIdNumber();
     label_StatusText->setText(bracketed("Ringing [IN - ", number));
     lineEdit_TelNumber->setText(number);

@@ -35,6 +35,7 @@ void MainWindow::settingsAccepted()
     currentAccount->save();
     prefs->saveAll();
     prefs->applyAudioDevices();
+    showMailbox();
     startTheMusic(true, true);
 }
 

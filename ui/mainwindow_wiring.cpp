@@ -18,11 +18,14 @@ void MainWindow::connectToEngine(IaxWrapper *iaxWrapper)
     prefs = engine->prefs();
     prefs->loadAll();
     currentAccount = prefs->currentAccountOrBuiltIn();
+    wantConnected = prefs->connectedOnStartup();
     connectAccountEvents();
+    connectMailboxes();
     const bool initOK = engine->init_iax_client();
     if (fatalErrorReported)
         return;
     startTheMusic(initOK, false);
+    refreshPhoneActions();
 }
 
 void MainWindow::connectEngineEvents()
@@ -68,12 +71,16 @@ void MainWindow::connectAccountEvents()
             &MainWindow::handleIaxWrapperEventRegistrationTimeout);
 }
 
-void MainWindow::startTheMusic(bool initOK, bool /*changedSettings*/)
+void MainWindow::startTheMusic(bool initOK, bool changedSettings)
 {
     if (currentAccount->username().isEmpty())
         settings();
-    if (initOK && !fatalErrorReported)
+    if (!initOK || fatalErrorReported)
+        return;
+    if (wantConnected)
         engine->registerWithServer();
+    else if (!changedSettings)
+        handleIaxWrapperEventUnregistered();
 }
 
 void MainWindow::stopTheMusic()

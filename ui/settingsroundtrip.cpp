@@ -105,6 +105,15 @@ void fillSettingsDialog(SettingsDialog &dialog, const Account &account, Prefs &p
         box->setChecked(prefs.filters() & bit);
     dialog.checkBox_SilenceSuppression->setChecked(silenceSuppressionOn(prefs.silenceThreshold()));
     dialog.checkBox_AcceptFromAnyone->setChecked(prefs.acceptCallsFromAnyone());
+
+    dialog.lineEdit_VoicemailNumber->setText(account.voicemailNumber());
+    dialog.checkBox_Docked->setChecked(prefs.docked());
+    dialog.checkBox_HiddenOnStartup->setChecked(prefs.hiddenOnStartup());
+    dialog.checkBox_ConnectedOnStartup->setChecked(prefs.connectedOnStartup());
+    dialog.checkBox_MuteIncomingRing->setChecked(prefs.muteIncomingRing());
+    dialog.checkBox_MuteOutgoingRing->setChecked(prefs.muteOutgoingRing());
+    dialog.checkBox_ExecuteCommandOnRing->setChecked(prefs.executeCommandOnRing());
+    dialog.lineEdit_CommandOnRing->setText(prefs.commandOnRing());
 }
 
 void takeSettingsFromDialog(const SettingsDialog &dialog, Account &account, Prefs &prefs)
@@ -128,4 +137,13 @@ void takeSettingsFromDialog(const SettingsDialog &dialog, Account &account, Pref
     prefs.setFilters(filters);
     prefs.setSilenceThreshold(silenceThresholdFor(dialog.checkBox_SilenceSuppression->isChecked()));
     prefs.setAcceptCallsFromAnyone(dialog.checkBox_AcceptFromAnyone->isChecked());
+
+    account.setVoicemailNumber(dialog.lineEdit_VoicemailNumber->text().trimmed());
+    prefs.setDocked(dialog.checkBox_Docked->isChecked());
+    prefs.setHiddenOnStartup(dialog.checkBox_HiddenOnStartup->isChecked());
+    prefs.setConnectedOnStartup(dialog.checkBox_ConnectedOnStartup->isChecked());
+    prefs.setMuteIncomingRing(dialog.checkBox_MuteIncomingRing->isChecked());
+    prefs.setMuteOutgoingRing(dialog.checkBox_MuteOutgoingRing->isChecked());
+    prefs.setExecuteCommandOnRing(dialog.checkBox_ExecuteCommandOnRing->isChecked());
+    prefs.setCommandOnRing(dialog.lineEdit_CommandOnRing->text());
 }

@@ -23,6 +23,8 @@ std::vector<Picture> build()
         {"application/microphone.png", {14, 12}, microphone},
         {"application/loudpeaker.png", {14, 12}, loudspeaker},
         {"application/encrypted.png", {12, 14}, padlock},
+        {"application/voicemail.png", {14, 12}, envelope},
+        {"application/recording.png", {12, 12}, recordingDot},
         {"controlPad/Dial_a.png", {42, 34}, [](QPainter &p) { callButton(p, CallAction::Dial); }},
         {"controlPad/Drop_a.png", {42, 34}, [](QPainter &p) { callButton(p, CallAction::Drop); }},
         {"controlPad/Answer_a.png", {100, 32},

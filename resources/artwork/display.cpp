@@ -84,4 +84,28 @@ void padlock(QPainter &p)
     fillGlyph(p, body.subtracted(keyhole));
 }
 
+// Voicemail waiting: a closed envelope, its flap drawn as a notch.
+void envelope(QPainter &p)
+{
+    QPainterPath body;
+    body.addRoundedRect(QRectF(0.5, 1.5, 13, 9), 1.2, 1.2);
+    QPainterPath flap;
+    flap.moveTo(1.2, 2.4);
+    flap.lineTo(7, 6.9);
+    flap.lineTo(12.8, 2.4);
+    flap.lineTo(12.8, 3.9);
+    flap.lineTo(7, 8.4);
+    flap.lineTo(1.2, 3.9);
+    flap.closeSubpath();
+    fillGlyph(p, body.subtracted(flap));
+}
+
+// A call being recorded: the red dot of a recorder's record key.
+void recordingDot(QPainter &p)
+{
+    p.setPen(QPen(colours::redDark, 1));
+    p.setBrush(colours::red);
+    p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+}
+
 }  // namespace artwork::pictures

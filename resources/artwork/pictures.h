@@ -32,5 +32,7 @@ void clear(QPainter &p);
 void microphone(QPainter &p);
 void loudspeaker(QPainter &p);
 void padlock(QPainter &p);
+void envelope(QPainter &p);
+void recordingDot(QPainter &p);
 
 }  // namespace artwork::pictures

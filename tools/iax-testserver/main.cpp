@@ -3,7 +3,7 @@
 //   iax-testserver --config FILE [--bind 127.0.0.1] [--port 4569] [--no-calltoken] [--max-refresh S]
 //
 // Prints {"event":"listening","port":N} once bound, then one JSON line per
-// event. Reads commands from standard input: "call USER [NUMBER]". Stops on
+// event. Reads commands from standard input: "call USER [NUMBER [CALLER_NUMBER [CALLER_NAME]]]". Stops on
 // SIGINT or SIGTERM.
 #include <poll.h>
 #include <unistd.h>

@@ -57,6 +57,8 @@ std::optional<ServerConfig> parseConfig(const std::string &text, std::string &er
         } else if (keyword == "keyrotation" && !first.empty() && second.empty() &&
                    first.find_first_not_of("0123456789") == std::string::npos && first.size() <= 6) {
             config.keyRotationSeconds = std::stoi(first);
+        } else if (keyword == "mailbox" && !first.empty() && messageCount(second, extra)) {
+            config.mailboxes[first] = *messageCount(second, extra);
         } else if (keyword == "extension" && twoArguments && actionNamed(second)) {
             config.extensions[first] = *actionNamed(second);
         } else {
@@ -68,6 +70,21 @@ std::optional<ServerConfig> parseConfig(const std::string &text, std::string &er
         config.extensions = {{"600", Action::Echo}, {"601", Action::Tone}, {"602", Action::Ring},
                              {"603", Action::Busy}, {"604", Action::Reject}};
     return config;
+}
+
+std::optional<std::uint16_t> messageCount(const std::string &newMessages, const std::string &oldMessages)
+{
+    const auto count = [](const std::string &text) -> std::optional<int> {
+        if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        const int value = std::stoi(text);
+        return value <= 255 ? std::optional<int>(value) : std::nullopt;
+    };
+    const auto fresh = count(newMessages);
+    const auto old = count(oldMessages);
+    if (!fresh || !old)
+        return std::nullopt;
+    return static_cast<std::uint16_t>((*old << 8) | *fresh);
 }
 
 std::optional<ServerConfig> loadConfig(const std::string &path, std::string &error)

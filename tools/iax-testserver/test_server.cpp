@@ -32,11 +32,34 @@ iax::server::ServerOptions serverOptions(const ServerConfig &config, bool requir
             return std::nullopt;
         return it->second;
     };
+    // The mailboxes change with the "mailbox" command, so they are read where they live.
+    options.messageCountFor = [mailboxes = &config.mailboxes](const std::string &user) -> std::optional<std::uint16_t> {
+        const auto it = mailboxes->find(user);
+        if (it == mailboxes->end())
+            return std::nullopt;
+        return it->second;
+    };
     options.encryptionFor = [encryption = config.encryption](const std::string &user) {
         const auto it = encryption.find(user);
         return it == encryption.end() ? iax::protocol::EncryptionPolicy::Off : it->second;
     };
     return options;
+}
+
+// Caller data in a command line: "\n" stands for a newline and "\\" for a
+// backslash, so that tests can send what no line of text can hold.
+std::string unescaped(const std::string &text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char next = text[++i];
+            out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 std::uint32_t samplesIn(std::uint32_t format, std::size_t bytes)
@@ -116,6 +139,16 @@ void TestServer::command(const std::string &line, TimeMs now)
         hangupCommand(line, user, now);
         return;
     }
+    if (verb == "mailbox") {
+        std::string oldMessages;
+        words >> oldMessages;
+        const auto count = messageCount(number, oldMessages);
+        if (user.empty() || !count)
+            emit(json{{"event", "error"}, {"command", line}}.dump());
+        else
+            config_.mailboxes[user] = *count;
+        return;
+    }
     const auto address = verb == "call" ? endpoint_.registeredAddress(user) : std::nullopt;
     if (!address) {
         emit(json{{"event", "error"}, {"command", line}}.dump());
@@ -124,8 +157,11 @@ void TestServer::command(const std::string &line, TimeMs now)
     const int id = nextCallId_++;
     iax::protocol::CallParams params;
     params.calledNumber = number.empty() ? "s" : number;
-    params.callerName = "Test Server";
-    params.callerNumber = "9000";
+    std::string callerNumber, callerName;
+    words >> callerNumber;
+    std::getline(words >> std::ws, callerName);
+    params.callerName = callerName.empty() ? "Test Server" : unescaped(callerName);
+    params.callerNumber = callerNumber.empty() ? "9000" : unescaped(callerNumber);
     encryptTowards(params, user);
     legs_[id] = Leg{Role::Originated, Action::Tone};
     endpoint_.placeCall(id, *address, params, now);

@@ -18,6 +18,9 @@ class TestServer {
 public:
     TestServer(ServerConfig config, iax::client::UdpSocket socket, bool requireCallTokens,
                std::uint16_t maxRefresh, std::ostream &log);
+    // The endpoint reads the mailboxes where this object keeps them.
+    TestServer(const TestServer &) = delete;
+    TestServer &operator=(const TestServer &) = delete;
 
     [[nodiscard]] int fd() const { return socket_.fd(); }
     [[nodiscard]] int port() const { return socket_.port(); }
@@ -25,8 +28,12 @@ public:
     [[nodiscard]] int waitMs(iax::protocol::TimeMs now) const;
     // Reads what arrived, runs timers and media, sends, and reports.
     void process(iax::protocol::TimeMs now);
-    // "call USER [NUMBER]": call a registered user and play the tone once answered.
+    // "call USER [NUMBER [CALLER_NUMBER [CALLER_NAME...]]]": call a registered user
+    // (as 9000 "Test Server" unless told otherwise; "\n" in the caller fields is a
+    // newline) and play the tone once answered.
     // "hangup ID": end the call with that id.
+    // "mailbox USER NEW OLD": the voicemail count sent with USER's next
+    // registration acknowledgements.
     void command(const std::string &line, iax::protocol::TimeMs now);
 
 private:

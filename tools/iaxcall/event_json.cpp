@@ -44,7 +44,9 @@ nlohmann::json eventToJson(const iaxc_event &e)
     switch (e.type) {
     case IAXC_EVENT_REGISTRATION:
         return {{"event", "registration"}, {"id", e.ev.reg.id}, {"reply", replyName(e.ev.reg.reply)},
-                {"code", e.ev.reg.reply}, {"msgcount", e.ev.reg.msgcount}};
+                {"code", e.ev.reg.reply}, {"msgcount", e.ev.reg.msgcount},
+                // MSGCOUNT packs the old messages in its high byte, the new ones in its low byte.
+                {"new_messages", e.ev.reg.msgcount & 0xFF}, {"old_messages", (e.ev.reg.msgcount >> 8) & 0xFF}};
     case IAXC_EVENT_STATE:
         return {{"event", "state"},
                 {"call", e.ev.call.callNo},

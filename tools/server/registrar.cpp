@@ -92,6 +92,8 @@ void ServerEndpoint::sessionFrame(Session &session, const wire::FullFrame &frame
     if (!release) {
         const std::uint16_t requested = ies.u16(Ie::Refresh).value_or(options_.grantedRefresh);
         reply.u16(Ie::Refresh, std::clamp<std::uint16_t>(requested, 1, options_.grantedRefresh));
+        if (const auto count = options_.messageCountFor ? options_.messageCountFor(session.user) : std::nullopt)
+            reply.u16(Ie::MsgCount, *count);
         registeredPeers_[session.user] = link.peer();
     } else {
         registeredPeers_.erase(session.user);

@@ -21,6 +21,9 @@ struct ServerOptions {
     std::function<std::optional<std::string>(const std::string &user)> secretFor;
     bool requireCallToken = false;
     std::uint16_t grantedRefresh = 60;
+    // A user's voicemail count for the MSGCOUNT of every REGACK ((old << 8) | new);
+    // none: the user has no mailbox and the IE is left out.
+    std::function<std::optional<std::uint16_t>(const std::string &user)> messageCountFor;
     // A user's encryption: Off, Offered (when the caller offers it) or Required
     // (a caller that does not offer it is refused, as Asterisk's forceencryption does).
     std::function<protocol::EncryptionPolicy(const std::string &user)> encryptionFor;

@@ -3,7 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
+#include <tuple>
 
 #include "child_process.h"
 #include "test_server_process.h"
@@ -17,7 +19,7 @@ namespace {
 struct Iaxcall : ::testing::Test {
     TestServerProcess server{"user bob bobpw\nuser alice alicepw\nextension 600 echo\nextension 602 ring\n"
                              "extension 603 busy\nextension 604 reject\nextension 606 busy-keep\n"
-                             "extension 607 congestion-keep\n"};
+                             "extension 607 congestion-keep\nmailbox alice 3 7\n"};
     std::string passwordFile = ::testing::TempDir() + "/bob.pw";
 
     void SetUp() override
@@ -89,6 +91,25 @@ TEST_F(Iaxcall, PrintsEveryEventAsOneJsonLineAndSendsDtmf)
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "state"), kinds.end());
     for (const char *digit : {"\"4\"", "\"2\"", "\"#\""})
         EXPECT_TRUE(server.waitForLine({"\"dtmf\"", digit}, 2s)) << digit;
+}
+
+// alice has a mailbox with 3 new and 7 old messages; bob has none.
+TEST_F(Iaxcall, RegistrationEventsCarryTheVoicemailCounts)
+{
+    const std::string alicePw = ::testing::TempDir() + "/alice.pw";
+    std::ofstream(alicePw) << "alicepw\n";
+    for (const auto &[user, pw, fresh, old] : {std::tuple{"alice", alicePw, 3, 7}, std::tuple{"bob", passwordFile, 0, 0}}) {
+        std::vector<std::string> lines;
+        ASSERT_EQ(run({"--user", user, "--password-file", pw, "--register"}, &lines), 0);
+        const auto ack = std::find_if(lines.begin(), lines.end(), [](const std::string &line) {
+            return line.find("\"registration\"") != std::string::npos && line.find("\"ack\"") != std::string::npos;
+        });
+        ASSERT_NE(ack, lines.end()) << user;
+        const auto json = nlohmann::json::parse(*ack);
+        EXPECT_EQ(json.at("new_messages"), fresh) << user;
+        EXPECT_EQ(json.at("old_messages"), old) << user;
+        EXPECT_EQ(json.at("msgcount"), (old << 8) | fresh) << user;
+    }
 }
 
 TEST_F(Iaxcall, TwoPhonesTalkThroughTheServerByUserName)

@@ -37,9 +37,14 @@ TEST(ServerConfig, ReadsUsersAndExtensionsAndNamesTheBadLine)
     EXPECT_EQ(encrypted->users.at("eve"), "evepw");
     EXPECT_EQ(encrypted->keyRotationSeconds, 2);
 
+    const auto mailbox = parseConfig("user bob bobpw\nmailbox bob 3 255\n", error);
+    ASSERT_TRUE(mailbox) << error;
+    EXPECT_EQ(mailbox->mailboxes.at("bob"), (255 << 8) | 3);
+
     for (const char *bad : {"user bob\n", "extension 700 dance\n", "user a b c\n", "listen 1\n",
                             "codec g729\n", "codec gsm ulaw\n", "user a b encryption x\n", "keyrotation soon\n",
-                            "keyrotation -1\n"}) {
+                            "keyrotation -1\n", "mailbox bob 3\n", "mailbox bob 256 0\n", "mailbox bob -1 0\n",
+                            "mailbox bob 1 2 3\n"}) {
         EXPECT_FALSE(parseConfig(std::string("user ok ok\n") + bad, error)) << bad;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     }

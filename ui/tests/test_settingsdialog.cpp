@@ -77,8 +77,9 @@ void SettingsDialogTest::newDialogShowsTheFormDefaults()
     SettingsDialog dialog;
     QCOMPARE(dialog.objectName(), QStringLiteral("SettingsDialog"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings Dialog"));
-    QCOMPARE(dialog.tabAbout->count(), 5);
-    QCOMPARE(dialog.tabAbout->tabText(4), QStringLiteral("About"));
+    QCOMPARE(dialog.tabAbout->count(), 6);
+    QCOMPARE(dialog.tabAbout->tabText(4), QStringLiteral("Phone"));
+    QCOMPARE(dialog.tabAbout->tabText(5), QStringLiteral("About"));
     QCOMPARE(dialog.selectedCodec(), QStringLiteral("ulaw"));
     QVERIFY(dialog.checkBox_NoiseRecuction->isChecked());
     QVERIFY(dialog.checkBox_AutomaticGainControl->isChecked());
@@ -332,6 +333,17 @@ void SettingsDialogTest::acceptedValuesSurviveARestart()
     dialog.lineEdit_ServerName->setText(QStringLiteral("pbx.example"));
     dialog.radioButton_CodecSpeex->setChecked(true);
     dialog.checkBox_ComfortNoise->setChecked(true);
+    // The Phone page starts from the stored defaults: connect at start, the rest off.
+    QVERIFY(dialog.lineEdit_VoicemailNumber->text().isEmpty());
+    QVERIFY(dialog.checkBox_ConnectedOnStartup->isChecked());
+    for (QCheckBox *box : {dialog.checkBox_Docked, dialog.checkBox_HiddenOnStartup, dialog.checkBox_MuteIncomingRing,
+                           dialog.checkBox_MuteOutgoingRing, dialog.checkBox_ExecuteCommandOnRing}) {
+        QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+        box->setChecked(true);
+    }
+    dialog.checkBox_ConnectedOnStartup->setChecked(false);
+    dialog.lineEdit_VoicemailNumber->setText(QStringLiteral(" *97 "));
+    dialog.lineEdit_CommandOnRing->setText(QStringLiteral("notify-send \"a call\""));
     takeSettingsFromDialog(dialog, *account, prefs);
     account->save();
     prefs.saveAll();
@@ -346,6 +358,10 @@ void SettingsDialogTest::acceptedValuesSurviveARestart()
     QCOMPARE(stored->codec(), QStringLiteral("speex"));
     QCOMPARE(restarted.filters(), prefs.filters());
     QVERIFY(restarted.filters() & IAXC_FILTER_CN);
+    QCOMPARE(stored->voicemailNumber(), QStringLiteral("*97"));
+    QVERIFY(restarted.docked() && restarted.hiddenOnStartup() && !restarted.connectedOnStartup());
+    QVERIFY(restarted.muteIncomingRing() && restarted.muteOutgoingRing() && restarted.executeCommandOnRing());
+    QCOMPARE(restarted.commandOnRing(), QStringLiteral("notify-send \"a call\""));
 }
 
 QTEST_MAIN(SettingsDialogTest)

@@ -30,6 +30,7 @@ RealPhone::RealPhone(const std::string &serverConfig, std::vector<std::string> s
     : server(serverConfig, std::move(serverArguments))
     , microphone_(dir_.filePath(QStringLiteral("microphone.wav")).toStdString())
     , speaker_(dir_.filePath(QStringLiteral("speaker.wav")).toStdString())
+    , ring_(dir_.filePath(QStringLiteral("ring.wav")).toStdString())
 {
     vesk::testing::writeToneWav(microphone_, MicrophoneHz, 20.0);
 }
@@ -52,7 +53,8 @@ QString RealPhone::serverAddress() const
     return QStringLiteral("127.0.0.1:%1").arg(server.port());
 }
 
-void RealPhone::storeAccount(const QString &user, const QString &password, const QString &serverText, int maxCalls)
+void RealPhone::storeAccount(const QString &user, const QString &password, const QString &serverText, int maxCalls,
+                             const Settings &settings)
 {
     QSettings().clear();
     Prefs prefs;
@@ -66,21 +68,23 @@ void RealPhone::storeAccount(const QString &user, const QString &password, const
     account->setPassword(password);
     account->setServer(serverText);
     account->save();
+    if (settings)
+        settings(prefs);
     prefs.saveAll();
 }
 
 void RealPhone::start()
 {
-    iaxc_set_audio_files(microphone_.c_str(), speaker_.c_str(), nullptr);
+    iaxc_set_audio_files(microphone_.c_str(), speaker_.c_str(), ring_.c_str());
     window = std::make_unique<MainWindow>();
     engine = std::make_unique<IaxWrapper>();
     window->show();
     window->connectToEngine(engine.get());
 }
 
-bool RealPhone::startLoggedIn(int maxCalls)
+bool RealPhone::startLoggedIn(int maxCalls, const Settings &settings)
 {
-    storeAccount(QStringLiteral("bob"), QStringLiteral("bobpw"), serverAddress(), maxCalls);
+    storeAccount(QStringLiteral("bob"), QStringLiteral("bobpw"), serverAddress(), maxCalls, settings);
     start();
     return waitForStatus(QStringLiteral("Logged In [ bob ]"));
 }
@@ -184,9 +188,23 @@ QList<CallRecord> RealPhone::callRegister() const
     return prefs.callRecords();
 }
 
-std::vector<std::int16_t> RealPhone::speakerRecording() const
+namespace {
+
+std::vector<std::int16_t> recording(const std::string &path)
 {
     std::vector<std::int16_t> samples;
-    (void)iax::audio::readWavAt8k(speaker_, samples);
+    (void)iax::audio::readWavAt8k(path, samples);
     return samples;
+}
+
+} // namespace
+
+std::vector<std::int16_t> RealPhone::speakerRecording() const
+{
+    return recording(speaker_);
+}
+
+std::vector<std::int16_t> RealPhone::ringRecording() const
+{
+    return recording(ring_);
 }

@@ -8,12 +8,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class IaxWrapper;
 class MainWindow;
+class Prefs;
 class QAbstractButton;
 
 // The phone as a user runs it: the real window and engine over the real
@@ -48,12 +50,15 @@ public:
     std::unique_ptr<IaxWrapper> engine;
 
     QString serverAddress() const;
+    // Stored settings a test changes before the phone starts.
+    using Settings = std::function<void(Prefs &)>;
     // A fresh settings store holding one account, the one the phone starts with.
-    void storeAccount(const QString &user, const QString &password, const QString &server, int maxCalls = 1);
+    void storeAccount(const QString &user, const QString &password, const QString &server, int maxCalls = 1,
+                      const Settings &settings = {});
     // Builds and wires the window and the engine as start-up does.
     void start();
     // bob with his password at the test server, started and logged in.
-    [[nodiscard]] bool startLoggedIn(int maxCalls = 1);
+    [[nodiscard]] bool startLoggedIn(int maxCalls = 1, const Settings &settings = {});
     // What closing the window does at its end (aboutToQuit), then the objects go.
     void quit();
 
@@ -79,9 +84,12 @@ public:
     QList<CallRecord> callRegister() const;
     // What the speaker played (after quit(), the file is complete).
     std::vector<std::int16_t> speakerRecording() const;
+    // What the ring device played: the second ring device, "ring file".
+    std::vector<std::int16_t> ringRecording() const;
 
 private:
     QTemporaryDir dir_;
     std::string microphone_;
     std::string speaker_;
+    std::string ring_;
 };

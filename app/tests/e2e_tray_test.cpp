@@ -1,0 +1,106 @@
+#include "iaxwrapper.h"
+#include "mainwindow.h"
+#include "phonetray.h"
+#include "prefs.h"
+#include "realphone.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+// The phone docked in the tray, with the real window and engine: the icon
+// follows registration and calls, a click shows and hides the handset,
+// closing hides it; where there is no tray, or "docked" is off, the window
+// behaves as it always did.
+class E2eTrayTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RealPhone::prepareProcess(); }
+    void dockedIconFollowsThePhone();
+    void withoutTrayOrDockingTheWindowStays_data();
+    void withoutTrayOrDockingTheWindowStays();
+};
+
+namespace {
+
+QStringList menuTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator() && action->isVisible())
+            texts << action->text();
+    }
+    return texts;
+}
+
+} // namespace
+
+void E2eTrayTest::dockedIconFollowsThePhone()
+{
+    RealPhone phone;
+    QVERIFY2(phone.startLoggedIn(1, [](Prefs &prefs) {
+        prefs.setDocked(true);
+        prefs.setHiddenOnStartup(true);
+    }), qPrintable(phone.status()));
+    QVERIFY(PhoneTray::startsHidden(*phone.engine->prefs(), true));
+    PhoneTray tray(phone.engine.get(), phone.window.get(), true);
+    QVERIFY(tray.docked());
+    QCOMPARE(tray.state(), PhoneTray::State::Registered);
+    QCOMPARE(tray.toolTip(), QStringLiteral("VeskPhone: logged in"));
+    emit tray.menu()->aboutToShow();
+    QCOMPARE(menuTexts(tray.menu()), (QStringList{"Show", "Disconnect", "Settings", "Quit"}));
+
+    phone.press(QStringLiteral("602"));
+    phone.pressEnter();
+    QVERIFY2(phone.waitForStatus(QStringLiteral("Ringing [OUT]")), qPrintable(phone.status()));
+    QCOMPARE(tray.state(), PhoneTray::State::InCall);
+    QCOMPARE(tray.toolTip(), QStringLiteral("VeskPhone: in a call"));
+    phone.pressEnter();
+    QVERIFY2(phone.waitForStatusStart(QStringLiteral("Dropped [")), qPrintable(phone.status()));
+    QCOMPARE(tray.state(), PhoneTray::State::Registered);
+
+    // Closing hides the handset and ends nothing; a click brings it back.
+    QVERIFY(phone.window->isVisible());
+    QVERIFY(!phone.window->close());
+    QVERIFY(!phone.window->isVisible());
+    QVERIFY(phone.engine->isRegistered());
+    tray.toggleWindow();
+    QVERIFY(phone.window->isVisible());
+    tray.toggleWindow();
+    QVERIFY(!phone.window->isVisible());
+
+    phone.window->findChild<QAction *>(QStringLiteral("action_Disconnect"))->trigger();
+    QVERIFY2(phone.waitForStatus(QStringLiteral("Unregistered")), qPrintable(phone.status()));
+    QCOMPARE(tray.state(), PhoneTray::State::NotRegistered);
+    emit tray.menu()->aboutToShow();
+    QCOMPARE(menuTexts(tray.menu()), (QStringList{"Show", "Connect", "Settings", "Quit"}));
+}
+
+void E2eTrayTest::withoutTrayOrDockingTheWindowStays_data()
+{
+    QTest::addColumn<bool>("trayAvailable");
+    QTest::addColumn<bool>("docked");
+    QTest::newRow("no tray on this desktop") << false << true;
+    QTest::newRow("not docked") << true << false;
+}
+
+void E2eTrayTest::withoutTrayOrDockingTheWindowStays()
+{
+    QFETCH(bool, trayAvailable);
+    QFETCH(bool, docked);
+    RealPhone phone;
+    QVERIFY2(phone.startLoggedIn(1, [&](Prefs &prefs) {
+        prefs.setDocked(docked);
+        prefs.setHiddenOnStartup(true);
+    }), qPrintable(phone.status()));
+    QVERIFY(!PhoneTray::startsHidden(*phone.engine->prefs(), trayAvailable));
+    PhoneTray tray(phone.engine.get(), phone.window.get(), trayAvailable);
+    QVERIFY(!tray.docked());
+    QVERIFY(phone.window->close());
+    QVERIFY(!phone.window->isVisible());
+}
+
+QTEST_MAIN(E2eTrayTest)
+#include "e2e_tray_test.moc"
