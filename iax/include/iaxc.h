@@ -188,6 +188,11 @@ void iaxc_set_audio_application(const char *name, const char *app_id, const char
 int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs,
                            int *input, int *output, int *ring);
 int iaxc_audio_devices_set(int input, int output, int ring);
+/* Changes whenever the sound server reports a device plugged in or out, or a
+ * new desktop default, without scanning anything: a settings dialog polls it
+ * cheaply and lists the devices again when it moves. Stays put with drivers
+ * that learn of changes only by scanning (PortAudio). */
+unsigned iaxc_audio_devices_generation(void);
 
 /* ---- Registration ------------------------------------------------------- */
 /* Returns the registration id (>= 0) or -1. Never blocks on the network. */
