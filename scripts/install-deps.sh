@@ -11,22 +11,17 @@ run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools libgl-dev
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
-<<<<<<< HEAD
-  portaudio19-dev libasound2-dev libspeex-dev libspeexdsp-dev libgsm1-dev libssl-dev
+  libpulse-dev portaudio19-dev libasound2-dev libspeex-dev libspeexdsp-dev libgsm1-dev libssl-dev
   libsndfile1-dev nlohmann-json3-dev libcli11-dev libasound2-plugins
 )
 
 # Only the tests, benchmarks, fuzzers and the package check.
 test_packages=(
-=======
-  libpulse-dev portaudio19-dev libasound2-dev libspeex-dev libspeexdsp-dev libgsm1-dev libssl-dev
-  libsndfile1-dev nlohmann-json3-dev libcli11-dev
->>>>>>> main
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick librsvg2-bin pulseaudio pulseaudio-utils
   iaxmodem tshark
-  dpkg-dev desktop-file-utils appstream groff-base lintian
+  dpkg-dev desktop-file-utils appstream groff-base
 )
 
 case "${1:-all}" in
