@@ -103,10 +103,10 @@ void watchEndSignals()
         int signal = 0;
         if (::sigwait(&set, &signal) != 0)
             return;
-        {
-            std::lock_guard lock(queueMutex);
-            endSignal = signal;
-        }
+        // Notified under the lock: once main sees the signal it may end and
+        // destroy the condition variable, which must not be in use by then.
+        std::lock_guard lock(queueMutex);
+        endSignal = signal;
         queueReady.notify_one();
     }).detach();
 }
