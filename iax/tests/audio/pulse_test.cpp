@@ -61,19 +61,6 @@ int lineCount(const std::string &text)
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-int positionOf(const iax::testing::DeviceListing &listing, const std::string &name, long capability)
-{
-    int position = 0;
-    for (int i = 0; i < listing.count; ++i) {
-        if ((listing.devs[i].capabilities & capability) == 0)
-            continue;
-        if (listing.devs[i].name == name)
-            return position;
-        ++position;
-    }
-    return -1;
-}
-
 // A music player on the server: plays silence until stopped.
 class MusicStream {
 public:
@@ -224,7 +211,7 @@ TEST_F(PulseDriverTest, DevicesComeAndGoWhileTheCallGoesOnAndTheDefaultFollowsTh
     ASSERT_FALSE(module.empty());
     int headset = -1;
     ASSERT_TRUE(eventually([&] {
-        headset = positionOf(iax::testing::DeviceListing(*port_), "Headset", IAXC_AD_OUTPUT);
+        headset = iax::testing::DeviceListing(*port_).positionOf("Headset", IAXC_AD_OUTPUT);
         return headset >= 0;
     })) << "a new device is listed without reopening anything";
 
