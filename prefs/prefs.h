@@ -39,18 +39,24 @@ public:
     void loadDevices();
     void saveDevices();
 
-    // Audio devices
+    // Audio devices. A choice is kept by the device's name, so it survives
+    // devices plugged in ahead of it; the position is where that name stands
+    // in the last list. Settings from before names were kept hold positions
+    // only: the first list maps each to its name, once.
     void refreshAudioDevices();
     void applyAudioDevices();
     QStringList inputDeviceNames() const { return m_inputDeviceNames; }
     QStringList outputDeviceNames() const { return m_outputDeviceNames; }
     QStringList ringDeviceNames() const { return m_ringDeviceNames; }
     int inputDevice() const { return m_inputDevice; }
-    void setInputDevice(int device) { m_inputDevice = device; }
+    void setInputDevice(int device);
     int outputDevice() const { return m_outputDevice; }
-    void setOutputDevice(int device) { m_outputDevice = device; }
+    void setOutputDevice(int device);
     int ringDevice() const { return m_ringDevice; }
-    void setRingDevice(int device) { m_ringDevice = device; }
+    void setRingDevice(int device);
+    QString inputDeviceName() const { return m_inputDeviceName; }
+    QString outputDeviceName() const { return m_outputDeviceName; }
+    QString ringDeviceName() const { return m_ringDeviceName; }
     bool buzzerRing() const { return m_buzzerRing; }
     void setBuzzerRing(bool on) { m_buzzerRing = on; }
 
@@ -150,6 +156,10 @@ private:
     int m_inputDevice = 0;
     int m_outputDevice = 0;
     int m_ringDevice = 0;
+    // Empty: not known yet (the position stands until a list names it).
+    QString m_inputDeviceName;
+    QString m_outputDeviceName;
+    QString m_ringDeviceName;
     bool m_buzzerRing = false;
     int m_filters = 0x1D;
     int m_silenceThreshold = -99;

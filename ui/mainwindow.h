@@ -37,6 +37,11 @@ public:
     // must not go on to the event loop.
     bool endedByFatalError() const { return fatalErrorReported; }
 
+    // Ends the phone as its Quit does, also while a dialog waits for the user
+    // (it closes as if cancelled; start-up then registers nothing).
+    void endSession();
+    bool sessionEnding() const { return sessionEnds; }
+
     // What the phone offers beyond its keys (connect or disconnect by hand),
     // shown by the window's menu and the tray's; refreshPhoneActions() brings
     // their enabled and visible states up to date before a menu shows.
@@ -181,6 +186,7 @@ private:
     Prefs *prefs = nullptr;
     Account *currentAccount = nullptr;
     bool fatalErrorReported = false;
+    bool sessionEnds = false;
     // Registering follows the user: "connectedOnStartup" at start, then the
     // menu's Connect and Disconnect.
     bool wantConnected = true;

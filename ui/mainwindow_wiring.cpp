@@ -76,12 +76,20 @@ void MainWindow::startTheMusic(bool initOK, bool changedSettings)
 {
     if (currentAccount->username().isEmpty())
         settings();
-    if (!initOK || fatalErrorReported)
+    if (!initOK || fatalErrorReported || sessionEnds)
         return;
     if (wantConnected)
         engine->registerWithServer();
     else if (!changedSettings)
         handleIaxWrapperEventUnregistered();
+}
+
+void MainWindow::endSession()
+{
+    sessionEnds = true;
+    // Ends every running event loop, a dialog's and the application's; the
+    // application's ending stops the music (aboutToQuit).
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::stopTheMusic()

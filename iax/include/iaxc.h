@@ -188,6 +188,11 @@ void iaxc_set_audio_application(const char *name, const char *app_id, const char
 int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs,
                            int *input, int *output, int *ring);
 int iaxc_audio_devices_set(int input, int output, int ring);
+/* Changes whenever the sound server reports a device plugged in or out, or a
+ * new desktop default, without scanning anything: a settings dialog polls it
+ * cheaply and lists the devices again when it moves. Stays put with drivers
+ * that learn of changes only by scanning (PortAudio). */
+unsigned iaxc_audio_devices_generation(void);
 
 /* ---- Registration ------------------------------------------------------- */
 /* Returns the registration id (>= 0) or -1. Never blocks on the network. */
@@ -223,7 +228,12 @@ int iaxc_stop_sound(int id);
  * with the message "rejected: cause N[ TEXT]" or "hung up: cause N[ TEXT]"
  * (N the Q.931 cause code, 0 when none was given); IAXC_TEXT_TYPE_STATUS
  * "connection lost" after the state event that frees a call whose peer fell
- * silent (see iaxc_set_silence_timeout). */
+ * silent (see iaxc_set_silence_timeout). A registration or call whose server
+ * cannot be looked up, or would be this library's own socket (nothing else
+ * listens on that address and port), is never sent: a registration reply
+ * IAXC_REGISTRATION_REPLY_TIMEOUT or the state event that frees the call comes
+ * first, then IAXC_TEXT_TYPE_STATUS "cannot find the server[ HOST]" or
+ * "no server at ADDRESS:PORT" (callNo -1 for a registration). */
 
 /* Who may call in. IAXC_ACCEPT_FROM_SERVERS (the default): only a server an
  * account is registered with, from the address and port it registered with.

@@ -249,6 +249,11 @@ int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs, int *input, int
     return 0;
 }
 
+unsigned iaxc_audio_devices_generation(void)
+{
+    return 0;
+}
+
 int iaxc_audio_devices_set(int input, int output, int ring)
 {
     record("iaxc_audio_devices_set", input, output, ring);

@@ -188,6 +188,12 @@ void iaxc_set_audio_application(const char *name, const char *app_id, const char
                             ring_role != nullptr ? ring_role : defaults.ringRole};
 }
 
+unsigned iaxc_audio_devices_generation(void)
+{
+    auto c = client();
+    return c ? c->media().devicesGeneration() : 0;
+}
+
 int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs, int *input, int *output, int *ring)
 {
     if (auto c = client())

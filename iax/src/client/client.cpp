@@ -286,6 +286,25 @@ void Client::deliverCallState(const protocol::CallState &state)
     deliver(event);
 }
 
+// The failure reaches the application before the text that says why, so the
+// text is what a display shows last.
+void Client::refuseRegistration(int id, const std::string &why)
+{
+    endpoint_.reportRegistrationFailure(id, protocol::regreply::Timeout);
+    deliverEvents();
+    deliverStatusText(-1, why);
+}
+
+void Client::deliverStatusText(int callNo, const std::string &text)
+{
+    iaxc_event event{};
+    event.type = IAXC_EVENT_TEXT;
+    event.ev.text.type = IAXC_TEXT_TYPE_STATUS;
+    event.ev.text.callNo = callNo;
+    copyField(event.ev.text.message, text);
+    deliver(event);
+}
+
 void Client::deliverEvents()
 {
     for (auto &item : endpoint_.takeEvents()) {
@@ -311,11 +330,7 @@ void Client::deliverEvents()
             copyField(event.ev.text.message, "transfer refused");
             deliver(event);
         } else if (const auto *lost = std::get_if<protocol::ConnectionLost>(&item)) {
-            event.type = IAXC_EVENT_TEXT;
-            event.ev.text.type = IAXC_TEXT_TYPE_STATUS;
-            event.ev.text.callNo = lost->callId;
-            copyField(event.ev.text.message, "connection lost");
-            deliver(event);
+            deliverStatusText(lost->callId, "connection lost");
         } else if (const auto *opened = std::get_if<protocol::MediaOpened>(&item)) {
             media_->openCall(opened->callId, opened->format);
             mediaCalls_.insert(opened->callId);
@@ -431,12 +446,16 @@ int Client::registerAt(const std::string &user, const std::string &password, con
         id = nextRegistrationId_++;
     }
     post([this, id, user, password, where = *where](TimeMs) {
-        resolver_.resolve(where, [this, id, user, password](std::optional<NetAddress> address) {
-            post([this, id, user, password, address](TimeMs t) {
+        resolver_.resolve(where, [this, id, user, password, host = where.host](std::optional<NetAddress> address) {
+            post([this, id, user, password, host, address](TimeMs t) {
                 if (unregistered_.contains(id))
                     return;
                 if (!address) {
-                    endpoint_.reportRegistrationFailure(id, protocol::regreply::Timeout);
+                    refuseRegistration(id, "cannot find the server " + host);
+                    return;
+                }
+                if (socket_.reachesItself(*address)) {
+                    refuseRegistration(id, "no server at " + address->toString());
                     return;
                 }
                 {
@@ -538,8 +557,9 @@ void Client::placeResolved(int slot, std::uint64_t ticket, std::optional<NetAddr
     if (pending == pendingDials_.end() || pending->second != ticket)
         return; // hung up while the name was being looked up
     pendingDials_.erase(pending);
-    if (!address) {
+    if (!address || socket_.reachesItself(*address)) {
         deliverCallState({slot, protocol::callstate::Free, 0, params.calledNumber, {}, {}, {}, {}});
+        deliverStatusText(slot, address ? "no server at " + address->toString() : "cannot find the server");
         return;
     }
     endpoint_.placeCall(slot, *address, std::move(params), t);

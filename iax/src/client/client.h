@@ -86,6 +86,8 @@ private:
     void pumpMedia(protocol::TimeMs now);
     void flush();
     void deliverEvents();
+    void refuseRegistration(int id, const std::string &why);
+    void deliverStatusText(int callNo, const std::string &text);
     void deliver(const iaxc_event &event);
     void deliverCallState(const protocol::CallState &state);
     void freeSlot(int slot);

@@ -97,6 +97,7 @@ public:
     virtual int devices(iaxc_audio_device **devs, int *count, int *input, int *output,
                         int *ring) = 0;
     virtual int setDevices(int input, int output, int ring) = 0;
+    [[nodiscard]] virtual unsigned devicesGeneration() const = 0;
     virtual int playSound(iaxc_sound *sound, bool ring) = 0;
     virtual int stopSound(int id) = 0;
 };

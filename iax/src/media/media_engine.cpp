@@ -432,6 +432,13 @@ int MediaEngine::setDevices(int input, int output, int ring)
     return 0;
 }
 
+// Without driverMutex_: a PortAudio re-scan holds it for a second, and the
+// answer is one atomic read in the driver.
+unsigned MediaEngine::devicesGeneration() const
+{
+    return driver_->devicesGeneration();
+}
+
 int MediaEngine::playSound(iaxc_sound *sound, bool ring)
 {
     const int id = sounds_.play(sound, ring);

@@ -64,6 +64,7 @@ public:
     void setMicrophoneMuted(bool muted) override;
     int devices(iaxc_audio_device **devs, int *count, int *input, int *output, int *ring) override;
     int setDevices(int input, int output, int ring) override;
+    unsigned devicesGeneration() const override;
     int playSound(iaxc_sound *sound, bool ring) override;
     int stopSound(int id) override;
 
