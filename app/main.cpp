@@ -1,6 +1,7 @@
 #include "calllauncher.h"
 #include "commandline.h"
 #include "desktopnotifications.h"
+#include "endsignals.h"
 #include "iaxwrapper.h"
 #include "incomingcallnotifier.h"
 #include "mainwindow.h"
@@ -33,6 +34,35 @@ void preferOffscreenForScreenshots(int argc, char *argv[])
     }
 }
 
+// What a second start tells its caller, by exit status (also in the manual page).
+enum HandOverExit { HandedOver = 0, BadArguments = 1, Refused = 2, NoAnswer = 3, Queued = 4 };
+
+// Says what the running phone did with this start's link or number.
+int reportHandOver(const QString &callText, const std::optional<HandOverReply> &reply)
+{
+    const QByteArray what = callText.isEmpty() ? QByteArray() : callText.toUtf8();
+    if (!reply) {
+        std::fputs("veskphone: another phone runs in this session but does not answer\n", stderr);
+        return NoAnswer;
+    }
+    switch (reply->outcome) {
+    case HandOverReply::Outcome::Taken:
+        if (what.isEmpty())
+            std::puts("veskphone: the running phone came to the front");
+        else
+            std::printf("veskphone: the running phone dials %s\n", what.constData());
+        return HandedOver;
+    case HandOverReply::Outcome::Queued:
+        std::printf("veskphone: the running phone dials %s once its settings dialog is closed\n", what.constData());
+        return Queued;
+    case HandOverReply::Outcome::Refused:
+        break;
+    }
+    std::fprintf(stderr, "veskphone: the running phone refused %s: %s\n", what.constData(),
+                 qPrintable(reply->reason));
+    return Refused;
+}
+
 // Runs before the window's application object exists, since none of it
 // needs a display: answers --help and --version, refuses bad arguments, and
 // hands a link or number to the phone already running in this session. An
@@ -47,22 +77,13 @@ std::optional<int> answerBeforeWindow(int argc, char *argv[], CommandLine &comma
         return 0;
     case CommandLine::Action::Fail:
         std::fputs(qPrintable(commandLine.text), stderr);
-        return 1;
+        return BadArguments;
     case CommandLine::Action::Run:
         break;
     }
     if (!commandLine.screenshotFile.isEmpty() || instance.claim())
         return std::nullopt;
-    const std::optional<QString> refusal = instance.handOver(commandLine.callText, 10000);
-    if (!refusal) {
-        std::fputs("veskphone: another phone runs in this session but does not answer\n", stderr);
-        return 1;
-    }
-    if (!refusal->isEmpty()) {
-        std::fprintf(stderr, "veskphone: cannot dial: %s\n", qPrintable(*refusal));
-        return 1;
-    }
-    return 0;
+    return reportHandOver(commandLine.callText, instance.handOver(commandLine.callText, 10000));
 }
 
 }  // namespace
@@ -98,14 +119,11 @@ int main(int argc, char *argv[])
     // Like the window, the engine lives as long as the process; the library
     // is stopped on aboutToQuit, not by a destructor.
     auto *engine = new IaxWrapper;
-    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
-    window->setVisible(!PhoneTray::startsHidden(*engine->prefs(), trayAvailable));
-    window->connectToEngine(engine);
-    if (window->endedByFatalError())
-        return EXIT_FAILURE;
-    PhoneTray tray(engine, window, trayAvailable);
 
-    // Later starts in this session hand their links and numbers to this phone.
+    // Later starts in this session hand their links and numbers to this
+    // phone. The socket listens before start-up can wait for the user in the
+    // first-start settings dialog: a hand-over then is answered at once and
+    // dialled when start-up is over.
     CallLauncher launcher(engine, window);
     HandOverServer handOvers(instance.socketPath(), [&launcher](const QString &callText) {
         return launcher.take(callText);
@@ -114,6 +132,24 @@ int main(int argc, char *argv[])
         qWarning("veskphone: a second start cannot reach this phone: %s", qPrintable(handOvers.errorString()));
     if (commandLine.call)
         launcher.dial(*commandLine.call);
+
+    // Log-out, shutdown, Ctrl+C and a closed terminal end the phone as its
+    // Close button does: calls hung up, registrations released, the calls in
+    // the register, the socket and lock removed.
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::received, window, &MainWindow::endSession);
+
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    window->setVisible(!PhoneTray::startsHidden(*engine->prefs(), trayAvailable));
+    window->connectToEngine(engine);
+    if (window->endedByFatalError())
+        return EXIT_FAILURE;
+    PhoneTray tray(engine, window, trayAvailable);
+    // Ended while start-up waited for the user: the event loop runs only to quit.
+    if (window->sessionEnding())
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    else
+        launcher.startDialling();
 
     // Incoming calls reach a user who is not looking at the handset.
     DesktopNotifications notifications;

@@ -15,6 +15,7 @@ constexpr qint64 maxRequestBytes = 4096;
 constexpr int requestTimeoutMs = 5000;
 
 const QByteArray takenReply = "ok\n";
+const QByteArray queuedReply = "queued\n";
 const QByteArray refusedPrefix = "refused: ";
 
 }  // namespace
@@ -38,7 +39,7 @@ bool PhoneInstance::claim()
     return m_lock.tryLock(0);
 }
 
-std::optional<QString> PhoneInstance::handOver(const QString &callText, int timeoutMs) const
+std::optional<HandOverReply> PhoneInstance::handOver(const QString &callText, int timeoutMs) const
 {
     const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
@@ -61,9 +62,11 @@ std::optional<QString> PhoneInstance::handOver(const QString &callText, int time
             return std::nullopt;
     }
     if (reply == takenReply)
-        return QString();
+        return HandOverReply{};
+    if (reply == queuedReply)
+        return HandOverReply{HandOverReply::Outcome::Queued, {}};
     if (reply.startsWith(refusedPrefix))
-        return QString::fromUtf8(reply.mid(refusedPrefix.size()).trimmed());
+        return HandOverReply{HandOverReply::Outcome::Refused, QString::fromUtf8(reply.mid(refusedPrefix.size()).trimmed())};
     return std::nullopt;
 }
 
@@ -110,8 +113,12 @@ void HandOverServer::serve(QLocalSocket *socket)
             return;
         }
         line.chop(1);
-        const QString refusal = m_handler(QString::fromUtf8(line)).simplified();
-        socket->write(refusal.isEmpty() ? takenReply : refusedPrefix + refusal.toUtf8() + '\n');
+        const HandOverReply reply = m_handler(QString::fromUtf8(line));
+        switch (reply.outcome) {
+        case HandOverReply::Outcome::Taken: socket->write(takenReply); break;
+        case HandOverReply::Outcome::Queued: socket->write(queuedReply); break;
+        case HandOverReply::Outcome::Refused: socket->write(refusedPrefix + reply.reason.simplified().toUtf8() + '\n'); break;
+        }
         socket->disconnectFromServer();
     });
 }

@@ -17,7 +17,8 @@ constexpr int initialAllowedFormats = IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_
 IaxWrapper::IaxWrapper(QObject *parent, const char *name)
     : QObject(parent),
       m_ringTimer(std::make_unique<QTimer>()),
-      m_callDurationTimer(std::make_unique<QTimer>())
+      m_callDurationTimer(std::make_unique<QTimer>()),
+      m_callWaitingTimer(std::make_unique<QTimer>())
 {
     setObjectName(QString::fromLatin1(name));
     iaxWrapperInstance = this;
@@ -25,6 +26,7 @@ IaxWrapper::IaxWrapper(QObject *parent, const char *name)
     m_prefs->loadAll();
     connect(m_ringTimer.get(), &QTimer::timeout, this, &IaxWrapper::ring);
     connect(m_callDurationTimer.get(), &QTimer::timeout, this, &IaxWrapper::callDuration);
+    connect(m_callWaitingTimer.get(), &QTimer::timeout, this, &IaxWrapper::playCallWaitingTone);
 }
 
 IaxWrapper::~IaxWrapper()
@@ -44,6 +46,10 @@ bool IaxWrapper::init_iax_client()
         return false;
     }
     iaxc_set_formats(IAXC_FORMAT_GSM, initialAllowedFormats);
+    // The stored devices are kept by name: their positions in today's list
+    // are what calls are configured with. The library's first listing is
+    // the one it made starting up, so this costs no scan.
+    m_prefs->refreshAudioDevices();
     return true;
 }
 

@@ -49,6 +49,18 @@ public:
     // True while any call that was set up has not ended: one being placed,
     // ringing either way, or connected.
     bool callInProgress() const;
+    int liveCalls() const;
+
+    // Desk-phone call control (iaxwrappercallcontrol.cpp).
+    bool microphoneMuted() const { return m_microphoneMuted; }
+    // Connected calls (answered and not ended), by call number.
+    QList<int> connectedCalls() const;
+    bool onHold(int callNo) const;
+    // The connected call that is not on hold, or -1.
+    int talkingCall() const;
+    // A call that rings here while another one is connected; -1 when none.
+    int waitingCall() const;
+    bool inConference() const { return m_conference; }
 
     // The library format bit for a codec name; unknown names give u-law.
     static iaxc_format codecFormat(const QString &codec);
@@ -85,6 +97,15 @@ signals:
     // The call runs a wideband (HD voice) codec (sent once per call).
     void signalWideband(int callNo);
     void signalInactive(int callNo);
+    // A call rings here while another one is connected: no ringer, the
+    // call-waiting tone in the call's audio instead.
+    void signalCallWaiting(int callNo);
+    // Do not disturb refused the call with busy; it goes to the register as
+    // missed, and its record has the property "refusedBusy" until it ends.
+    void signalRefusedBusy(int callNo);
+    void signalMuted(bool muted);
+    // The calls were joined in a conference, or the conference ended.
+    void signalConference(bool joined);
     void signalRegistrationRequested(Account *account);
     // The library refused to send the registration (a server it cannot read).
     void signalRegistrationNotSent(Account *account);
@@ -114,6 +135,15 @@ public slots:
     virtual void reject_call(int callNo);
     virtual void select_call(int callNumber);
     virtual void transfer_call(int callNo, QString number);
+    // Hands the held call over to the talking one's party: the consultation
+    // call ends, the held call is transferred to its number.
+    virtual void complete_transfer();
+    virtual void reject_busy(int callNo);
+    virtual void setMicrophoneMuted(bool muted);
+    // The held call talks, the talking one waits on hold.
+    virtual void swap_calls();
+    // Two connected calls become one conversation of three.
+    virtual void join_calls();
     virtual void send_dtmf(char digit);
     virtual void ring();
     virtual void startRing();
@@ -152,6 +182,13 @@ private:
     void recordCallsCutByTheStop();
     void enterIncomingRinging(int callNo, const char *remote, const char *remoteName);
     void enterCallComplete(int callNo);
+    // After a call ended: mute, conference and the waiting tone follow it.
+    void afterCallEnded(int callNo, bool wasAnswered);
+    void holdOtherCalls(int callNo);
+    void leaveConference();
+    void playCallWaitingTone();
+    // A call that waited while the only connected call ended rings now.
+    void ringCallLeftWaiting();
 
     // Hands a sound to the library for the ring device and keeps it alive
     // for as long as the library may read it.
@@ -167,6 +204,9 @@ private:
     iaxc_sound *m_buzzerSound = nullptr; // the ring's copy on the speaker
     std::unique_ptr<QTimer> m_ringTimer;
     std::unique_ptr<QTimer> m_callDurationTimer;
+    std::unique_ptr<QTimer> m_callWaitingTimer;
+    bool m_microphoneMuted = false;
+    bool m_conference = false;
     bool m_registered = false;
     // Whether the library's processing thread runs, so that registering again
     // while it runs does not start a second one.

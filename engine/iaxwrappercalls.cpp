@@ -35,6 +35,10 @@ void IaxWrapper::dialDirect(QString accountId, QString peer, QString contactNumb
 
 void IaxWrapper::placeCall(const CallRecord &record, const QString &target)
 {
+    // A second call on a free line puts the talking one on hold first, as a
+    // desk phone does (a consultation before a transfer, too).
+    if (callInProgress() && liveCalls() < m_prefs->maxCalls())
+        holdOtherCalls(-1);
     // A refused call has no number of its own; storing the record under the
     // selected call would overwrite the record of a call already in progress.
     if (iaxc_call(target.toLatin1().constData()) < 0) {
@@ -49,19 +53,25 @@ void IaxWrapper::placeCall(const CallRecord &record, const QString &target)
 
 void IaxWrapper::answer_call(int callNo)
 {
+    holdOtherCalls(callNo);
     iaxc_answer_call(callNo);
     emit signalAnsweredCall(callNo);
 }
 
 void IaxWrapper::hold_call(int callNo)
 {
+    leaveConference();
     iaxc_quelch(callNo, 0);
     m_calls[callNo].setProperty(QStringLiteral("isHold"), QStringLiteral("true"));
     emit signalHoldCall(callNo);
 }
 
+// The resumed call is the one the microphone and the speaker serve; any
+// other talking call waits on hold meanwhile.
 void IaxWrapper::resume_call(int callNo)
 {
+    holdOtherCalls(callNo);
+    iaxc_select_call(callNo);
     iaxc_unquelch(callNo);
     m_calls[callNo].setProperty(QStringLiteral("isHold"), QStringLiteral("false"));
     emit signalResumedCall(callNo);
@@ -103,7 +113,12 @@ bool IaxWrapper::selectedCallActive()
 
 bool IaxWrapper::callInProgress() const
 {
-    return std::any_of(m_calls.cbegin(), m_calls.cend(), [](const CallRecord &record) { return record.live(); });
+    return liveCalls() > 0;
+}
+
+int IaxWrapper::liveCalls() const
+{
+    return int(std::count_if(m_calls.cbegin(), m_calls.cend(), [](const CallRecord &record) { return record.live(); }));
 }
 
 void IaxWrapper::callDuration()

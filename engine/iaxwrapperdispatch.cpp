@@ -155,8 +155,10 @@ void IaxWrapper::enterCallInactive(int callNo)
     if (m_calls.size() == 1)
         m_callDurationTimer->stop();
     const auto it = m_calls.find(callNo);
+    bool wasAnswered = false;
     if (it != m_calls.end()) {
         if (it->live()) {
+            wasAnswered = it->answered();
             if (it->answered())
                 it->setCallEndTime(now());
             it->save();
@@ -164,7 +166,10 @@ void IaxWrapper::enterCallInactive(int callNo)
         }
         it->setActive(false);
     }
+    afterCallEnded(callNo, wasAnswered);
     emit signalInactive(callNo);
+    if (wasAnswered)
+        ringCallLeftWaiting();
 }
 
 void IaxWrapper::enterIncomingRinging(int callNo, const char *remote, const char *remoteName)
@@ -172,7 +177,20 @@ void IaxWrapper::enterIncomingRinging(int callNo, const char *remote, const char
     CallRecord &record = m_calls[callNo];
     record = createCallRecord(m_prefs->defaultAccountId(), QString::fromLatin1(remoteName),
                               QString::fromLatin1(remote), false);
+    if (m_prefs->doNotDisturb()) {
+        record.setProperty(QStringLiteral("refusedBusy"), QStringLiteral("true"));
+        reject_busy(callNo);
+        emit signalRefusedBusy(callNo);
+        return;
+    }
     configureCall(accountIndexForId(record.accountId()));
+    if (!connectedCalls().isEmpty()) {
+        // The library repeats a ringing state when the selection moves.
+        if (!m_callWaitingTimer->isActive())
+            playCallWaitingTone();
+        emit signalCallWaiting(callNo);
+        return;
+    }
     emit signalIncomingRinging(callNo);
 }
 

@@ -113,11 +113,22 @@ void Prefs::loadMisc()
     m_hiddenOnStartup = s.value(QStringLiteral("/misc/hiddenOnStartup"), false).toBool();
     m_connectedOnStartup = s.value(QStringLiteral("/misc/connectedOnStartup"), true).toBool();
     m_raiseWindow = s.value(QStringLiteral("/misc/raiseWindow"), true).toBool();
-    m_maxCalls = s.value(QStringLiteral("/misc/maxCalls"), 1).toInt();
+    // Two lines unless the settings say otherwise: a second call can wait.
+    m_maxCalls = s.value(QStringLiteral("/misc/maxCalls"), 2).toInt();
+    m_doNotDisturb = s.value(QStringLiteral("/misc/doNotDisturb"), false).toBool();
     m_executeCommandOnRing = s.value(QStringLiteral("/misc/ExecuteCommandOnRing"), false).toBool();
     m_commandOnRing = s.value(QStringLiteral("/misc/CommandOnRing"), QString()).toString();
     // Anything but "anyone" (absent, unknown, damaged) keeps the safe default.
     m_acceptCallsFromAnyone = s.value(QStringLiteral("/misc/acceptCallsFrom")).toString() == QLatin1String("anyone");
+}
+
+void Prefs::setDoNotDisturb(bool on)
+{
+    if (m_doNotDisturb == on)
+        return;
+    m_doNotDisturb = on;
+    QSettings().setValue(QStringLiteral("/misc/doNotDisturb"), on);
+    emit doNotDisturbChanged(on);
 }
 
 void Prefs::saveMisc()
@@ -128,6 +139,7 @@ void Prefs::saveMisc()
     s.setValue(QStringLiteral("/misc/connectedOnStartup"), m_connectedOnStartup);
     s.setValue(QStringLiteral("/misc/raiseWindow"), m_raiseWindow);
     s.setValue(QStringLiteral("/misc/maxCalls"), m_maxCalls);
+    s.setValue(QStringLiteral("/misc/doNotDisturb"), m_doNotDisturb);
     s.setValue(QStringLiteral("/misc/ExecuteCommandOnRing"), m_executeCommandOnRing);
     s.setValue(QStringLiteral("/misc/CommandOnRing"), m_commandOnRing);
     s.setValue(QStringLiteral("/misc/acceptCallsFrom"),
@@ -140,6 +152,9 @@ void Prefs::loadDevices()
     m_inputDevice = s.value(QStringLiteral("/devices/inputDevice"), 0).toInt();
     m_outputDevice = s.value(QStringLiteral("/devices/outputDevice"), 0).toInt();
     m_ringDevice = s.value(QStringLiteral("/devices/ringDevice"), 0).toInt();
+    m_inputDeviceName = s.value(QStringLiteral("/devices/inputDeviceName")).toString();
+    m_outputDeviceName = s.value(QStringLiteral("/devices/outputDeviceName")).toString();
+    m_ringDeviceName = s.value(QStringLiteral("/devices/ringDeviceName")).toString();
     m_buzzerRing = s.value(QStringLiteral("/devices/buzzerRing"), false).toBool();
 }
 
@@ -150,21 +165,34 @@ void Prefs::saveDevices()
     s.setValue(QStringLiteral("/devices/outputDevice"), m_outputDevice);
     s.setValue(QStringLiteral("/devices/ringDevice"), m_ringDevice);
     s.setValue(QStringLiteral("/devices/buzzerRing"), m_buzzerRing);
+    // Only names that are known: a position not yet mapped keeps its meaning.
+    for (const auto &[key, name] : {std::pair{"/devices/inputDeviceName", &m_inputDeviceName},
+                                    std::pair{"/devices/outputDeviceName", &m_outputDeviceName},
+                                    std::pair{"/devices/ringDeviceName", &m_ringDeviceName}}) {
+        if (name->isEmpty())
+            s.remove(QLatin1String(key));
+        else
+            s.setValue(QLatin1String(key), *name);
+    }
 }
 
 namespace {
 
-// A device plugged in while the program runs can shift the positions of the
-// others: a chosen position keeps naming the same device, or the system
-// default (-1) once that device is gone. Without an earlier list in this
-// session there is nothing to follow.
-int followDevice(int position, const QStringList &before, const QStringList &after)
+QString nameAt(const QStringList &names, int position)
 {
-    if (position < 0 || position >= before.size())
+    return position >= 0 && position < names.size() ? names.at(position) : QString();
+}
+
+// A known name decides the position: where the device stands now, or the
+// system default (-1) while it is away (the name is kept for its return).
+// An unknown name is learned from the position, once.
+int placeDevice(QString &name, int position, const QStringList &names)
+{
+    if (name.isEmpty()) {
+        name = nameAt(names, position);
         return position;
-    if (position < after.size() && after.at(position) == before.at(position))
-        return position;
-    return int(after.indexOf(before.at(position)));
+    }
+    return int(names.indexOf(name));
 }
 
 } // namespace
@@ -178,9 +206,9 @@ void Prefs::refreshAudioDevices()
     int ring = 0;
     iaxc_audio_devices_get(&devices, &count, &input, &output, &ring);
 
-    const QStringList inputsBefore = std::exchange(m_inputDeviceNames, {});
-    const QStringList outputsBefore = std::exchange(m_outputDeviceNames, {});
-    const QStringList ringsBefore = std::exchange(m_ringDeviceNames, {});
+    m_inputDeviceNames.clear();
+    m_outputDeviceNames.clear();
+    m_ringDeviceNames.clear();
     for (int i = 0; devices && i < count; ++i) {
         const iaxc_audio_device &device = devices[i];
         const QString name = QLatin1String(device.name ? device.name : "");
@@ -191,9 +219,33 @@ void Prefs::refreshAudioDevices()
         if (device.capabilities & IAXC_AD_RING)
             m_ringDeviceNames.append(name);
     }
-    m_inputDevice = followDevice(m_inputDevice, inputsBefore, m_inputDeviceNames);
-    m_outputDevice = followDevice(m_outputDevice, outputsBefore, m_outputDeviceNames);
-    m_ringDevice = followDevice(m_ringDevice, ringsBefore, m_ringDeviceNames);
+    m_inputDevice = placeDevice(m_inputDeviceName, m_inputDevice, m_inputDeviceNames);
+    m_outputDevice = placeDevice(m_outputDeviceName, m_outputDevice, m_outputDeviceNames);
+    m_ringDevice = placeDevice(m_ringDeviceName, m_ringDevice, m_ringDeviceNames);
+}
+
+void Prefs::setInputDevice(int device)
+{
+    if (device == m_inputDevice)
+        return; // unchanged: a chosen device that is away stays chosen
+    m_inputDevice = device;
+    m_inputDeviceName = nameAt(m_inputDeviceNames, device);
+}
+
+void Prefs::setOutputDevice(int device)
+{
+    if (device == m_outputDevice)
+        return; // unchanged: a chosen device that is away stays chosen
+    m_outputDevice = device;
+    m_outputDeviceName = nameAt(m_outputDeviceNames, device);
+}
+
+void Prefs::setRingDevice(int device)
+{
+    if (device == m_ringDevice)
+        return; // unchanged: a chosen device that is away stays chosen
+    m_ringDevice = device;
+    m_ringDeviceName = nameAt(m_ringDeviceNames, device);
 }
 
 void Prefs::applyAudioDevices()

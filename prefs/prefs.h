@@ -39,18 +39,24 @@ public:
     void loadDevices();
     void saveDevices();
 
-    // Audio devices
+    // Audio devices. A choice is kept by the device's name, so it survives
+    // devices plugged in ahead of it; the position is where that name stands
+    // in the last list. Settings from before names were kept hold positions
+    // only: the first list maps each to its name, once.
     void refreshAudioDevices();
     void applyAudioDevices();
     QStringList inputDeviceNames() const { return m_inputDeviceNames; }
     QStringList outputDeviceNames() const { return m_outputDeviceNames; }
     QStringList ringDeviceNames() const { return m_ringDeviceNames; }
     int inputDevice() const { return m_inputDevice; }
-    void setInputDevice(int device) { m_inputDevice = device; }
+    void setInputDevice(int device);
     int outputDevice() const { return m_outputDevice; }
-    void setOutputDevice(int device) { m_outputDevice = device; }
+    void setOutputDevice(int device);
     int ringDevice() const { return m_ringDevice; }
-    void setRingDevice(int device) { m_ringDevice = device; }
+    void setRingDevice(int device);
+    QString inputDeviceName() const { return m_inputDeviceName; }
+    QString outputDeviceName() const { return m_outputDeviceName; }
+    QString ringDeviceName() const { return m_ringDeviceName; }
     bool buzzerRing() const { return m_buzzerRing; }
     void setBuzzerRing(bool on) { m_buzzerRing = on; }
 
@@ -82,6 +88,11 @@ public:
     void setShowDialPad(bool on) { m_showDialPad = on; }
     bool raiseWindow() const { return m_raiseWindow; }
     void setRaiseWindow(bool on) { m_raiseWindow = on; }
+    // Incoming calls are refused busy without ringing and listed as missed.
+    // Changed from the window (and any other control bound to the signal),
+    // it is stored at once.
+    bool doNotDisturb() const { return m_doNotDisturb; }
+    void setDoNotDisturb(bool on);
     bool showToolbar() const { return m_showToolbar; }
     void setShowToolbar(bool on) { m_showToolbar = on; }
     bool muteIncomingRing() const { return m_muteIncomingRing; }
@@ -131,6 +142,9 @@ public:
     bool updateContactName(const QString &name, const QString &number);
     bool deleteContact(const QString &name, const QString &number);
 
+signals:
+    void doNotDisturbChanged(bool on);
+
 private:
     QString m_defaultAccountId;
     std::vector<std::unique_ptr<Account>> m_accounts;
@@ -142,6 +156,10 @@ private:
     int m_inputDevice = 0;
     int m_outputDevice = 0;
     int m_ringDevice = 0;
+    // Empty: not known yet (the position stands until a list names it).
+    QString m_inputDeviceName;
+    QString m_outputDeviceName;
+    QString m_ringDeviceName;
     bool m_buzzerRing = false;
     int m_filters = 0x1D;
     int m_silenceThreshold = -99;
@@ -153,12 +171,13 @@ private:
     bool m_showCallRegister = true;
     bool m_showDialPad = true;
     bool m_raiseWindow = true;
+    bool m_doNotDisturb = false;
     bool m_showToolbar = true;
     bool m_muteIncomingRing = false;
     bool m_muteOutgoingRing = false;
     bool m_executeCommandOnRing = false;
     QString m_commandOnRing;
-    int m_maxCalls = 1;
+    int m_maxCalls = 2;
     bool m_acceptCallsFromAnyone = false;
     QString m_preferredLanguage;
     QPoint m_winPos;

@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
+# install-deps.sh [run|all]: installs the Debian 12 packages that are missing.
+#   run  what building and running the phone needs (scripts/run.sh)
+#   all  that and what the tests, benchmarks, fuzzers and the package check
+#        need (scripts/test.sh, CI); the default
 # Does nothing when they are all present already.
 set -euo pipefail
 
-packages=(
+# Building and running the phone, iaxcall and the demo server.
+run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools libgl-dev
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
   libpulse-dev portaudio19-dev libasound2-dev libspeex-dev libspeexdsp-dev libgsm1-dev libssl-dev
   libopus-dev libspandsp-dev
-  libsndfile1-dev nlohmann-json3-dev libcli11-dev
+  libsndfile1-dev nlohmann-json3-dev libcli11-dev libasound2-plugins
+)
+
+# Only the tests, benchmarks, fuzzers and the package check.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth imagemagick librsvg2-bin pulseaudio pulseaudio-utils libasound2-plugins
+  xvfb xauth imagemagick librsvg2-bin pulseaudio pulseaudio-utils
   iaxmodem tshark
   dpkg-dev desktop-file-utils appstream groff-base
 )
+
+case "${1:-all}" in
+  run) packages=("${run_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build/package"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" all
 
 # Only what the package holds: the tests and benchmarks are not built, and
 # the install step does not ask for them. -O2 as Debian builds its packages
@@ -27,10 +27,15 @@ export DEBIAN_FRONTEND=noninteractive
 (cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/veskphone --version)
 (cd / && /usr/bin/iaxcall --help >/dev/null)
 (cd / && /usr/bin/iax-testserver --help >/dev/null)
+for program in veskphone iaxcall iax-testserver; do
+  (cd / && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen /usr/bin/$program --version | grep -q .)
+done
 for f in /usr/share/applications/com.vesk_software.VeskPhone.desktop \
          /usr/share/metainfo/com.vesk_software.VeskPhone.metainfo.xml \
          /usr/share/icons/hicolor/48x48/apps/veskphone.png \
-         /usr/share/man/man1/veskphone.1.gz /usr/share/man/man1/iaxcall.1.gz; do
+         /usr/share/man/man1/veskphone.1.gz /usr/share/man/man1/iaxcall.1.gz \
+         /usr/share/man/man1/iax-testserver.1.gz /usr/share/doc/veskphone/copyright \
+         /usr/share/doc/veskphone/changelog.gz /usr/share/doc/veskphone/examples/iax-testserver.conf; do
   [ -f "$f" ] || { echo "missing after install: $f" >&2; exit 1; }
 done
 desktop-file-validate /usr/share/applications/com.vesk_software.VeskPhone.desktop

@@ -4,7 +4,7 @@
 # UndefinedBehaviorSanitizer. `--quick` runs the normal build only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" all
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)

@@ -72,6 +72,12 @@ void MainWindow::connectButtons()
     connect(pushButton_DialAnsDrop, &QPushButton::clicked, this, &MainWindow::dial_Ans_Drop);
     connect(pushButton_HoldResume, &QPushButton::clicked, this, &MainWindow::hold_Resume);
     connect(pushButton_Credit, &QPushButton::clicked, this, &MainWindow::credit);
+    connect(pushButton_Mute, &QPushButton::clicked, this, &MainWindow::toggleMute);
+    connect(pushButton_Transfer, &QPushButton::clicked, this, &MainWindow::transfer);
+    connect(pushButton_Swap, &QPushButton::clicked, this, &MainWindow::swapCalls);
+    connect(pushButton_Join, &QPushButton::clicked, this, &MainWindow::joinCalls);
+    connect(pushButton_DoNotDisturb, &QPushButton::clicked, this, &MainWindow::toggleDoNotDisturb);
+    pushButton_DoNotDisturb->setEnabled(true);
     connect(pushButton_Number_0, &QPushButton::clicked, this, &MainWindow::digit0Pressed);
     connect(pushButton_Number_1, &QPushButton::clicked, this, &MainWindow::digit1Pressed);
     connect(pushButton_Number_2, &QPushButton::clicked, this, &MainWindow::digit2Pressed);
@@ -116,6 +122,11 @@ QAbstractButton *MainWindow::buttonForKey(int key) const
     case Qt::Key_Up: return pushButton_CallRecord_Backward;
     case Qt::Key_Right:
     case Qt::Key_Down: return pushButton_CallRecord_Forward;
+    case Qt::Key_M: return pushButton_Mute;
+    case Qt::Key_T: return pushButton_Transfer;
+    case Qt::Key_S: return pushButton_Swap;
+    case Qt::Key_C: return pushButton_Join;
+    case Qt::Key_D: return pushButton_DoNotDisturb;
     default: return nullptr;
     }
 }

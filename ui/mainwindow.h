@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class QAbstractButton;
+class QMenu;
 class QAction;
 class Account;
 class CallRecord;
@@ -35,6 +36,11 @@ public:
     // A fatal error was reported and the application is ending; start-up
     // must not go on to the event loop.
     bool endedByFatalError() const { return fatalErrorReported; }
+
+    // Ends the phone as its Quit does, also while a dialog waits for the user
+    // (it closes as if cancelled; start-up then registers nothing).
+    void endSession();
+    bool sessionEnding() const { return sessionEnds; }
 
     // What the phone offers beyond its keys (connect or disconnect by hand),
     // shown by the window's menu and the tray's; refreshPhoneActions() brings
@@ -71,6 +77,13 @@ private slots:
     void drop();
     void dial_Ans_Drop();
     void hold_Resume();
+    void toggleMute();
+    // First press: the dial pad types the target; second press: blind transfer
+    // to it. With a consultation call up: hands the held call over to it.
+    void transfer();
+    void swapCalls();
+    void joinCalls();
+    void toggleDoNotDisturb();
     void credit();
     void phonebook();
     void telNumberChanged(const QString &text);
@@ -119,6 +132,15 @@ public slots:
     virtual void handleIaxWrapperEventRegistrationRejected(Account *account);
     virtual void handleIaxWrapperEventRegistrationTimeout(Account *account);
     virtual void updateCallDuration(int callNo, int hours, int minutes, int seconds);
+    virtual void handleIaxWrapperEventCallWaiting(int callNo);
+    virtual void handleIaxWrapperEventRefusedBusy(int callNo);
+    virtual void handleIaxWrapperEventMuted(bool muted);
+    virtual void handleIaxWrapperEventConference(bool joined);
+    virtual void handleDoNotDisturbChanged(bool on);
+
+public:
+    // The display's context menu as it would open now (the caller owns it).
+    QMenu *displayMenu();
 
 private:
     void connectEngineEvents();
@@ -128,12 +150,19 @@ private:
     void setCallButtonIcons(const char *dialAnsDropIcon, const char *holdResumeIcon);
     void showCallState(const QString &status, const CallButtons &buttons, const char *dialAnsDropIcon,
                        const char *holdResumeIcon);
+    // The number of a call and the name the phone book or the caller gives it.
+    void showCallParty(const CallRecord &record);
     int selectedCallNumber() const;
     CallRecord &selectedRecord();
     bool selectedCallActive() const;
     bool selectedCallOnHold();
     bool callInProgress() const;
     void showRegistrationState(const QString &status, const CallButtons &buttons);
+    // The desk-phone controls and the display's second line follow every
+    // change of the calls.
+    void showCallControls();
+    void connectCallControls();
+    bool inTransferEntry() const { return transferEntry; }
 
     void pressKey(char key);
     void enterDigit(char digit);
@@ -150,12 +179,15 @@ private:
     bool dragging = false;
     int callRecordIndex = 0;
     bool startNewNumber = true;
+    // The dial pad types a transfer target instead of sending digits.
+    bool transferEntry = false;
     SettingsDialog *settingsDialog = nullptr;
     ContactsDialog *contactsDialog = nullptr;
     IaxWrapper *engine = nullptr;
     Prefs *prefs = nullptr;
     Account *currentAccount = nullptr;
     bool fatalErrorReported = false;
+    bool sessionEnds = false;
     // Registering follows the user: "connectedOnStartup" at start, then the
     // menu's Connect and Disconnect.
     bool wantConnected = true;

@@ -72,6 +72,13 @@ QString bracketed(const char *prefix, int callNo)
 
 }  // namespace
 
+void MainWindow::showCallParty(const CallRecord &record)
+{
+    lineEdit_TelNumber->setText(record.callerIdNumber());
+    if (label_ContactName->text().isEmpty())
+        label_ContactName->setText(record.callerIdName());
+}
+
 void MainWindow::handleIaxWrapperEventRegistered()
 {
     showCallState(QStringLiteral("Registered"), Ready, Dial, Hold);
@@ -82,8 +89,11 @@ void MainWindow::handleIaxWrapperEventUnregistered()
     showCallState(QStringLiteral("Unregistered"), Idle, Dial, Hold);
 }
 
+// However the call was placed (dial pad, phone book, register, a link, the
+// command line), the display shows whom it calls.
 void MainWindow::handleIaxWrapperEventCalling(int callNumber, QString /*status*/)
 {
+    showCallParty(engine->calls().value(callNumber));
     showCallState(bracketed("Calling [", QString::number(callNumber), "]..."), Placing, HangUp, Hold);
 }
 
@@ -164,19 +174,28 @@ void MainWindow::handleIaxWrapperEventComplete(int /*callNo*/)
 void MainWindow::handleIaxWrapperEventInactive(int callNo)
 {
     engine->stopRing();
-    engine->calls().remove(callNo);
+    CallRecord ended = engine->calls().take(callNo);
     callRecordIndex = -1;
     startNewNumber = true;
     prefs->loadCallRegister();
     pushButton_CallRecord_Backward->setEnabled(true);
     pushButton_CallRecord_Forward->setEnabled(true);
     if (selectedCallActive()) {
-        showCallState(bracketed("Dropped [", callNo), Talking, HangUp, selectedCallOnHold() ? Resume : Hold);
+        // The call left over is shown, and on hold it is one press from talking again.
+        transferEntry = false;
+        if (selectedCallOnHold())
+            showCallState(bracketed("On Hold [", selectedRecord().callerIdNumber()), Talking, HangUp, Resume);
+        else
+            showCallState(bracketed("Dropped [", callNo), Talking, HangUp, Hold);
         return;
     }
+    transferEntry = false;
     label_Encrypted->hide();
     label_Wideband->hide();
-    showCallState(bracketed("Dropped [", callNo), Ready, Dial, Hold);
+    // A call do not disturb refused was never shown: the display says so instead of "Dropped".
+    const bool refused = ended.property(QStringLiteral("refusedBusy")) == QLatin1String("true");
+    showCallState(refused ? bracketed("Do Not Disturb [", ended.callerIdNumber()) : bracketed("Dropped [", callNo),
+                  Ready, Dial, Hold);
 }
 
 // The lock on the display stays while the call lasts.
@@ -262,6 +281,20 @@ void MainWindow::dial_Ans_Drop()
 {
     if (!engine)
         return;
+    if (transferEntry) {
+        // A consultation: the talking call goes on hold while the target is called.
+        transferEntry = false;
+        engine->dial(currentAccount->id(), QString(), lineEdit_TelNumber->text());
+        return;
+    }
+    if (const int waiting = engine->waitingCall(); waiting >= 0) {
+        engine->answer_call(waiting);
+        return;
+    }
+    if (selectedCallActive() && selectedCallOnHold() && engine->talkingCall() < 0) {
+        engine->resume_call(selectedCallNumber());
+        return;
+    }
     if (selectedCallActive()) {
         drop();
         return;
@@ -281,6 +314,11 @@ void MainWindow::drop()
         return;
     if (engine->calls().isEmpty()) {
         selectedRecord();
+        return;
+    }
+    transferEntry = false;
+    if (const int waiting = engine->waitingCall(); waiting >= 0) {
+        engine->reject_busy(waiting);
         return;
     }
     const CallRecord &record = selectedRecord();

@@ -31,7 +31,7 @@ void MainWindow::pressKey(char key)
 
 void MainWindow::enterDigit(char digit)
 {
-    if (selectedCallActive()) {
+    if (selectedCallActive() && !transferEntry) {
         engine->send_dtmf(digit);
         return;
     }
@@ -42,7 +42,7 @@ void MainWindow::enterDigit(char digit)
 
 void MainWindow::pushButton_BackspaceClear()
 {
-    if (selectedCallActive())
+    if (selectedCallActive() && !transferEntry)
         return;
     QString number = lineEdit_TelNumber->text();
     number.chop(1);

@@ -8,6 +8,8 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+#include <memory>
+
 void MainWindow::createPhoneActions()
 {
     action_Connect = new QAction(QStringLiteral("Connect"), this);
@@ -39,6 +41,14 @@ void MainWindow::contextMenuEvent(QContextMenuEvent *event)
 {
     refreshPhoneActions();
     QMenu menu(this);
+    // On the display (above the dial pad's panel) the call controls come first.
+    constexpr int displayBottom = 205;
+    std::unique_ptr<QMenu> calls;
+    if (event->pos().y() < displayBottom) {
+        calls.reset(displayMenu());
+        menu.addActions(calls->actions());
+        menu.addSeparator();
+    }
     menu.addActions(phoneActions());
     menu.exec(event->globalPos());
 }

@@ -12,7 +12,7 @@ void MainWindow::createVoicemailControl()
 {
     pushButton_Voicemail = new QPushButton(label_Encrypted->parentWidget());
     pushButton_Voicemail->setObjectName(QStringLiteral("pushButton_Voicemail"));
-    pushButton_Voicemail->setGeometry(QRect(20, 52, 40, 16));
+    pushButton_Voicemail->setGeometry(QRect(18, 66, 40, 14));
     pushButton_Voicemail->setFlat(true);
     pushButton_Voicemail->setFocusPolicy(Qt::NoFocus);
     pushButton_Voicemail->setIcon(QIcon(QStringLiteral(":/application/voicemail.png")));

@@ -55,6 +55,7 @@ void MainWindow::connectEngineEvents()
     connect(engine, &IaxWrapper::signalDialRefused, this, &MainWindow::handleIaxWrapperEventDialRefused);
     connect(engine, &IaxWrapper::fatalError, this, &MainWindow::fatalError);
     connect(engine, &IaxWrapper::callTime, this, &MainWindow::updateCallDuration);
+    connectCallControls();
 }
 
 // Only the current account's registration reaches the display.
@@ -76,12 +77,20 @@ void MainWindow::startTheMusic(bool initOK, bool changedSettings)
 {
     if (currentAccount->username().isEmpty())
         settings();
-    if (!initOK || fatalErrorReported)
+    if (!initOK || fatalErrorReported || sessionEnds)
         return;
     if (wantConnected)
         engine->registerWithServer();
     else if (!changedSettings)
         handleIaxWrapperEventUnregistered();
+}
+
+void MainWindow::endSession()
+{
+    sessionEnds = true;
+    // Ends every running event loop, a dialog's and the application's; the
+    // application's ending stops the music (aboutToQuit).
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::stopTheMusic()

@@ -5,6 +5,9 @@
 #include "prefs.h"
 #include "settingsdialog.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include <array>
 #include <utility>
 
@@ -28,6 +31,62 @@ void fillDeviceBox(QComboBox *box, const QStringList &names, int chosen)
     box->setCurrentIndex(chosen >= 0 && chosen < box->count() ? chosen : -1);
 }
 
+// A box listed again keeps the device the user picked while it is there.
+void refillDeviceBox(QComboBox *box, const QStringList &names, int stored)
+{
+    const QString picked = box->currentText();
+    box->clear();
+    fillDeviceBox(box, names, names.contains(picked) ? int(names.indexOf(picked)) : stored);
+}
+
+void fillDeviceBoxes(SettingsDialog &dialog, Prefs &prefs,
+                     void (*fill)(QComboBox *, const QStringList &, int))
+{
+    prefs.refreshAudioDevices();
+    fill(dialog.comboBox_AudioOutput, prefs.outputDeviceNames(), prefs.outputDevice());
+    fill(dialog.comboBox_AudioInput, prefs.inputDeviceNames(), prefs.inputDevice());
+    fill(dialog.comboBox_AudioRing, prefs.ringDeviceNames(), prefs.ringDevice());
+}
+
+// While the dialog is shown, asks the library twice a second whether the
+// device list moved (one atomic read, no scan); hidden, it costs nothing.
+class DeviceListFollower : public QObject
+{
+public:
+    DeviceListFollower(SettingsDialog &dialog, Prefs &prefs)
+        : QObject(&dialog), m_dialog(dialog), m_prefs(prefs), m_generation(iaxc_audio_devices_generation())
+    {
+        m_timer.setInterval(500);
+        connect(&m_timer, &QTimer::timeout, this, &DeviceListFollower::check);
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            check();
+            m_timer.start();
+        } else if (event->type() == QEvent::Hide) {
+            m_timer.stop();
+        }
+        return false;
+    }
+
+private:
+    void check()
+    {
+        const unsigned now = iaxc_audio_devices_generation();
+        if (std::exchange(m_generation, now) != now)
+            fillDeviceBoxes(m_dialog, m_prefs, refillDeviceBox);
+    }
+
+    SettingsDialog &m_dialog;
+    Prefs &m_prefs;
+    unsigned m_generation;
+    QTimer m_timer;
+};
+
 }  // namespace
 
 void fillSettingsDialog(SettingsDialog &dialog, const Account &account, Prefs &prefs)
@@ -38,10 +97,8 @@ void fillSettingsDialog(SettingsDialog &dialog, const Account &account, Prefs &p
     dialog.selectCodec(account.codec());
     dialog.selectEncryption(account.encryption());
 
-    prefs.refreshAudioDevices();
-    fillDeviceBox(dialog.comboBox_AudioOutput, prefs.outputDeviceNames(), prefs.outputDevice());
-    fillDeviceBox(dialog.comboBox_AudioInput, prefs.inputDeviceNames(), prefs.inputDevice());
-    fillDeviceBox(dialog.comboBox_AudioRing, prefs.ringDeviceNames(), prefs.ringDevice());
+    fillDeviceBoxes(dialog, prefs, fillDeviceBox);
+    new DeviceListFollower(dialog, prefs);
     dialog.checkBox_RingBuzzer->setChecked(prefs.buzzerRing());
 
     for (const auto &[box, bit] : filterBoxes(dialog))

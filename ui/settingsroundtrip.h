@@ -7,8 +7,9 @@ class SettingsDialog;
 // How the settings dialog's widgets stand for the current account and the
 // preferences. Nothing is checked: the widgets take and give what there is.
 
-// Fills a new dialog. The device lists are read from the library here, once:
-// devices attached later appear only in a new dialog.
+// Fills a new dialog. The device lists are read from the library here, and
+// again whenever the library reports devices plugged in or out while the
+// dialog is shown; the boxes keep what the user has picked.
 void fillSettingsDialog(SettingsDialog &dialog, const Account &account, Prefs &prefs);
 
 // Copies the widgets into the account and the preferences, without saving.

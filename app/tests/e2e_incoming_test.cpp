@@ -74,7 +74,7 @@ void E2eIncomingTest::secondCallCancelledWhileTheFirstIsUp()
 
     phone.server.send("call bob");
     QVERIFY(phone.waitForServer({"\"originated\""}));
-    QVERIFY2(phone.waitForStatusStart(QStringLiteral("Ringing [IN")), qPrintable(phone.status()));
+    QVERIFY2(phone.waitForStatus(QStringLiteral("Call Waiting [9000]")), qPrintable(phone.status()));
     phone.server.send("hangup " + lastOriginated(phone));
     QVERIFY2(phone.waitForStatus(QStringLiteral("Dropped [1]")), qPrintable(phone.status()));
     QCOMPARE(phone.buttons(), QStringLiteral("0111000"));

@@ -2,6 +2,8 @@
 #include "realphone.h"
 #include "settingsdialog.h"
 
+#include <iaxc.h>
+
 #include <QTest>
 
 #include <algorithm>
@@ -21,6 +23,7 @@ private slots:
     void wrongPasswordIsRejected();
     void silentServerTimesOut();
     void unreadableServerLeavesTheWayToTheSettings();
+    void theOwnAddressIsNoServer();
     void settingsOkRegistersAgainAndReleasesTheOldRegistration();
     void lostServerIsFollowedThroughItsRestart();
 };
@@ -86,6 +89,31 @@ void E2eRegistrationTest::unreadableServerLeavesTheWayToTheSettings()
     });
     phone.button("pushButton_Settings")->click();
     QVERIFY2(phone.waitForStatus(QStringLiteral("Logged In [ bob ]")), qPrintable(phone.status()));
+}
+
+// With no server on the account's port the phone may hold that port itself:
+// it never registers with itself, and says there is no server.
+void E2eRegistrationTest::theOwnAddressIsNoServer()
+{
+    const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QVERIFY(::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+    QVERIFY(::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+    ::close(probe);
+    const int port = ntohs(address.sin_port);
+    iaxc_set_preferred_source_udp_port(port);
+
+    RealPhone phone;
+    const QString own = QStringLiteral("127.0.0.1:%1").arg(port);
+    phone.storeAccount(QStringLiteral("bob"), QStringLiteral("bobpw"), own);
+    phone.start();
+    iaxc_set_preferred_source_udp_port(0);
+    QCOMPARE(iaxc_get_bind_port(), port);
+    QVERIFY2(phone.waitForStatus(QStringLiteral("no server at ") + own), qPrintable(phone.status()));
+    QCOMPARE(phone.buttons(), QStringLiteral("0000011"));
 }
 
 void E2eRegistrationTest::settingsOkRegistersAgainAndReleasesTheOldRegistration()

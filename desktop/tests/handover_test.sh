@@ -9,33 +9,8 @@
 # usage: handover_test.sh VESKPHONE IAX_TESTSERVER SERVER_CONF
 set -euo pipefail
 phone=$1 server=$2 conf=$3
-work=$(mktemp -d)
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-export QT_QPA_PLATFORM=offscreen VESK_AUDIO_DRIVER=null VESK_PASSWORD_STORE=file
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Vesk Software"; chmod 700 "$XDG_RUNTIME_DIR"
-
-fail() { echo "FAIL: $*" >&2; echo "--- server:" >&2; cat "$work/server.log" >&2; exit 1; }
-# wait_for PATTERN FILE: up to 30 s for a line to appear.
-wait_for() { for _ in $(seq 300); do grep -q -- "$1" "$2" 2>/dev/null && return 0; sleep 0.1; done; fail "no '$1' in $2"; }
-
-"$server" --config "$conf" --bind 127.0.0.1 --port 0 >"$work/server.log" 2>&1 </dev/null &
-pids+=($!)
-wait_for '"listening"' "$work/server.log"
-port=$(sed -n 's/.*"port":\([0-9]*\).*/\1/p' "$work/server.log" | head -1)
-
-cat >"$XDG_CONFIG_HOME/Vesk Software/VeskPhone.conf" <<CONF
-[accounts]
-defaultAccountId=acc
-acc\\alias=test
-acc\\server=127.0.0.1:$port
-acc\\username=bob
-acc\\password=bobpw
-acc\\registerAccount=true
-acc\\codec=ulaw
-CONF
+. "$(dirname "$0")/phone_session.sh"
+store_account bob
 
 # The first start dials its own --dial once it is wired.
 "$phone" --dial 7000 >"$work/phone.log" 2>&1 &
@@ -44,7 +19,8 @@ wait_for '"registered".*"bob"' "$work/server.log"
 wait_for '"local":"7000".*"user":"bob"' "$work/server.log"
 
 # A second start with a number: handed over, exit 0, the call goes through the account.
-timeout 30 "$phone" --dial 7001 || fail "--dial handed over with status $?"
+timeout 30 "$phone" --dial 7001 >"$work/out.log" || fail "--dial handed over with status $?"
+grep -q "the running phone dials 7001" "$work/out.log" || fail "no message for a dialled hand-over"
 wait_for '"local":"7001".*"user":"bob"' "$work/server.log"
 
 # A link to the account's own server dials through the account.
@@ -59,6 +35,13 @@ grep -q "cannot dial" "$work/err.log" || fail "no message for a malformed link"
 timeout 30 "$phone" || fail "a plain second start: status $?"
 sleep 1
 [ "$(grep -c '"event":"call"' "$work/server.log" || true)" = "$calls_before" ] || fail "a refused start placed a call"
+
+# During a call on the phone's one line: refused, status 2, the reason said.
+timeout 30 "$phone" --dial 600 || fail "--dial 600: status $?"
+wait_for '"local":"600".*"user":"bob"' "$work/server.log"
+status=0; timeout 30 "$phone" --dial 601 2>"$work/err.log" || status=$?
+[ "$status" = 2 ] || fail "a start with no free line: status $status"
+grep -q "refused 601: no free line" "$work/err.log" || fail "no reason for the refusal: $(cat "$work/err.log")"
 
 # A phone that crashed leaves its socket and lock behind; a new start is the phone.
 kill -9 "${pids[1]}"; wait "${pids[1]}" 2>/dev/null || true

@@ -39,9 +39,9 @@ void waitFor(const std::atomic<bool> &done, int timeoutMs)
 }
 
 // The client blocks while the server needs this thread's event loop.
-std::optional<QString> handOverFromAnotherThread(const PhoneInstance &instance, const QString &text)
+std::optional<HandOverReply> handOverFromAnotherThread(const PhoneInstance &instance, const QString &text)
 {
-    std::optional<QString> answer;
+    std::optional<HandOverReply> answer;
     std::atomic<bool> done = false;
     std::thread client([&] {
         answer = instance.handOver(text, 10000);
@@ -69,22 +69,30 @@ void PhoneInstanceTest::aHandOverReachesTheRunningPhone()
     QStringList received;
     HandOverServer server(running.socketPath(), [&received](const QString &text) {
         received << text;
-        return text.contains(QLatin1Char(' ')) ? QStringLiteral("no blanks in a number") : QString();
+        if (text.contains(QLatin1Char(' ')))
+            return HandOverReply{HandOverReply::Outcome::Refused, QStringLiteral("no blanks\nin a number")};
+        if (text == QLatin1String("later"))
+            return HandOverReply{HandOverReply::Outcome::Queued, {}};
+        return HandOverReply{};
     });
     QVERIFY2(server.listen(), qPrintable(server.errorString()));
 
     const PhoneInstance later(dir->path());
-    QCOMPARE(handOverFromAnotherThread(later, QStringLiteral("iax:pbx.example.com/600")), QString());
-    QCOMPARE(handOverFromAnotherThread(later, QString()), QString());
-    QCOMPARE(handOverFromAnotherThread(later, QStringLiteral("6 0")), QStringLiteral("no blanks in a number"));
-    QCOMPARE(received, QStringList({"iax:pbx.example.com/600", "", "6 0"}));
+    QCOMPARE(handOverFromAnotherThread(later, QStringLiteral("iax:pbx.example.com/600")), HandOverReply{});
+    QCOMPARE(handOverFromAnotherThread(later, QString()), HandOverReply{});
+    QCOMPARE(handOverFromAnotherThread(later, QStringLiteral("later")),
+             HandOverReply({HandOverReply::Outcome::Queued, {}}));
+    // A reason is one line on the wire, whatever the handler wrote.
+    QCOMPARE(handOverFromAnotherThread(later, QStringLiteral("6 0")),
+             HandOverReply({HandOverReply::Outcome::Refused, QStringLiteral("no blanks in a number")}));
+    QCOMPARE(received, QStringList({"iax:pbx.example.com/600", "", "later", "6 0"}));
 }
 
 void PhoneInstanceTest::theSocketIsTheUsersOnly()
 {
     PhoneInstance running(dir->path());
     QVERIFY(running.claim());
-    HandOverServer server(running.socketPath(), [](const QString &) { return QString(); });
+    HandOverServer server(running.socketPath(), [](const QString &) { return HandOverReply{}; });
     QVERIFY(server.listen());
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(running.socketPath()).constData(), &info), 0);
@@ -119,9 +127,9 @@ void PhoneInstanceTest::aCrashedPhoneBlocksNothing()
 
     PhoneInstance next(dir->path());
     QVERIFY(next.claim());
-    HandOverServer server(next.socketPath(), [](const QString &) { return QString(); });
+    HandOverServer server(next.socketPath(), [](const QString &) { return HandOverReply{}; });
     QVERIFY2(server.listen(), qPrintable(server.errorString()));
-    QCOMPARE(handOverFromAnotherThread(PhoneInstance(dir->path()), QStringLiteral("600")), QString());
+    QCOMPARE(handOverFromAnotherThread(PhoneInstance(dir->path()), QStringLiteral("600")), HandOverReply{});
 }
 
 void PhoneInstanceTest::nobodyAnswering()

@@ -155,7 +155,8 @@ private slots:
         QCOMPARE(engine->calls()[0].property(QStringLiteral("isHold")), QStringLiteral("true"));
         engine->resume_call(0);
         QCOMPARE(engine->calls()[0].property(QStringLiteral("isHold")), QStringLiteral("false"));
-        QCOMPARE(FakeIax::log(), QStringList({"iaxc_quelch(0,0)", "iaxc_unquelch(0)"}));
+        // The resumed call is the one the microphone and the speaker serve.
+        QCOMPARE(FakeIax::log(), QStringList({"iaxc_quelch(0,0)", "iaxc_select_call(0)", "iaxc_unquelch(0)"}));
         QCOMPARE(seen.entries, QStringList({"signalHoldCall(0)", "signalResumedCall(0)"}));
     }
 

@@ -199,6 +199,11 @@ void iaxc_set_audio_application(const char *name, const char *app_id, const char
 int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs,
                            int *input, int *output, int *ring);
 int iaxc_audio_devices_set(int input, int output, int ring);
+/* Changes whenever the sound server reports a device plugged in or out, or a
+ * new desktop default, without scanning anything: a settings dialog polls it
+ * cheaply and lists the devices again when it moves. Stays put with drivers
+ * that learn of changes only by scanning (PortAudio). */
+unsigned iaxc_audio_devices_generation(void);
 
 /* ---- Registration ------------------------------------------------------- */
 /* Returns the registration id (>= 0) or -1. Never blocks on the network. */
@@ -234,7 +239,12 @@ int iaxc_stop_sound(int id);
  * with the message "rejected: cause N[ TEXT]" or "hung up: cause N[ TEXT]"
  * (N the Q.931 cause code, 0 when none was given); IAXC_TEXT_TYPE_STATUS
  * "connection lost" after the state event that frees a call whose peer fell
- * silent (see iaxc_set_silence_timeout). */
+ * silent (see iaxc_set_silence_timeout). A registration or call whose server
+ * cannot be looked up, or would be this library's own socket (nothing else
+ * listens on that address and port), is never sent: a registration reply
+ * IAXC_REGISTRATION_REPLY_TIMEOUT or the state event that frees the call comes
+ * first, then IAXC_TEXT_TYPE_STATUS "cannot find the server[ HOST]" or
+ * "no server at ADDRESS:PORT" (callNo -1 for a registration). */
 
 /* Who may call in. IAXC_ACCEPT_FROM_SERVERS (the default): only a server an
  * account is registered with, from the address and port it registered with.
@@ -285,6 +295,31 @@ int iaxc_get_statistics(iaxc_statistics *stats);
 #define IAXC_ENCRYPTION_REQUIRED 2
 #define IAXC_CALL_STATE_ENCRYPTED (1 << 8)
 void iaxc_set_encryption(int mode);
+
+/* Call control of a desk phone.
+ *
+ * iaxc_set_microphone_muted: non-zero mutes the microphone for every call
+ * until it is called with 0. The calls keep receiving voice frames, of digital
+ * silence (or, with IAXC_FILTER_CN, the silence suppression's comfort noise
+ * frames), so the peer's jitter buffer, recordings and NAT bindings see an
+ * unbroken stream; the LEVELS events report the input as silence.
+ *
+ * iaxc_reject_call_busy: refuses a call that rings here with REJECT cause 17
+ * "Busy" (the caller hears busy); an answered call is hung up.
+ *
+ * iaxc_conference: joins two answered calls. Each hears the microphone and the
+ * other call, the speaker plays both, and neither hears itself. It ends when
+ * either call ends, or with iaxc_conference(-1, -1). Returns 0, or -1 for
+ * numbers that are no call slots. Hold (quelch) still applies per call.
+ *
+ * iaxc_blind_transfer_call sets IAXC_CALL_STATE_TRANSFER on the call. The
+ * server carries a transfer out by ending our call; when it refuses (TXREJ),
+ * or the call is still ours 5 s later (Asterisk refuses only in its log), the
+ * state bit clears and a IAXC_TEXT_TYPE_STATUS event "transfer refused" with
+ * the call's number follows; the call goes on. */
+void iaxc_set_microphone_muted(int muted);
+void iaxc_reject_call_busy(int callNo);
+int iaxc_conference(int callA, int callB);
 
 /* Test hook: lose every n-th datagram in each direction (0 turns it off). */
 void iaxc_set_test_drop_every(int n);

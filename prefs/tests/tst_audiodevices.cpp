@@ -2,6 +2,7 @@
 
 #include <iaxc.h>
 
+#include <QSettings>
 #include <QTest>
 
 // This test stands in for the IAX library's two device functions, so the
@@ -95,6 +96,60 @@ private slots:
 
         fakeList = fakeDevices;
         fakeDeviceCount = 0;
+    }
+
+    // Settings from before names were kept hold positions: the first list
+    // turns them into names, which then decide, across runs and reorderings.
+    void choicesAreKeptByNameAndOldPositionsMappedOnce()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Vesk Software"));
+        QCoreApplication::setApplicationName(QStringLiteral("VeskPhone audio devices test"));
+        QSettings().clear();
+        QSettings().setValue(QStringLiteral("/devices/outputDevice"), 1);
+        QSettings().setValue(QStringLiteral("/devices/inputDevice"), 0);
+        const long all = IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_RING;
+        iaxc_audio_device lastRun[] = {{"Default", all, 0}, {"Speaker", IAXC_AD_OUTPUT | IAXC_AD_RING, 1},
+                                       {"Mic", IAXC_AD_INPUT, 2}};
+        // A headset came in ahead of the speaker.
+        iaxc_audio_device today[] = {{"Default", all, 0}, {"Headset", all, 1},
+                                     {"Speaker", IAXC_AD_OUTPUT | IAXC_AD_RING, 2}, {"Mic", IAXC_AD_INPUT, 3}};
+        iaxc_audio_device speakerAway[] = {{"Default", all, 0}, {"Mic", IAXC_AD_INPUT, 1}};
+        const auto list = [](iaxc_audio_device *devices, int count) {
+            fakeList = devices;
+            fakeDeviceCount = count;
+        };
+        {
+            Prefs prefs;
+            prefs.loadDevices();
+            list(lastRun, int(std::size(lastRun)));
+            prefs.refreshAudioDevices();
+            QCOMPARE(prefs.outputDevice(), 1);
+            QCOMPARE(prefs.outputDeviceName(), QStringLiteral("Speaker"));
+            QCOMPARE(prefs.inputDeviceName(), QStringLiteral("Default"));
+            prefs.saveDevices();
+        }
+        Prefs prefs;
+        prefs.loadDevices();
+        list(today, int(std::size(today)));
+        prefs.refreshAudioDevices();
+        QCOMPARE(prefs.outputDevice(), 2);
+        QCOMPARE(prefs.inputDevice(), 0);
+
+        // Away: the system default for now; still chosen when it is back,
+        // even after the dialog was accepted unchanged meanwhile.
+        list(speakerAway, int(std::size(speakerAway)));
+        prefs.refreshAudioDevices();
+        QCOMPARE(prefs.outputDevice(), -1);
+        prefs.setOutputDevice(-1);
+        list(today, int(std::size(today)));
+        prefs.refreshAudioDevices();
+        QCOMPARE(prefs.outputDevice(), 2);
+
+        // A new pick is stored by its name.
+        prefs.setOutputDevice(1);
+        prefs.saveDevices();
+        QCOMPARE(QSettings().value(QStringLiteral("/devices/outputDeviceName")).toString(), QStringLiteral("Headset"));
+        list(fakeDevices, 0);
     }
 
     void storedPositionsApplied()

@@ -77,7 +77,7 @@ private slots:
         QVERIFY(!prefs.hiddenOnStartup());
         QVERIFY(prefs.connectedOnStartup());
         QVERIFY(prefs.raiseWindow());
-        QCOMPARE(prefs.maxCalls(), 1);
+        QCOMPARE(prefs.maxCalls(), 2); // two lines: a second call can wait
         QVERIFY(!prefs.acceptCallsFromAnyone());
         QVERIFY(!prefs.executeCommandOnRing());
         QVERIFY(prefs.commandOnRing().isEmpty());

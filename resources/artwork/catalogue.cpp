@@ -35,6 +35,13 @@ std::vector<Picture> build()
         {"controlPad/Hold_a.png", {60, 16}, [](QPainter &p) { smallButton(p, SmallAction::Hold); }},
         {"controlPad/Resume_a.png", {60, 16}, [](QPainter &p) { smallButton(p, SmallAction::Resume); }},
         {"controlPad/Credit_a.png", {60, 16}, [](QPainter &p) { smallButton(p, SmallAction::Credit); }},
+        {"controlPad/Mute_a.png", {56, 16}, [](QPainter &p) { smallButton(p, SmallAction::Mute, 56); }},
+        {"controlPad/Muted_a.png", {56, 16}, [](QPainter &p) { smallButton(p, SmallAction::Unmute, 56); }},
+        {"controlPad/Transfer_a.png", {56, 16}, [](QPainter &p) { smallButton(p, SmallAction::Transfer, 56); }},
+        {"controlPad/Swap_a.png", {36, 16}, [](QPainter &p) { tinyButton(p, TinyAction::Swap); }},
+        {"controlPad/Join_a.png", {36, 16}, [](QPainter &p) { tinyButton(p, TinyAction::Join); }},
+        {"controlPad/Dnd_a.png", {36, 16}, [](QPainter &p) { tinyButton(p, TinyAction::DoNotDisturb); }},
+        {"controlPad/DndOn_a.png", {36, 16}, [](QPainter &p) { tinyButton(p, TinyAction::DoNotDisturbOn); }},
         {"controlPad/phonebook.png", {100, 16}, [](QPainter &p) { toolButton(p, Tool::Phonebook); }},
         {"controlPad/Settings_a.png", {100, 16}, [](QPainter &p) { toolButton(p, Tool::Settings); }},
     };

@@ -48,7 +48,7 @@ void wideCallButton(QPainter &p, CallAction action, const QString &label)
     p.drawText(QRectF(32, 1, 62, 30), Qt::AlignCenter, label);
 }
 
-void smallButton(QPainter &p, SmallAction action)
+void smallButton(QPainter &p, SmallAction action, qreal width)
 {
     QColor top = colours::keyTop, bottom = colours::keyBottom;
     QString label;
@@ -70,14 +70,49 @@ void smallButton(QPainter &p, SmallAction action)
         symbol = glyphs::coin(QRectF(5, 3, 10, 10));
         symbolColour = colours::amber;
         break;
+    case SmallAction::Mute:
+        label = QStringLiteral("MUTE");
+        symbol = glyphs::microphone(QRectF(5, 2.5, 10, 11));
+        symbolColour = colours::keyLetters;
+        break;
+    case SmallAction::Unmute:
+        // Lit red while the microphone is off, crossed out.
+        label = QStringLiteral("MUTED");
+        symbol = glyphs::microphone(QRectF(5, 2.5, 10, 11)).united(glyphs::cross(QRectF(4, 3, 12, 10), 1.6));
+        symbolColour = QColor(255, 110, 100);
+        top = colours::red;
+        bottom = colours::redDark;
+        break;
+    case SmallAction::Transfer:
+        label = QStringLiteral("XFER");
+        symbol = glyphs::triangle(QRectF(7, 4, 7, 8), true);
+        symbolColour = QColor(120, 190, 240);
+        break;
     }
-    glyphs::pill(p, QRectF(0, 0, 60, 16), 8, top, bottom);
+    glyphs::pill(p, QRectF(0, 0, width, 16), 8, top, bottom);
     p.setPen(Qt::NoPen);
     p.setBrush(symbolColour);
     p.drawPath(symbol);
     p.setFont(labelFont(8));
     p.setPen(Qt::white);
-    p.drawText(QRectF(16, 0, 42, 16), Qt::AlignCenter, label);
+    p.drawText(QRectF(16, 0, width - 18, 16), Qt::AlignCenter, label);
+}
+
+void tinyButton(QPainter &p, TinyAction action)
+{
+    const bool lit = action == TinyAction::DoNotDisturbOn;
+    glyphs::pill(p, QRectF(0, 0, 36, 16), 8, lit ? colours::red : colours::keyTop,
+                 lit ? colours::redDark : colours::keyBottom);
+    QString label;
+    switch (action) {
+    case TinyAction::Swap: label = QStringLiteral("SWAP"); break;
+    case TinyAction::Join: label = QStringLiteral("CONF"); break;
+    case TinyAction::DoNotDisturb:
+    case TinyAction::DoNotDisturbOn: label = QStringLiteral("DND"); break;
+    }
+    p.setFont(labelFont(8));
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, 36, 16), Qt::AlignCenter, label);
 }
 
 void toolButton(QPainter &p, Tool tool)

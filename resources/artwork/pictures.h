@@ -19,8 +19,13 @@ void numberKey(QPainter &p, const QString &symbol, const QString &letters);
 enum class CallAction { Dial, Drop };
 void callButton(QPainter &p, CallAction action);
 void wideCallButton(QPainter &p, CallAction action, const QString &label);
-enum class SmallAction { Hold, Resume, Credit };
-void smallButton(QPainter &p, SmallAction action);
+enum class SmallAction { Hold, Resume, Credit, Mute, Unmute, Transfer };
+// 60 x 16; the keys beside the credit key are 56 wide.
+void smallButton(QPainter &p, SmallAction action, qreal width = 60);
+// 36 x 16 keys with a word only, beside the phone book and settings keys;
+// a key that is on shows a lit lamp.
+enum class TinyAction { Swap, Join, DoNotDisturb, DoNotDisturbOn };
+void tinyButton(QPainter &p, TinyAction action);
 enum class Tool { Phonebook, Settings };
 void toolButton(QPainter &p, Tool tool);
 

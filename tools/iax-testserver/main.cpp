@@ -1,10 +1,12 @@
 // iax-testserver: a registrar and test extensions on one UDP port.
 //
 //   iax-testserver --config FILE [--bind 127.0.0.1] [--port 4569] [--no-calltoken] [--max-refresh S]
+//   iax-testserver --help | --version
 //
 // Prints {"event":"listening","port":N} once bound, then one JSON line per
-// event. Reads commands from standard input: "call USER [NUMBER [CALLER_NUMBER [CALLER_NAME]]]". Stops on
-// SIGINT or SIGTERM.
+// event. Reads commands from standard input: "call USER [NUMBER [CALLER_NUMBER [CALLER_NAME]]]",
+// "hangup ID", "mailbox USER NEW OLD", "tone ID HZ", "hears ID HZ". Stops on
+// SIGINT, SIGTERM or SIGHUP.
 #include <poll.h>
 #include <unistd.h>
 
@@ -48,11 +50,15 @@ int main(int argc, char **argv)
     app.add_flag("--no-calltoken", noCallToken, "do not require call tokens");
     app.add_option("--max-refresh", maxRefresh, "longest registration refresh granted, in seconds")
         ->check(CLI::Range(1, 3600));
+    app.set_version_flag("--version", "iax-testserver " VESK_VERSION);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {
-        // Help prints and succeeds; every other parse failure is a usage error.
-        return app.exit(error) == 0 ? 0 : 1;
+        // --help and --version print and succeed; any other failure is one line.
+        if (error.get_exit_code() == 0)
+            return app.exit(error);
+        std::cerr << "iax-testserver: " << error.what() << " (see iax-testserver --help)\n";
+        return 1;
     }
 
     std::string error;
@@ -69,6 +75,7 @@ int main(int argc, char **argv)
     }
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
+    std::signal(SIGHUP, requestStop);
     vesk::testserver::TestServer server(std::move(*config), std::move(*socket), !noCallToken,
                                         static_cast<std::uint16_t>(maxRefresh), std::cout);
     std::cout << nlohmann::json{{"event", "listening"}, {"port", server.port()}}.dump() << std::endl;

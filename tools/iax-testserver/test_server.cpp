@@ -135,6 +135,10 @@ void TestServer::command(const std::string &line, TimeMs now)
         hangupCommand(line, user, now);
         return;
     }
+    if (verb == "hears" || verb == "tone") {
+        toneCommand(line, verb, user, number);
+        return;
+    }
     if (verb == "mailbox") {
         std::string oldMessages;
         words >> oldMessages;
@@ -150,18 +154,87 @@ void TestServer::command(const std::string &line, TimeMs now)
         emit(json{{"event", "error"}, {"command", line}}.dump());
         return;
     }
-    const int id = nextCallId_++;
-    iax::protocol::CallParams params;
-    params.calledNumber = number.empty() ? "s" : number;
     std::string callerNumber, callerName;
     words >> callerNumber;
     std::getline(words >> std::ws, callerName);
-    params.callerName = callerName.empty() ? "Test Server" : unescaped(callerName);
-    params.callerNumber = callerNumber.empty() ? "9000" : unescaped(callerNumber);
-    encryptTowards(params, user);
-    legs_[id] = Leg{Role::Originated, Action::Tone};
-    endpoint_.placeCall(id, *address, params, now);
+    const int id = originate(*address, user, number, callerName.empty() ? "Test Server" : unescaped(callerName),
+                             callerNumber.empty() ? "9000" : unescaped(callerNumber), now);
     emit(json{{"event", "originated"}, {"id", id}, {"user", user}}.dump());
+}
+
+int TestServer::originate(const iax::NetAddress &address, const std::string &user, const std::string &number,
+                          const std::string &callerName, const std::string &callerNumber, TimeMs now)
+{
+    const int id = nextCallId_++;
+    iax::protocol::CallParams params;
+    params.calledNumber = number.empty() ? "s" : number;
+    params.callerName = callerName;
+    params.callerNumber = callerNumber;
+    encryptTowards(params, user);
+    Leg leg{Role::Originated, Action::Tone};
+    leg.listener = std::make_unique<ToneListener>();
+    legs_[id] = std::move(leg);
+    endpoint_.placeCall(id, address, params, now);
+    return id;
+}
+
+// "hears ID HZ" and "tone ID HZ", for the calls the server placed.
+void TestServer::toneCommand(const std::string &line, const std::string &verb, const std::string &idText,
+                             const std::string &hzText)
+{
+    const int id = std::atoi(idText.c_str());
+    const double hz = std::atof(hzText.c_str());
+    const auto it = legs_.find(id);
+    if (it == legs_.end() || !it->second.listener || hz <= 0 || hz >= iax::media::kWidebandRate / 2) {
+        emit(json{{"event", "error"}, {"command", line}}.dump());
+        return;
+    }
+    Leg &leg = it->second;
+    if (verb == "hears") {
+        emit(json{{"event", "hears"}, {"id", id}, {"hz", hz}, {"share", leg.listener->share(hz)}}.dump());
+        return;
+    }
+    leg.toneHz = hz;
+    if (leg.tone)
+        leg.tone = ToneGenerator::create(leg.tone->format(), hz);
+}
+
+void TestServer::transfer(int id, const std::string &number, TimeMs now)
+{
+    const auto it = legs_.find(id);
+    if (it == legs_.end())
+        return;
+    Leg &leg = it->second;
+    const auto user = endpoint_.registeredAddress(number);
+    // Our own tone may also go to an extension; a bridged caller only to a user.
+    const bool extension = leg.role == Role::Originated && config_.extensions.contains(number);
+    if (!extension && !user) {
+        emit(json{{"event", "transfer-failed"}, {"id", id}, {"number", number}}.dump());
+        return;
+    }
+    int moved = -1;
+    if (leg.role == Role::Originated && user) {
+        // Our tone goes on, now to the new user.
+        moved = originate(*user, number, number, "Test Server", "9000", now);
+        legs_[moved].toneHz = leg.toneHz;
+    } else if (leg.role == Role::Bridge && leg.peer >= 0 && user && legs_.contains(leg.peer)) {
+        // The other party is bridged to the new user instead.
+        const int other = leg.peer;
+        moved = nextCallId_++;
+        legs_[other].peer = moved;
+        legs_[moved] = Leg{Role::Bridge, Action::Ring, other};
+        const auto callerState = endpoint_.callState(other);
+        iax::protocol::CallParams params;
+        params.calledNumber = number;
+        params.callerName = callerState ? callerState->remoteName : std::string();
+        params.callerNumber = callerState ? callerState->remote : std::string();
+        encryptTowards(params, number);
+        endpoint_.placeCall(moved, *user, params, now);
+    }
+    // The leg with the transferring phone ends without taking its peer along.
+    leg.peer = -1;
+    endpoint_.hangup(id, now);
+    emit(json{{"event", "transferred"}, {"id", id}, {"number", number}, {"new", moved}}.dump());
 }
 
 // "hangup ID": end a call of ours, answered or still ringing at the other end.
@@ -209,8 +282,9 @@ void TestServer::handle(const iax::protocol::Event &event, TimeMs now)
         emit(json{{"event", "text"}, {"id", text->callId}, {"text", text->text}}.dump());
     } else if (const auto *quelch = std::get_if<Quelch>(&event)) {
         emit(json{{"event", quelch->quelched ? "quelch" : "unquelch"}, {"id", quelch->callId}}.dump());
-    } else if (const auto *transfer = std::get_if<TransferRequested>(&event)) {
-        emit(json{{"event", "transfer"}, {"id", transfer->callId}, {"number", transfer->number}}.dump());
+    } else if (const auto *request = std::get_if<TransferRequested>(&event)) {
+        emit(json{{"event", "transfer"}, {"id", request->callId}, {"number", request->number}}.dump());
+        transfer(request->callId, request->number, now);
     }
 }
 
@@ -327,7 +401,9 @@ void TestServer::voice(const iax::protocol::Voice &v, TimeMs now)
     const auto it = legs_.find(v.callId);
     if (it == legs_.end())
         return;
-    const Leg &leg = it->second;
+    Leg &leg = it->second;
+    if (leg.listener)
+        leg.listener->hear(v.format, v.payload);
     const std::uint32_t ms = durationOf(v.format, v.payload.size());
     if (leg.role == Role::Extension && leg.action == Action::Echo)
         endpoint_.sendVoice(v.callId, v.format, ms, v.payload, now);
@@ -337,7 +413,7 @@ void TestServer::voice(const iax::protocol::Voice &v, TimeMs now)
 
 void TestServer::startTone(Leg &leg, TimeMs now)
 {
-    leg.tone = ToneGenerator::create(leg.format);
+    leg.tone = ToneGenerator::create(leg.format, leg.toneHz);
     if (!leg.tone) {
         emit(json{{"event", "error"}, {"tone", "no encoder"}, {"format", leg.format}}.dump());
         return;

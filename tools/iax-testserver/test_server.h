@@ -34,6 +34,9 @@ public:
     // "hangup ID": end the call with that id.
     // "mailbox USER NEW OLD": the voicemail count sent with USER's next
     // registration acknowledgements.
+    // "tone ID HZ": the tone of a call the server placed is HZ (440 by default).
+    // "hears ID HZ": report how much of the last second call ID sent us was
+    // the tone HZ (calls the server placed).
     void command(const std::string &line, iax::protocol::TimeMs now);
 
 private:
@@ -45,12 +48,24 @@ private:
         bool answered = false;
         std::uint64_t format = 0;
         std::unique_ptr<ToneGenerator> tone{};
+        double toneHz = ToneHz;
+        std::unique_ptr<ToneListener> listener{};
         iax::protocol::TimeMs nextTone = 0;
         iax::protocol::TimeMs nextRotation = 0;
     };
 
     void handle(const iax::protocol::Event &event, iax::protocol::TimeMs now);
     void hangupCommand(const std::string &line, const std::string &idText, iax::protocol::TimeMs now);
+    // "hears ID HZ" and "tone ID HZ".
+    void toneCommand(const std::string &line, const std::string &verb, const std::string &idText,
+                     const std::string &hzText);
+    // "call USER": a call from us with a tone; returns its id.
+    int originate(const iax::NetAddress &address, const std::string &user, const std::string &number,
+                  const std::string &callerName, const std::string &callerNumber, iax::protocol::TimeMs now);
+    // As Asterisk: the other side of the call goes to `number` and our leg
+    // with the phone ends; a number that leads nowhere leaves the call as it
+    // was (Asterisk only logs it).
+    void transfer(int id, const std::string &number, iax::protocol::TimeMs now);
     void incoming(const iax::protocol::CallState &state, iax::protocol::TimeMs now);
     void stateChanged(const iax::protocol::CallState &state, iax::protocol::TimeMs now);
     void voice(const iax::protocol::Voice &voice, iax::protocol::TimeMs now);

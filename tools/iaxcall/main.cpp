@@ -8,21 +8,33 @@
 // desktop's sound server when one answers and PortAudio otherwise (silence
 // when there are none; --audio or VESK_AUDIO_DRIVER choose the driver), or
 // through none with --audio null.
-// Exit codes:
-//   0  done: registered, or the call was answered and ended
-//   1  bad arguments, unreadable password or --play file, unwritable --record
-//      file, or the library failed to start
+// SIGTERM, SIGINT and SIGHUP hang the call up and release the registration,
+// then iaxcall exits 0.
+// Exit codes (every one but 0 with one line on standard error; also in the
+// manual page):
+//   0  done: registered, or the call was answered and ended, or ended by a signal
+//   1  usage error: bad or missing options, an unreadable password or --play
+//      file, an unwritable --record file
 //   2  registration rejected
 //   3  registration timed out
 //   4  call rejected
 //   5  call busy or congested (hung up as soon as the far end says so)
 //   6  call not answered (ended or timed out before answer)
 //   7  no incoming call before the timeout (--answer)
+//   8  the server's host name cannot be looked up
+//   9  no server at that address: it is iaxcall's own port
+//  10  the library or its audio devices failed to start
+//  11  the server refused --transfer (the call was hung up)
 #include <CLI/CLI.hpp>
 
+#include <netdb.h>
+#include <pthread.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -30,6 +42,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "codec_names.h"
 #include "event_json.h"
@@ -38,13 +51,30 @@
 namespace {
 
 enum Exit { Ok = 0, Usage = 1, RegistrationRejected = 2, RegistrationTimeout = 3, CallRejected = 4, CallBusy = 5,
-            NotAnswered = 6, NoIncomingCall = 7 };
+            NotAnswered = 6, NoIncomingCall = 7, UnknownServer = 8, NoServer = 9, CannotStart = 10,
+            TransferRefused = 11 };
+
+// The line on standard error for an outcome that is not success.
+const char *outcomeText(int code)
+{
+    switch (code) {
+    case RegistrationRejected: return "the server rejected the registration";
+    case RegistrationTimeout: return "the server did not answer the registration";
+    case CallRejected: return "the call was rejected";
+    case CallBusy: return "the line is busy";
+    case NotAnswered: return "the call was not answered";
+    case NoIncomingCall: return "no call came in before the timeout";
+    case TransferRefused: return "the server refused the transfer";
+    default: return "the library refused the server or the number";
+    }
+}
 
 using Clock = std::chrono::steady_clock;
 
 std::mutex queueMutex;
 std::condition_variable queueReady;
 std::deque<iaxc_event> queue;
+int endSignal = 0; // guarded by queueMutex: a signal asked iaxcall to end
 
 int onEvent(iaxc_event event)
 {
@@ -56,10 +86,45 @@ int onEvent(iaxc_event event)
     return 1;
 }
 
+constexpr int endSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The signals that end iaxcall are blocked in every thread (the library's
+// threads inherit the mask) and taken by one thread of their own, which can
+// wake the event loop safely. A signal ignored by whoever started iaxcall
+// (nohup) stays ignored.
+void watchEndSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : endSignals) {
+        struct sigaction inherited = {};
+        if (::sigaction(signal, nullptr, &inherited) != 0 || inherited.sa_handler != SIG_IGN)
+            sigaddset(&set, signal);
+    }
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set] {
+        int signal = 0;
+        if (::sigwait(&set, &signal) != 0)
+            return;
+        // Notified under the lock: once main sees the signal it may end and
+        // destroy the condition variable, which must not be in use by then.
+        std::lock_guard lock(queueMutex);
+        endSignal = signal;
+        queueReady.notify_one();
+    }).detach();
+}
+
+int takeEndSignal()
+{
+    std::lock_guard lock(queueMutex);
+    return std::exchange(endSignal, 0);
+}
+
+// An event, or none when the time is up or a signal asks to end.
 std::optional<iaxc_event> nextEvent(Clock::time_point until)
 {
     std::unique_lock lock(queueMutex);
-    if (!queueReady.wait_until(lock, until, [] { return !queue.empty(); }))
+    if (!queueReady.wait_until(lock, until, [] { return !queue.empty() || endSignal != 0; }) || queue.empty())
         return std::nullopt;
     iaxc_event event = queue.front();
     queue.pop_front();
@@ -70,11 +135,14 @@ struct Options {
     std::string server;
     std::string user;
     std::string passwordFile;
+    bool noPassword = false;
     bool registerFirst = false;
     std::string dial;
     bool answer = false;
     double hangupAfter = -1;
     std::string dtmf;
+    std::string transferTo;
+    double transferAfter = 0;
     std::optional<int> port;
     double timeout = 30;
     bool levels = false;
@@ -109,22 +177,33 @@ public:
             startCallPhase();
         }
         while (result_ < 0) {
-            const auto until = std::min(deadline_, hangupAt_);
+            const auto until = std::min({deadline_, hangupAt_, transferAt_});
             if (const auto event = nextEvent(until)) {
                 handle(*event);
                 continue;
             }
-            if (Clock::now() >= hangupAt_) {
+            if (const int signal = takeEndSignal()) {
+                // The call is hung up and the registration released on the way out.
+                std::cout << nlohmann::json{{"event", "signal"}, {"signal", signal}}.dump() << std::endl;
+                result_ = Ok;
+                break;
+            }
+            if (Clock::now() >= transferAt_) {
+                transferAt_ = Clock::time_point::max();
+                iaxc_blind_transfer_call(call_, o_.transferTo.c_str());
+            } else if (Clock::now() >= hangupAt_) {
                 hangupAt_ = Clock::time_point::max();
                 iaxc_dump_call_number(call_);
             } else if (Clock::now() >= deadline_) {
                 timedOut();
             }
         }
+        settle();
         return result_;
     }
 
     [[nodiscard]] bool registered() const { return registered_; }
+    [[nodiscard]] const std::string &reason() const { return reason_; }
     [[nodiscard]] int registrationId() const { return registrationId_; }
 
 private:
@@ -170,6 +249,26 @@ private:
         }
     }
 
+    // A registration or call the library would not send is followed at once by
+    // a status text that says why; it turns a timeout or an unanswered call
+    // into the reason.
+    void settle()
+    {
+        if (result_ != RegistrationTimeout && result_ != NotAnswered)
+            return;
+        const auto until = Clock::now() + std::chrono::milliseconds(200);
+        while (reason_.empty()) {
+            const auto event = nextEvent(until);
+            if (!event)
+                break;
+            handle(*event);
+        }
+        if (reason_.rfind("no server at", 0) == 0)
+            result_ = NoServer;
+        else if (reason_.rfind("cannot find the server", 0) == 0)
+            result_ = UnknownServer;
+    }
+
     void handle(const iaxc_event &event)
     {
         print(event);
@@ -181,10 +280,18 @@ private:
                 result_ = event.ev.reg.reply == IAXC_REGISTRATION_REPLY_REJ ? RegistrationRejected
                                                                             : RegistrationTimeout;
             }
+        } else if (event.type == IAXC_EVENT_TEXT && event.ev.text.type == IAXC_TEXT_TYPE_STATUS &&
+                   (event.ev.text.callNo < 0 || event.ev.text.callNo == call_)) {
+            reason_ = event.ev.text.message;
         } else if (event.type == IAXC_EVENT_TEXT && event.ev.text.type == IAXC_TEXT_TYPE_NOTICE) {
             const std::string message = event.ev.text.message;
             rejected_ = rejected_ || message.rfind("rejected", 0) == 0;
             busy_ = busy_ || message.find("cause 17") != std::string::npos;
+        } else if (event.type == IAXC_EVENT_TEXT && event.ev.text.type == IAXC_TEXT_TYPE_STATUS &&
+                   event.ev.text.callNo == call_ && std::string(event.ev.text.message) == "transfer refused") {
+            // The call is still ours; a script asked to hand it on, so it ends here.
+            transferRefused_ = true;
+            iaxc_dump_call_number(call_);
         } else if (event.type == IAXC_EVENT_STATE) {
             callState(event.ev.call.callNo, event.ev.call.state);
         }
@@ -216,15 +323,23 @@ private:
                 iaxc_send_dtmf(digit);
             if (o_.hangupAfter >= 0)
                 hangupAt_ = Clock::now() + seconds(o_.hangupAfter);
+            if (!o_.transferTo.empty())
+                transferAt_ = Clock::now() + seconds(o_.transferAfter);
         }
         if (!active)
-            result_ = connected_ ? Ok : busy_ ? CallBusy : rejected_ ? CallRejected : NotAnswered;
+            result_ = transferRefused_ ? TransferRefused
+                      : connected_     ? Ok
+                      : busy_          ? CallBusy
+                      : rejected_      ? CallRejected
+                                       : NotAnswered;
     }
 
     Options o_;
     std::string password_;
     Clock::time_point deadline_;
     Clock::time_point hangupAt_ = Clock::time_point::max();
+    Clock::time_point transferAt_ = Clock::time_point::max();
+    bool transferRefused_ = false;
     int registrationId_ = -1;
     bool registered_ = false;
     int call_ = -1;
@@ -232,6 +347,7 @@ private:
     bool rejected_ = false;
     bool busy_ = false;
     int result_ = -1;
+    std::string reason_; // the library's status text on why nothing was sent
 };
 
 // "g722,ulaw": the codecs the call may use, most wanted first.
@@ -309,6 +425,54 @@ bool chooseDevices(const Options &o)
     return iaxc_audio_devices_set(input, output, ring) == 0;
 }
 
+// HOST, HOST:PORT or [IPv6]:PORT as --server takes it: the host, or why not.
+std::optional<std::string> serverHost(const std::string &server, std::string &problem)
+{
+    std::string host = server;
+    std::string port;
+    if (!server.empty() && server.front() == '[') {
+        const auto close = server.find(']');
+        if (close == std::string::npos || (close + 1 < server.size() && server[close + 1] != ':')) {
+            problem = "an IPv6 address goes in brackets: [ADDRESS]:PORT";
+            return std::nullopt;
+        }
+        host = server.substr(1, close - 1);
+        port = close + 1 < server.size() ? server.substr(close + 2) : "";
+        if (close + 1 < server.size() && port.empty()) {
+            problem = "the port after ':' is missing";
+            return std::nullopt;
+        }
+    } else if (const auto colon = server.find(':'); colon != std::string::npos) {
+        host = server.substr(0, colon);
+        port = server.substr(colon + 1);
+        if (port.empty() || port.find(':') != std::string::npos) {
+            problem = "give HOST:PORT, or an IPv6 address as [ADDRESS]:PORT";
+            return std::nullopt;
+        }
+    }
+    if (host.empty()) {
+        problem = "the host is missing";
+        return std::nullopt;
+    }
+    if (!port.empty() && (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
+                          std::stoi(port) < 1 || std::stoi(port) > 65535)) {
+        problem = "the port must be a number from 1 to 65535";
+        return std::nullopt;
+    }
+    return host;
+}
+
+bool resolvable(const std::string &host)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo *found = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0)
+        return false;
+    ::freeaddrinfo(found);
+    return true;
+}
+
 std::optional<std::string> readPassword(const std::string &path)
 {
     if (path.empty())
@@ -332,13 +496,19 @@ int main(int argc, char **argv)
     int port = 0;
     app.add_option("--server", o.server, "IAX2 server HOST[:PORT]");
     app.add_option("--user", o.user, "user name for registration and calls");
-    app.add_option("--password-file", o.passwordFile, "file whose first line is the password")
-        ->check(CLI::ExistingFile);
+    app.add_option("--password-file", o.passwordFile, "file whose first line is the password (needed with --user)");
+    app.add_flag("--no-password", o.noPassword,
+                 "the server takes --user without a password (instead of --password-file)");
     app.add_flag("--register", o.registerFirst, "register with the server first");
     app.add_option("--dial", o.dial, "number to call (through --server when given)");
     app.add_flag("--answer", o.answer, "answer the first incoming call");
     app.add_option("--hangup-after", o.hangupAfter, "hang up SECONDS after the call is answered");
     app.add_option("--dtmf", o.dtmf, "DTMF digits to send once the call is answered");
+    app.add_option("--transfer", o.transferTo,
+                   "blind-transfer the connected call to NUMBER (the server takes it over and ends our call; "
+                   "a refused transfer hangs up, exit code 11)");
+    app.add_option("--transfer-after", o.transferAfter, "seconds after the answer before --transfer (default 0)")
+        ->check(CLI::NonNegativeNumber);
     auto *portOption = app.add_option("--port", port, "local UDP port (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--timeout", o.timeout, "seconds to wait for registration, answer or an incoming call");
     app.add_flag("--levels", o.levels, "also print audio level events");
@@ -366,19 +536,44 @@ int main(int argc, char **argv)
     app.add_option("--input", o.input, "microphone: a device number from --list-devices");
     app.add_option("--output", o.output, "speaker: a device number from --list-devices");
     app.add_option("--ring", o.ring, "ring device: a device number from --list-devices");
+    app.set_version_flag("--version", "iaxcall " VESK_VERSION);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {
-        // Help prints and succeeds; every other parse failure is a usage error.
-        return app.exit(error) == 0 ? 0 : 1;
+        // --help and --version print and succeed; any other failure is one line.
+        if (error.get_exit_code() == 0)
+            return app.exit(error);
+        std::cerr << "iaxcall: " << error.what() << " (see iaxcall --help)\n";
+        return Usage;
     }
     if (*portOption)
         o.port = port;
 
-    if (!o.listDevices &&
-        ((o.registerFirst && (o.server.empty() || o.user.empty())) || (o.dial.empty() && !o.answer && !o.registerFirst))) {
-        std::cerr << "iaxcall: give --register with --server and --user, and/or --dial or --answer\n";
+    const auto usage = [](const std::string &problem) {
+        std::cerr << "iaxcall: " << problem << " (see iaxcall --help)\n";
         return Usage;
+    };
+    if (!o.listDevices) {
+        if (o.dial.empty() && !o.answer && !o.registerFirst)
+            return usage("give --register, --dial NUMBER or --answer");
+        if (o.registerFirst && (o.server.empty() || o.user.empty()))
+            return usage("--register needs --server and --user");
+        if (!o.dial.empty() && o.server.empty())
+            return usage("--dial needs --server");
+        if (!o.user.empty() && !o.server.empty() && o.passwordFile.empty() && !o.noPassword)
+            return usage("--user needs --password-file, or --no-password for a server that asks for none");
+        if (!o.passwordFile.empty() && o.noPassword)
+            return usage("give --password-file or --no-password, not both");
+    }
+    if (!o.server.empty() && !o.listDevices) {
+        std::string problem;
+        const auto host = serverHost(o.server, problem);
+        if (!host)
+            return usage("--server " + o.server + ": " + problem);
+        if (!resolvable(*host)) {
+            std::cerr << "iaxcall: cannot find the server " << *host << "\n";
+            return UnknownServer;
+        }
     }
     std::optional<std::vector<iaxc_format>> formats;
     if (!o.codecs.empty() && !(formats = parseCodecs(o.codecs))) {
@@ -392,7 +587,7 @@ int main(int argc, char **argv)
     }
     const auto password = readPassword(o.passwordFile);
     if (!password) {
-        std::cerr << "iaxcall: cannot read the password file\n";
+        std::cerr << "iaxcall: cannot read the password file " << o.passwordFile << "\n";
         return Usage;
     }
 
@@ -406,9 +601,10 @@ int main(int argc, char **argv)
     if (o.audio == "pulse" || o.audio == "portaudio")
         setenv("VESK_AUDIO_DRIVER", o.audio.c_str(), 1);
     iaxc_set_audio_application("iaxcall", nullptr, nullptr, nullptr);
+    watchEndSignals();
     if (iaxc_initialize(audioType, 1) != 0) {
         std::cerr << "iaxcall: cannot initialise the IAX library\n";
-        return Usage;
+        return CannotStart;
     }
     if (o.listDevices) {
         listDevices();
@@ -429,8 +625,9 @@ int main(int argc, char **argv)
                         : o.encryption == "required" ? IAXC_ENCRYPTION_REQUIRED
                                                      : IAXC_ENCRYPTION_OFFERED);
     if (iaxc_start_processing_thread() != 0) {
+        std::cerr << "iaxcall: cannot start the IAX library\n";
         iaxc_shutdown();
-        return Usage;
+        return CannotStart;
     }
     std::cout << nlohmann::json{{"event", "started"}, {"port", iaxc_get_bind_port()}}.dump() << std::endl;
 
@@ -446,5 +643,9 @@ int main(int argc, char **argv)
     iaxc_stop_processing_thread();
     iaxc_shutdown();
     std::cout << nlohmann::json{{"event", "exit"}, {"code", result}}.dump() << std::endl;
+    if (result == NoServer || result == UnknownServer)
+        std::cerr << "iaxcall: " << session.reason() << "\n";
+    else if (result != Ok)
+        std::cerr << "iaxcall: " << outcomeText(result) << "\n";
     return result;
 }

@@ -3,8 +3,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <fstream>
+#include <thread>
 #include <tuple>
 
 #include "child_process.h"
@@ -153,4 +160,131 @@ TEST_F(Iaxcall, ListsAndChoosesAudioDevices)
     EXPECT_EQ(run(with({"--input", "1"})), 1);
     EXPECT_EQ(run(with({"--ring", "-1"})), 1);
     EXPECT_EQ(run(with({"--audio", "speakers"})), 1);
+}
+
+namespace {
+
+// A UDP port nothing listens on once this returns.
+int freeUdpPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
+    socklen_t length = sizeof local;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length);
+    ::close(fd);
+    return ntohs(local.sin_port);
+}
+
+bool isJson(const std::string &line)
+{
+    return !nlohmann::json::parse(line, nullptr, false).is_discarded();
+}
+
+} // namespace
+
+// Every refusal is one line on standard error that names the problem, and
+// its own exit code; nothing is sent to a server that is iaxcall itself.
+TEST_F(Iaxcall, UsageErrorsAndUnreachableServersSayWhyInOneLine)
+{
+    const std::string where = "127.0.0.1:" + std::to_string(server.port());
+    const std::string self = std::to_string(freeUdpPort());
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{}, 1, "give --register, --dial NUMBER or --answer"},
+        {{"--dial", "600"}, 1, "--dial needs --server"},
+        {{"--server", "127.0.0.1:99999", "--dial", "600"}, 1, "the port must be a number from 1 to 65535"},
+        {{"--server", "[::1", "--dial", "600"}, 1, "brackets"},
+        {{"--server", where, "--register"}, 1, "--register needs --server and --user"},
+        {{"--server", where, "--user", "bob", "--register"}, 1, "--user needs --password-file, or --no-password"},
+        {{"--server", where, "--user", "bob", "--password-file", "/nonexistent/bob.pw", "--register"}, 1,
+         "cannot read the password file /nonexistent/bob.pw"},
+        {{"--server", where, "--dial", "600", "--timeout", "soon"}, 1, "--timeout"},
+        {{"--frobnicate"}, 1, "--frobnicate"},
+        {{"--server", "no-such-host.invalid", "--dial", "600"}, 8, "cannot find the server no-such-host.invalid"},
+        // With no server on its port, the address is iaxcall's own.
+        {{"--port", self, "--server", "127.0.0.1:" + self, "--dial", "600"}, 9, "no server at 127.0.0.1:" + self},
+        {{"--port", self, "--server", "127.0.0.1:" + self, "--user", "bob", "--no-password", "--register"}, 9,
+         "no server at 127.0.0.1:" + self},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> argv{IAXCALL_PATH, "--audio", "null"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        ChildProcess call(argv, true);
+        EXPECT_EQ(call.wait(30s).value_or(-1), c.code) << testing::PrintToString(c.args);
+        std::vector<std::string> messages;
+        for (const auto &line : call.lines())
+            if (!isJson(line))
+                messages.push_back(line);
+        ASSERT_EQ(messages.size(), 1U) << testing::PrintToString(c.args) << testing::PrintToString(messages);
+        EXPECT_EQ(messages.front().rfind("iaxcall: ", 0), 0U) << messages.front();
+        EXPECT_NE(messages.front().find(c.says), std::string::npos) << messages.front();
+    }
+    EXPECT_EQ(server.lines().size(), 1U) << "only the server's own listening line";
+}
+
+// SIGTERM, SIGINT and SIGHUP end iaxcall as its own end does: the call hung
+// up, the registration released, exit code 0.
+TEST_F(Iaxcall, EndSignalsHangUpAndReleaseTheRegistration)
+{
+    const std::string where = "127.0.0.1:" + std::to_string(server.port());
+    int round = 0;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ++round;
+        ChildProcess call({IAXCALL_PATH, "--port", "0", "--audio", "null", "--server", where, "--user", "bob",
+                           "--password-file", passwordFile, "--register", "--dial", "600", "--timeout", "20"});
+        ASSERT_TRUE(call.waitForLine({"\"state\"", "\"complete\""})) << signal;
+        const auto sent = std::chrono::steady_clock::now();
+        call.terminate(signal);
+        EXPECT_EQ(call.wait(2s), 0) << signal;
+        EXPECT_LE(std::chrono::steady_clock::now() - sent, 2s);
+        // What the server saw by the time iaxcall ended, give or take the loopback's delivery.
+        const auto seen = [&](const std::vector<std::string> &parts) {
+            for (int i = 0; i < 100 && vesk::testing::countLinesWith(server.lines(), parts) < round; ++i)
+                std::this_thread::sleep_for(10ms);
+            return vesk::testing::countLinesWith(server.lines(), parts);
+        };
+        EXPECT_EQ(seen({"\"hangup\""}), round) << signal;
+        EXPECT_EQ(seen({"\"unregistered\"", "\"bob\""}), round) << signal;
+    }
+}
+
+// The server calls bob, who answers and hands the call on: to alice, which
+// the server carries out (bob's call ends, alice gets the server's caller),
+// and to a number that leads nowhere, which the server leaves with bob as
+// Asterisk does; bob then reports the refusal and hangs up.
+TEST_F(Iaxcall, TransferIsCarriedOutOrRefused)
+{
+    const std::string alicePw = ::testing::TempDir() + "/alice.pw";
+    std::ofstream(alicePw) << "alicepw\n";
+    const std::string where = "127.0.0.1:" + std::to_string(server.port());
+    ChildProcess alice({IAXCALL_PATH, "--port", "0", "--server", where, "--user", "alice", "--password-file", alicePw,
+                        "--register", "--answer", "--hangup-after", "0.5", "--timeout", "25"});
+    ASSERT_TRUE(alice.waitForLine({"\"registration\"", "\"ack\""}));
+
+    struct Case {
+        const char *target;
+        int code;
+        const char *serverSays;
+    };
+    for (const Case c : {Case{"alice", 0, "\"transferred\""}, Case{"999", 11, "\"transfer-failed\""}}) {
+        ChildProcess bob({IAXCALL_PATH, "--port", "0", "--server", where, "--user", "bob", "--password-file",
+                          passwordFile, "--register", "--answer", "--transfer", c.target, "--transfer-after", "0.3",
+                          "--timeout", "20"});
+        ASSERT_TRUE(bob.waitForLine({"\"registration\"", "\"ack\""}));
+        server.send("call bob");
+        EXPECT_EQ(bob.wait(20s), c.code) << c.target;
+        EXPECT_TRUE(server.waitForLine({c.serverSays, c.target}, 2s)) << c.target;
+        if (c.code == 11) {
+            EXPECT_TRUE(bob.waitForLine({"\"transfer refused\""}, 1s));
+        }
+    }
+    EXPECT_EQ(alice.wait(20s), 0);
+    EXPECT_TRUE(alice.waitForLine({"\"complete\"", "\"remote\":\"9000\""}, 1s));
 }

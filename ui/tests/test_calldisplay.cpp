@@ -1,4 +1,5 @@
 #include "callrecordfactory.h"
+#include "fittinglabel.h"
 #include "support/wiredwindow.h"
 
 #include <QLabel>
@@ -28,6 +29,9 @@ private slots:
     void callButtonsFollowTheSelectedCall_data();
     void callButtonsFollowTheSelectedCall();
     void holdAndResumeAlternate();
+    void aPlacedCallShowsItsNumber();
+    void longStatusTextsFitTheDisplay_data();
+    void longStatusTextsFitTheDisplay();
 
 private:
     void raise(const QString &event);
@@ -229,7 +233,8 @@ void CallDisplayTest::hdMarkShowsWhileAWidebandCallLasts()
 }
 
 // With two calls, the end of the one ringing second leaves the first one's
-// record, so the dial pad still sends digits to it and Enter hangs it up.
+// record, so the dial pad still sends digits to it, and Enter, one press,
+// takes it off hold.
 void CallDisplayTest::endOfASecondCallKeepsTheFirstOne()
 {
     selected() = createCallRecord(QStringLiteral("x"), QString(), QStringLiteral("600"), true);
@@ -240,7 +245,7 @@ void CallDisplayTest::endOfASecondCallKeepsTheFirstOne()
     emit phone.engine->signalInactive(1);
     QVERIFY(!phone.engine->calls().contains(1));
     QVERIFY(phone.engine->calls().contains(-1));
-    QCOMPARE(phone.find<QLabel>("label_StatusText")->text(), QStringLiteral("Dropped [1]"));
+    QCOMPARE(phone.find<QLabel>("label_StatusText")->text(), QStringLiteral("On Hold [600]"));
     QCOMPARE(enabledButtons(), QStringLiteral("0111000"));
     QVERIFY(shows("pushButton_DialAnsDrop", QStringLiteral(":/controlPad/HangUp_a.png")));
     QVERIFY(shows("pushButton_HoldResume", QStringLiteral(":/controlPad/Resume_a.png")));
@@ -248,7 +253,7 @@ void CallDisplayTest::endOfASecondCallKeepsTheFirstOne()
     phone.find<QPushButton>("pushButton_Number_5")->click();
     phone.find<QPushButton>("pushButton_DialAnsDrop")->click();
     const QStringList requests = phone.engine->takeRequests();
-    QCOMPARE(requests.mid(1), (QStringList{"dtmf 5", "interrupt"}));
+    QCOMPARE(requests.mid(1), (QStringList{"dtmf 5", "resume -1"}));
 }
 
 void CallDisplayTest::registrationKeepsTheDisplayOfACall_data()
@@ -339,6 +344,46 @@ void CallDisplayTest::holdAndResumeAlternate()
     QCOMPARE(phone.engine->takeRequests(), (QStringList{"hold -1", "resume -1", "hold -1"}));
     QCOMPARE(phone.find<QLabel>("label_StatusText")->text(), QStringLiteral("HoldCall [-1]"));
     QVERIFY(shows("pushButton_HoldResume", QStringLiteral(":/controlPad/Resume_a.png")));
+}
+
+// A link or the command line dials without touching the number entry: the
+// display still shows whom the call goes to.
+void CallDisplayTest::aPlacedCallShowsItsNumber()
+{
+    phone.engine->calls()[4] = createCallRecord(QStringLiteral("x"), QStringLiteral("Dave"), QStringLiteral("0604"), true);
+    raise(QStringLiteral("calling 4"));
+    QCOMPARE(phone.find<QLineEdit>("lineEdit_TelNumber")->text(), QStringLiteral("0604"));
+    QCOMPARE(phone.find<QLabel>("label_ContactName")->text(), QStringLiteral("Dave"));
+    raise(QStringLiteral("complete 4"));
+    QCOMPARE(phone.find<QLineEdit>("lineEdit_TelNumber")->text(), QStringLiteral("0604"));
+}
+
+void CallDisplayTest::longStatusTextsFitTheDisplay_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("whole"); // drawn whole, perhaps smaller
+    QTest::newRow("short") << "Connected..." << true;
+    QTest::newRow("bad server") << "Bad Server [127.0.0.1:70000]" << true;
+    QTest::newRow("far too long") << "Bad Server [a-very-long-host-name.example.com:4569]" << false;
+}
+
+void CallDisplayTest::longStatusTextsFitTheDisplay()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, whole);
+    auto *label = phone.find<FittingLabel>("label_StatusText");
+    label->setText(status);
+    QCOMPARE(label->text(), status);
+    QFont drawn = label->font();
+    drawn.setPointSizeF(label->fittedPointSize());
+    QVERIFY(drawn.pointSizeF() >= FittingLabel::kSmallestPointSize);
+    QVERIFY(QFontMetricsF(drawn).horizontalAdvance(label->shownText()) <= label->contentsRect().width());
+    QCOMPARE(label->shownText() == status, whole);
+    if (!whole) {
+        // Both ends stay: what happened and the port.
+        QVERIFY(label->shownText().startsWith(QLatin1String("Bad Server")));
+        QVERIFY(label->shownText().endsWith(QLatin1String(":4569]")));
+    }
 }
 
 QTEST_MAIN(CallDisplayTest)

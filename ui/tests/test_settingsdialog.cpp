@@ -38,6 +38,11 @@ extern "C" int iaxc_audio_devices_set(int, int, int)
     return 0;
 }
 
+extern "C" unsigned iaxc_audio_devices_generation(void)
+{
+    return 0;
+}
+
 class SettingsDialogTest : public QObject
 {
     Q_OBJECT

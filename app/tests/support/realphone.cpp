@@ -73,11 +73,17 @@ void RealPhone::storeAccount(const QString &user, const QString &password, const
     prefs.saveAll();
 }
 
-void RealPhone::start()
+void RealPhone::build()
 {
     iaxc_set_audio_files(microphone_.c_str(), speaker_.c_str(), ring_.c_str());
     window = std::make_unique<MainWindow>();
     engine = std::make_unique<IaxWrapper>();
+}
+
+void RealPhone::start()
+{
+    if (!window)
+        build();
     window->show();
     window->connectToEngine(engine.get());
 }

@@ -55,7 +55,9 @@ public:
     // A fresh settings store holding one account, the one the phone starts with.
     void storeAccount(const QString &user, const QString &password, const QString &server, int maxCalls = 1,
                       const Settings &settings = {});
-    // Builds and wires the window and the engine as start-up does.
+    // Makes the window and the engine, not yet wired.
+    void build();
+    // Builds (unless built) and wires the window and the engine as start-up does.
     void start();
     // bob with his password at the test server, started and logged in.
     [[nodiscard]] bool startLoggedIn(int maxCalls = 1, const Settings &settings = {});

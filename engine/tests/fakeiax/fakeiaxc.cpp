@@ -257,6 +257,11 @@ int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs, int *input, int
     return 0;
 }
 
+unsigned iaxc_audio_devices_generation(void)
+{
+    return 0;
+}
+
 int iaxc_audio_devices_set(int input, int output, int ring)
 {
     record("iaxc_audio_devices_set", input, output, ring);
@@ -294,6 +299,22 @@ void iaxc_reject_call(void)
 void iaxc_reject_call_number(int callNo)
 {
     record("iaxc_reject_call_number", callNo);
+}
+
+void iaxc_reject_call_busy(int callNo)
+{
+    record("iaxc_reject_call_busy", callNo);
+}
+
+int iaxc_conference(int callA, int callB)
+{
+    record("iaxc_conference", callA, callB);
+    return 0;
+}
+
+void iaxc_set_microphone_muted(int muted)
+{
+    record("iaxc_set_microphone_muted", muted);
 }
 
 void iaxc_dump_call(void)

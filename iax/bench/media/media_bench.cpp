@@ -4,6 +4,7 @@
 //   - memory per call
 //   - allocations per frame in the steady state
 //   - CPU time per call-second of encrypting and decrypting the voice (AES-128)
+//   - the extra CPU of a three-way conference over one call
 //   - latency added by the media path (microphone file → encode → decode →
 //     jitter buffer → speaker file) with the file driver, in process
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "call_media.h"
 #include "capture_pipeline.h"
 #include "codec.h"
+#include "conference_voices.h"
 #include "crypto/frame_encryption.h"
 #include "iaxc.h"
 #include "wire/frame.h"
@@ -139,6 +141,89 @@ void cpuPerCallSecond(const Microphones &mics, int filters, const char *title)
         std::printf("  %-7s %7.3f ms CPU per call-second = %5.2f %% of one core; C++ allocations per frame %.2f\n",
                     nameOf(format), cpu * 1e3, cpu * 100.0, perFrame);
     }
+}
+
+// A second of a conference the way the media thread runs it: the microphone
+// through the filters once, then for each of the two calls the microphone
+// plus the other call's voice encoded, and both calls decoded into the
+// speaker; against a second of one call with the other on hold (whose peer,
+// asked by QUELCH, sends nothing; its playout still runs, as in the media thread).
+struct ConferenceSecond {
+    explicit ConferenceSecond(std::uint64_t format)
+        : rate(formatRate(format)), frame(frameSamples(rate)), pipeline(rate), calls{CallMedia(format), CallMedia(format)}
+    {
+        pipeline.configure(IAXC_FILTER_DENOISE | IAXC_FILTER_AGC | IAXC_FILTER_ECHO | IAXC_FILTER_AAGC | IAXC_FILTER_CN,
+                           0.0f);
+        for (CallMedia &call : calls)
+            call.quelched = false;
+    }
+
+    void run(const std::vector<std::int16_t> &mic, bool conference)
+    {
+        const auto speakerFrame = std::span(speaker).first(frame);
+        for (std::size_t f = 0; f < 50; ++f) {
+            std::array<std::int16_t, kMaxFrameSamples> captureBuffer;
+            const auto captured = std::span(captureBuffer).first(frame);
+            std::copy_n(mic.begin() + static_cast<std::ptrdiff_t>((f * frame) % (mic.size() - frame)), frame,
+                        captured.begin());
+            (void)pipeline.process(captured, speakerFrame);
+            for (int member = 0; member < 2; ++member) {
+                if (!conference && member == 1)
+                    break;
+                std::array<std::int16_t, kMaxFrameSamples> mixBuffer = captureBuffer;
+                const auto mix = std::span(mixBuffer).first(frame);
+                if (conference)
+                    voices.mixOldestInto(1 - member, mix);
+                calls[static_cast<std::size_t>(member)].sendVoice(mix);
+            }
+            // The far ends talk back: each call's queue stands in for its peer.
+            std::fill(speakerFrame.begin(), speakerFrame.end(), std::int16_t{0});
+            for (int member = 0; member < 2; ++member) {
+                iax::OutgoingMedia out;
+                CallMedia &call = calls[static_cast<std::size_t>(member)];
+                if (call.takeOutgoing(out))
+                    call.receiveVoice(out.format, timestamps[member], std::span(out.payload.data(), out.size));
+                timestamps[member] += 20;
+                std::array<std::int16_t, kMaxFrameSamples> voiceBuffer{};
+                const auto voice = std::span(voiceBuffer).first(frame);
+                call.playoutFrame(voice);
+                if (conference)
+                    voices.heard(member, voice);
+                if (conference || member == 0)
+                    mixSaturating(speakerFrame, voice);
+            }
+        }
+    }
+
+    int rate;
+    std::size_t frame;
+    CapturePipeline pipeline;
+    std::array<std::int16_t, kMaxFrameSamples> speaker{};
+    std::array<CallMedia, 2> calls;
+    ConferenceVoices voices;
+    std::array<std::uint32_t, 2> timestamps{};
+};
+
+void conferenceCost(const Microphones &mics)
+{
+    std::printf("\nThree-way conference, all filters on: CPU per second of the media path's work\n");
+    for (const auto format : kFormats) {
+        double cpu[2] = {};
+        for (const bool conference : {false, true}) {
+            ConferenceSecond second(format);
+            const auto &mic = mics.at(second.rate);
+            second.run(mic, conference); // warm up
+            constexpr int kSeconds = 60;
+            const double start = threadCpuSeconds();
+            for (int i = 0; i < kSeconds; ++i)
+                second.run(mic, conference);
+            cpu[conference ? 1 : 0] = (threadCpuSeconds() - start) / kSeconds;
+        }
+        std::printf("  %-7s one call + one held %7.3f ms, conference %7.3f ms: extra %6.3f ms = %5.2f %% of one core\n",
+                    nameOf(format), cpu[0] * 1e3, cpu[1] * 1e3, (cpu[1] - cpu[0]) * 1e3, (cpu[1] - cpu[0]) * 100.0);
+    }
+    std::printf("  (one thread, 60 s of 20 ms frames per figure; each call's own frames come back as its\n"
+                "   peer's voice, so encode, jitter buffer and decode run for every call that talks)\n");
 }
 
 void codecThroughput(const Microphones &mics)
@@ -335,6 +420,7 @@ int main()
     cpuPerCallSecond(mics, IAXC_FILTER_DENOISE | IAXC_FILTER_AGC | IAXC_FILTER_ECHO | IAXC_FILTER_AAGC | IAXC_FILTER_CN,
                      "all filters on (DENOISE AGC ECHO AAGC CN, VAD)");
     cpuPerCallSecond(mics, 0, "filters off");
+    conferenceCost(mics);
     codecThroughput(mics);
     encryptionPerCallSecond(mics);
     memoryPerCall();

@@ -196,6 +196,12 @@ void iaxc_set_audio_application(const char *name, const char *app_id, const char
                             ring_role != nullptr ? ring_role : defaults.ringRole};
 }
 
+unsigned iaxc_audio_devices_generation(void)
+{
+    auto c = client();
+    return c ? c->media().devicesGeneration() : 0;
+}
+
 int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs, int *input, int *output, int *ring)
 {
     if (auto c = client())
@@ -243,6 +249,11 @@ void iaxc_reject_call_number(int callNo)
     with([&](Client &c) { c.reject(callNo); });
 }
 
+void iaxc_reject_call_busy(int callNo)
+{
+    with([&](Client &c) { c.rejectBusy(callNo); });
+}
+
 void iaxc_dump_call(void)
 {
     with([](Client &c) { c.hangup(c.selected()); });
@@ -281,6 +292,16 @@ int iaxc_unquelch(int callNo)
 void iaxc_blind_transfer_call(int callNo, const char *number)
 {
     with([&](Client &c) { c.transfer(callNo, text(number)); });
+}
+
+int iaxc_conference(int callA, int callB)
+{
+    return withResult([&](Client &c) { return c.conference(callA, callB); });
+}
+
+void iaxc_set_microphone_muted(int muted)
+{
+    with([muted](Client &c) { c.media().setMicrophoneMuted(muted != 0); });
 }
 
 void iaxc_send_dtmf(char digit)

@@ -76,6 +76,9 @@ public:
     // find the devices again with followByName (device_choice.h) exactly as
     // the driver does, and drivers whose list never changes need do nothing.
     [[nodiscard]] virtual std::vector<DeviceInfo> devices() = 0;
+    // Moves when the list devices() would return has changed (any thread,
+    // cheap); drivers that only learn of changes by scanning keep it at 0.
+    [[nodiscard]] virtual unsigned devicesGeneration() const { return 0; }
     // Opens the chosen devices at `sampleRate` (8000, 16000 or 48000: the
     // rate of the call's codec, so nothing is resampled on the way). A sound
     // card that cannot be opened stays silent (the media thread keeps time by

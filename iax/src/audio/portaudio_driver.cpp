@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <portaudio.h>
 
 #include "device_choice.h"
@@ -55,12 +56,28 @@ int playbackCallback(const void *, void *output, unsigned long frames, const PaS
 // VESK_AUDIO_DEBUG is set.
 void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
 
+// Likewise PortAudio's JACK host API: without a JACK server every scan prints
+// its failed connection attempts (some fifteen lines). libjack comes with
+// PortAudio, so its message hooks are looked up rather than linked to.
+void quietJack(const char *) {}
+
+void quietenJack()
+{
+    using MessageHook = void (*)(void (*)(const char *));
+    for (const char *setter : {"jack_set_error_function", "jack_set_info_function"}) {
+        if (auto hook = reinterpret_cast<MessageHook>(::dlsym(RTLD_DEFAULT, setter)))
+            hook(quietJack);
+    }
+}
+
 } // namespace
 
 PortAudioDriver::PortAudioDriver()
 {
-    if (std::getenv("VESK_AUDIO_DEBUG") == nullptr)
+    if (std::getenv("VESK_AUDIO_DEBUG") == nullptr) {
         snd_lib_error_set_handler(quietAlsa);
+        quietenJack();
+    }
     // Raw ALSA hardware devices rarely take 8 or 16 kHz; the plug layer converts.
     setenv("PA_ALSA_PLUGHW", "1", 0);
     initialized_ = Pa_Initialize() == paNoError;

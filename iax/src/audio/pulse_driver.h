@@ -30,6 +30,7 @@ public:
 
     // The server keeps the list current: this returns its latest state at once.
     std::vector<DeviceInfo> devices() override;
+    unsigned devicesGeneration() const override { return context_->generation(); }
     bool start(const DeviceChoice &choice, int sampleRate, Streams &streams) override;
     void stop() override;
     void setCallPeer(const std::string &peer) override;

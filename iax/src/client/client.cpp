@@ -279,6 +279,25 @@ void Client::deliverCallState(const protocol::CallState &state)
     deliver(event);
 }
 
+// The failure reaches the application before the text that says why, so the
+// text is what a display shows last.
+void Client::refuseRegistration(int id, const std::string &why)
+{
+    endpoint_.reportRegistrationFailure(id, protocol::regreply::Timeout);
+    deliverEvents();
+    deliverStatusText(-1, why);
+}
+
+void Client::deliverStatusText(int callNo, const std::string &text)
+{
+    iaxc_event event{};
+    event.type = IAXC_EVENT_TEXT;
+    event.ev.text.type = IAXC_TEXT_TYPE_STATUS;
+    event.ev.text.callNo = callNo;
+    copyField(event.ev.text.message, text);
+    deliver(event);
+}
+
 void Client::deliverEvents()
 {
     for (auto &item : endpoint_.takeEvents()) {
@@ -297,12 +316,14 @@ void Client::deliverEvents()
                                                  std::to_string(ended->causeCode) +
                                                  (ended->cause.empty() ? "" : " " + ended->cause));
             deliver(event);
-        } else if (const auto *lost = std::get_if<protocol::ConnectionLost>(&item)) {
+        } else if (const auto *refused = std::get_if<protocol::TransferRefused>(&item)) {
             event.type = IAXC_EVENT_TEXT;
             event.ev.text.type = IAXC_TEXT_TYPE_STATUS;
-            event.ev.text.callNo = lost->callId;
-            copyField(event.ev.text.message, "connection lost");
+            event.ev.text.callNo = refused->callId;
+            copyField(event.ev.text.message, "transfer refused");
             deliver(event);
+        } else if (const auto *lost = std::get_if<protocol::ConnectionLost>(&item)) {
+            deliverStatusText(lost->callId, "connection lost");
         } else if (const auto *opened = std::get_if<protocol::MediaOpened>(&item)) {
             media_->openCall(opened->callId, opened->format);
             mediaCalls_.insert(opened->callId);
@@ -420,12 +441,16 @@ int Client::registerAt(const std::string &user, const std::string &password, con
         id = nextRegistrationId_++;
     }
     post([this, id, user, password, where = *where](TimeMs) {
-        resolver_.resolve(where, [this, id, user, password](std::optional<NetAddress> address) {
-            post([this, id, user, password, address](TimeMs t) {
+        resolver_.resolve(where, [this, id, user, password, host = where.host](std::optional<NetAddress> address) {
+            post([this, id, user, password, host, address](TimeMs t) {
                 if (unregistered_.contains(id))
                     return;
                 if (!address) {
-                    endpoint_.reportRegistrationFailure(id, protocol::regreply::Timeout);
+                    refuseRegistration(id, "cannot find the server " + host);
+                    return;
+                }
+                if (socket_.reachesItself(*address)) {
+                    refuseRegistration(id, "no server at " + address->toString());
                     return;
                 }
                 {
@@ -526,8 +551,9 @@ void Client::placeResolved(int slot, std::uint64_t ticket, std::optional<NetAddr
     if (pending == pendingDials_.end() || pending->second != ticket)
         return; // hung up while the name was being looked up
     pendingDials_.erase(pending);
-    if (!address) {
+    if (!address || socket_.reachesItself(*address)) {
         deliverCallState({slot, protocol::callstate::Free, 0, params.calledNumber, {}, {}, {}, {}});
+        deliverStatusText(slot, address ? "no server at " + address->toString() : "cannot find the server");
         return;
     }
     endpoint_.placeCall(slot, *address, std::move(params), t);
@@ -551,6 +577,11 @@ void Client::answer(int slot)
 void Client::reject(int slot)
 {
     post([this, slot](TimeMs t) { endpoint_.reject(slot, t); });
+}
+
+void Client::rejectBusy(int slot)
+{
+    post([this, slot](TimeMs t) { endpoint_.reject(slot, t, wire::cause::UserBusy, "Busy"); });
 }
 
 void Client::hangup(int slot)
@@ -617,6 +648,15 @@ int Client::unquelch(int slot)
 void Client::transfer(int slot, const std::string &number)
 {
     post([this, slot, number](TimeMs t) { endpoint_.transfer(slot, number, t); });
+}
+
+int Client::conference(int slotA, int slotB)
+{
+    const bool ending = slotA == -1 && slotB == -1;
+    if (!ending && (!slotValid(slotA) || !slotValid(slotB) || slotA == slotB))
+        return -1;
+    post([this, slotA, slotB](TimeMs) { media_->setConference(slotA, slotB); });
+    return 0;
 }
 
 void Client::sendDtmf(char digit)

@@ -53,6 +53,7 @@ public:
     int call(const std::string &dial);
     void answer(int slot);
     void reject(int slot);
+    void rejectBusy(int slot);
     void hangup(int slot);
     void hangupAll();
     int select(int slot);
@@ -60,6 +61,7 @@ public:
     int quelch(int slot, bool musicOnHold);
     int unquelch(int slot);
     void transfer(int slot, const std::string &number);
+    int conference(int slotA, int slotB);
     void sendDtmf(char digit);
     void sendText(const std::string &text);
 
@@ -85,6 +87,8 @@ private:
     void pumpMedia(protocol::TimeMs now);
     void flush();
     void deliverEvents();
+    void refuseRegistration(int id, const std::string &why);
+    void deliverStatusText(int callNo, const std::string &text);
     void deliver(const iaxc_event &event);
     void deliverCallState(const protocol::CallState &state);
     void freeSlot(int slot);

@@ -1,6 +1,7 @@
 #include "udp_socket.h"
 
 #include <fcntl.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -52,7 +53,48 @@ int boundPort(int fd)
     return NetAddress::fromSockaddr(reinterpret_cast<sockaddr *>(&local), length).port();
 }
 
+// 127.0.0.0/8, ::1, and the unspecified addresses, which Linux delivers locally.
+bool loopbackOrUnspecified(const NetAddress &address)
+{
+    if (address.family() == AF_INET) {
+        const auto ip = ntohl(reinterpret_cast<const sockaddr_in *>(address.sockaddrPtr())->sin_addr.s_addr);
+        return (ip >> 24) == 127 || ip == INADDR_ANY;
+    }
+    if (address.family() == AF_INET6) {
+        const in6_addr &ip = reinterpret_cast<const sockaddr_in6 *>(address.sockaddrPtr())->sin6_addr;
+        return IN6_IS_ADDR_LOOPBACK(&ip) || IN6_IS_ADDR_UNSPECIFIED(&ip);
+    }
+    return false;
+}
+
+bool localInterfaceAddress(const NetAddress &address)
+{
+    ifaddrs *interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0)
+        return false;
+    bool local = false;
+    for (const ifaddrs *i = interfaces; i != nullptr && !local; i = i->ifa_next) {
+        if (i->ifa_addr == nullptr)
+            continue;
+        const int family = i->ifa_addr->sa_family;
+        if (family == AF_INET)
+            local = NetAddress::fromSockaddr(i->ifa_addr, sizeof(sockaddr_in)).sameHost(address);
+        else if (family == AF_INET6)
+            local = NetAddress::fromSockaddr(i->ifa_addr, sizeof(sockaddr_in6)).sameHost(address);
+    }
+    ::freeifaddrs(interfaces);
+    return local;
+}
+
 } // namespace
+
+bool UdpSocket::reachesItself(const NetAddress &to) const
+{
+    if (to.port() != port_)
+        return false;
+    const NetAddress target = to.unmapped();
+    return loopbackOrUnspecified(target) || localInterfaceAddress(target);
+}
 
 std::optional<UdpSocket> UdpSocket::open(int preferredPort)
 {

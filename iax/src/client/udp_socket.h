@@ -26,6 +26,9 @@ public:
     [[nodiscard]] int fd() const { return fd_; }
     [[nodiscard]] int port() const { return port_; }
     [[nodiscard]] bool dualStack() const { return dualStack_; }
+    // True when a datagram sent to `to` would come back to this socket: its
+    // port on a loopback, unspecified or local interface address.
+    [[nodiscard]] bool reachesItself(const NetAddress &to) const;
     bool sendTo(const NetAddress &to, std::span<const std::uint8_t> bytes) const;
     // Non-blocking; returns the byte count or -1 when nothing is waiting.
     [[nodiscard]] long receiveFrom(std::span<std::uint8_t> buffer, NetAddress &from) const;

@@ -71,6 +71,9 @@ public:
     virtual void callAnswered(int callNo) = 0;
     // A quelched call sends nothing of ours.
     virtual void setCallQuelched(int callNo, bool quelched) = 0;
+    // Two calls joined: each hears the microphone and the other, the speaker
+    // plays both. Ends when either call closes, or with -1, -1.
+    virtual void setConference(int callA, int callB) = 0;
     // Whom the call is with (shown by the desktop's mixer); empty: forget it.
     virtual void setCallPeer(int callNo, const std::string &peer) = 0;
 
@@ -89,9 +92,12 @@ public:
     [[nodiscard]] virtual int filters() const = 0;
     virtual void setSilenceThreshold(float threshold) = 0;
     virtual void setOutputMuted(bool muted) = 0;
+    // A muted microphone is heard as silence by every call and by the level meter.
+    virtual void setMicrophoneMuted(bool muted) = 0;
     virtual int devices(iaxc_audio_device **devs, int *count, int *input, int *output,
                         int *ring) = 0;
     virtual int setDevices(int input, int output, int ring) = 0;
+    [[nodiscard]] virtual unsigned devicesGeneration() const = 0;
     virtual int playSound(iaxc_sound *sound, bool ring) = 0;
     virtual int stopSound(int id) = 0;
 };

@@ -290,6 +290,8 @@ void MediaEngine::closeCall(int callNo)
         closing = std::move(it->second);
         calls_.erase(it);
     }
+    if (inConferenceLocked(callNo))
+        conference_ = {-1, -1};
 }
 
 void MediaEngine::selectCall(int callNo)
@@ -316,6 +318,18 @@ void MediaEngine::callAnswered(int callNo)
     // Without driverMutex_: a device re-scan holds it for a second, and this
     // runs on the processing thread. The driver object lives as long as we do.
     driver_->conversationStarted();
+}
+
+void MediaEngine::setConference(int callA, int callB)
+{
+    std::lock_guard lock(callsMutex_);
+    conference_ = callA >= 0 && callB >= 0 && callA != callB ? std::array{callA, callB} : std::array{-1, -1};
+    conferenceVoices_.clear();
+}
+
+bool MediaEngine::inConferenceLocked(int callNo) const
+{
+    return callNo >= 0 && (conference_[0] == callNo || conference_[1] == callNo);
 }
 
 void MediaEngine::setCallQuelched(int callNo, bool quelched)
@@ -394,6 +408,11 @@ void MediaEngine::setOutputMuted(bool muted)
     outputMuted_ = muted;
 }
 
+void MediaEngine::setMicrophoneMuted(bool muted)
+{
+    microphoneMuted_ = muted;
+}
+
 int MediaEngine::devices(iaxc_audio_device **devs, int *count, int *input, int *output, int *ring)
 {
     std::lock_guard lock(driverMutex_);
@@ -430,6 +449,13 @@ int MediaEngine::setDevices(int input, int output, int ring)
         (void)driver_->start(choiceFor(deviceUse_), rate_, *streams_);
     }
     return 0;
+}
+
+// Without driverMutex_: a PortAudio re-scan holds it for a second, and the
+// answer is one atomic read in the driver.
+unsigned MediaEngine::devicesGeneration() const
+{
+    return driver_->devicesGeneration();
 }
 
 int MediaEngine::playSound(iaxc_sound *sound, bool ring)
@@ -510,6 +536,10 @@ void MediaEngine::run(const std::stop_token &stop)
 
 void MediaEngine::captureFrame(Frame frame)
 {
+    // Muted, the calls get the silence the meter shows: the peer's jitter
+    // buffer and any recording on the way keep an unbroken stream.
+    if (microphoneMuted_)
+        std::fill(frame.begin(), frame.end(), std::int16_t{0});
     inputMeter_.add(frame);
     // Consumed every frame, so the reference stays aligned with the microphone.
     const ConstFrame speaker = echoReference_.next(streams_->played, frame.size());
@@ -528,7 +558,7 @@ void MediaEngine::captureFrame(Frame frame)
 bool MediaEngine::selectedCallListens()
 {
     std::lock_guard lock(callsMutex_);
-    return calls_.contains(selected_);
+    return calls_.contains(selected_) || conference_[0] >= 0;
 }
 
 bool MediaEngine::sendToSelectedCall(Frame frame, ConstFrame speaker)
@@ -538,6 +568,11 @@ bool MediaEngine::sendToSelectedCall(Frame frame, ConstFrame speaker)
     capture_->configure(filters, threshold_);
     const CapturePipeline::Decision decision = capture_->process(frame, speaker);
     std::lock_guard lock(callsMutex_);
+    if (conference_[0] >= 0) {
+        if (!decision.voice)
+            std::fill(frame.begin(), frame.end(), std::int16_t{0});
+        return sendToConference(frame);
+    }
     auto it = calls_.find(selected_);
     if (it == calls_.end())
         return false;
@@ -548,14 +583,40 @@ bool MediaEngine::sendToSelectedCall(Frame frame, ConstFrame speaker)
     return false;
 }
 
+// Members of a conference always speak with each other, even when quiet:
+// silence suppression would cut the other member's voice with ours.
+bool MediaEngine::sendToConference(ConstFrame microphone)
+{
+    bool queued = false;
+    for (int member = 0; member < 2; ++member) {
+        const auto it = calls_.find(conference_[static_cast<std::size_t>(member)]);
+        if (it == calls_.end())
+            continue;
+        std::array<std::int16_t, kMaxFrameSamples> buffer{};
+        const Frame mix = std::span(buffer).first(microphone.size());
+        std::copy(microphone.begin(), microphone.end(), mix.begin());
+        conferenceVoices_.mixOldestInto(1 - member, mix);
+        queued = it->second->sendVoice(mix) || queued;
+    }
+    return queued;
+}
+
 void MediaEngine::speakerFrame(Frame frame)
 {
     std::fill(frame.begin(), frame.end(), std::int16_t{0});
     {
-        std::array<std::int16_t, kMaxFrameSamples> unheard{};
+        std::array<std::int16_t, kMaxFrameSamples> buffer{};
+        const Frame voice = std::span(buffer).first(frame.size());
         std::lock_guard lock(callsMutex_);
-        for (auto &[callNo, call] : calls_)
-            call->playoutFrame(callNo == selected_ ? frame : std::span(unheard).first(frame.size()));
+        for (auto &[callNo, call] : calls_) {
+            call->playoutFrame(voice);
+            if (inConferenceLocked(callNo)) {
+                conferenceVoices_.heard(conference_[0] == callNo ? 0 : 1, voice);
+                mixSaturating(frame, voice);
+            } else if (callNo == selected_) {
+                mixSaturating(frame, voice);
+            }
+        }
     }
     if (outputMuted_)
         std::fill(frame.begin(), frame.end(), std::int16_t{0});

@@ -25,6 +25,7 @@
 #include "audio_driver.h"
 #include "call_media.h"
 #include "capture_pipeline.h"
+#include "conference_voices.h"
 #include "echo_reference.h"
 #include "levels.h"
 #include "media_port.h"
@@ -50,6 +51,7 @@ public:
     void selectCall(int callNo) override;
     void callAnswered(int callNo) override;
     void setCallQuelched(int callNo, bool quelched) override;
+    void setConference(int callA, int callB) override;
     void setCallPeer(int callNo, const std::string &peer) override;
 
     void receiveVoice(int callNo, std::uint64_t format, std::uint32_t timestampMs,
@@ -62,8 +64,10 @@ public:
     int filters() const override;
     void setSilenceThreshold(float threshold) override;
     void setOutputMuted(bool muted) override;
+    void setMicrophoneMuted(bool muted) override;
     int devices(iaxc_audio_device **devs, int *count, int *input, int *output, int *ring) override;
     int setDevices(int input, int output, int ring) override;
+    unsigned devicesGeneration() const override;
     int playSound(iaxc_sound *sound, bool ring) override;
     int stopSound(int id) override;
 
@@ -89,6 +93,9 @@ private:
     [[nodiscard]] bool selectedCallListens();
     // Returns true when a frame was queued for the client.
     bool sendToSelectedCall(Frame frame, ConstFrame speaker);
+    // callsMutex_ held: the microphone plus the other member, for each member.
+    bool sendToConference(ConstFrame microphone);
+    [[nodiscard]] bool inConferenceLocked(int callNo) const;
     void speakerFrame(Frame frame);
     void ringFrame(Frame frame);
     void chooseDevicesLocked();
@@ -117,11 +124,16 @@ private:
     std::mutex callsMutex_;
     std::map<int, std::unique_ptr<CallMedia>> calls_;
     int selected_ = -1;
+    // Under callsMutex_: the joined calls, and what each member said in its
+    // last frames, for the other member to hear with the microphone.
+    std::array<int, 2> conference_{-1, -1};
+    ConferenceVoices conferenceVoices_;
     std::map<int, std::string> peers_; // whom each call is with, for the desktop's mixer
 
     std::atomic<int> filters_{0};
     std::atomic<float> threshold_{kSilenceThresholdOff};
     std::atomic<bool> outputMuted_{false};
+    std::atomic<bool> microphoneMuted_{false};
     SoundMixer sounds_;
 
     // Media thread only.

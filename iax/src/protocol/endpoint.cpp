@@ -520,6 +520,8 @@ void Endpoint::tick(TimeMs now)
                 events_.push_back(ConnectionLost{id});
             continue;
         }
+        if (call->transferDeadline <= now)
+            refuseTransfer(*call);
         if (established && call->nextPing <= now) {
             send(*call->link, call->link->sendReliable(FrameType::Iax, commandValue(Command::Ping), {}, now));
             call->nextPing = now + pingEvery();
@@ -547,7 +549,8 @@ TimeMs Endpoint::nextDeadline() const
     for (const auto &[id, call] : calls_) {
         next = std::min(next, call->link->nextRetransmission());
         if (call->phase == Call::Phase::Accepted)
-            next = std::min({next, call->nextPing, call->lastHeard + options_.silenceTimeout});
+            next = std::min({next, call->nextPing, call->lastHeard + options_.silenceTimeout,
+                             call->transferDeadline});
     }
     for (const auto &[local, setup] : setups_)
         next = std::min({next, setup->link->nextRetransmission(), setup->setupDeadline});

@@ -123,6 +123,9 @@ public:
     void sendText(int callId, const std::string &text, TimeMs now);
     void quelch(int callId, bool musicOnHold, TimeMs now);
     void unquelch(int callId, TimeMs now);
+    // Asterisk carries a TRANSFER out by hanging up our leg, and refuses one
+    // only in its log: a call still ours after this long was not taken.
+    static constexpr TimeMs TransferPatience = 5000;
     void transfer(int callId, const std::string &number, TimeMs now);
     void sendVoice(int callId, std::uint64_t format, std::uint32_t durationMs,
                    std::span<const std::uint8_t> payload, TimeMs now);
@@ -234,6 +237,7 @@ private:
     void sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs now);
     void openMedia(Call &call, std::uint64_t format);
     void emitState(const Call &call);
+    void refuseTransfer(Call &call);
     void endCall(int callId, TimeMs now, int finalState = callstate::Free);
     void receiveVoice(Call &call, std::uint64_t format, std::uint32_t timestamp,
                       std::span<const std::uint8_t> payload);

@@ -363,6 +363,10 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
     case Command::Transfer:
         events_.push_back(TransferRequested{id, ies.string(Ie::CalledNumber).value_or("")});
         break;
+    case Command::TxRej:
+        if (call.transferDeadline != Never)
+            refuseTransfer(call);
+        break;
     case Command::CallToken:
         break;
     case Command::RtKey: {
@@ -537,7 +541,16 @@ void Endpoint::transfer(int callId, const std::string &number, TimeMs now)
     ies.string(Ie::CalledNumber, number);
     sendOnCall(*call, FrameType::Iax, commandValue(Command::Transfer), ies.data(), now);
     call->state |= callstate::Transfer;
+    call->transferDeadline = now + TransferPatience;
     emitState(*call);
+}
+
+void Endpoint::refuseTransfer(Call &call)
+{
+    call.transferDeadline = Never;
+    call.state &= ~callstate::Transfer;
+    emitState(call);
+    events_.push_back(TransferRefused{call.id});
 }
 
 void Endpoint::sendVoice(int callId, std::uint64_t format, std::uint32_t durationMs,

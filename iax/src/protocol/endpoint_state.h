@@ -47,6 +47,7 @@ struct Endpoint::Call {
     TimeMs setupDeadline = Never;     // an incoming set-up not finished by then is dropped
     TimeMs lastHeard = 0;             // the last frame from the peer
     TimeMs nextPing = Never;
+    TimeMs transferDeadline = Never; // a TRANSFER sent and not yet carried out
     EncryptionPolicy encryption = EncryptionPolicy::Off;
     bool peerRotatesKeys = false; // the peer offered RTKEY support
     std::optional<std::string> secret; // checks the AUTHREP of an incoming call we challenged

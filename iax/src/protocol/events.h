@@ -101,6 +101,12 @@ struct TransferRequested {
     std::string number;
 };
 
+// A TRANSFER we sent was refused (TXREJ), or the call was still ours when
+// the server should long have taken it: the call goes on with us.
+struct TransferRefused {
+    int callId = 0;
+};
+
 // Server side: a peer registered (or released its registration).
 struct PeerRegistration {
     std::string user;
@@ -110,6 +116,6 @@ struct PeerRegistration {
 
 using Event = std::variant<RegistrationReply, CallState, CallEnded, MediaOpened, MediaClosed, Voice,
                            ComfortNoise, Dtmf, Text, TransferRequested, PeerRegistration, Quelch,
-                           ConnectionLost>;
+                           ConnectionLost, TransferRefused>;
 
 } // namespace iax::protocol

@@ -86,19 +86,6 @@ std::string nameAt(const iax::testing::DeviceListing &listing, int position, lon
     return {};
 }
 
-int positionOf(const iax::testing::DeviceListing &listing, const std::string &name, long capability)
-{
-    int position = 0;
-    for (int i = 0; i < listing.count; ++i) {
-        if ((listing.devs[i].capabilities & capability) == 0)
-            continue;
-        if (listing.devs[i].name == name)
-            return position;
-        ++position;
-    }
-    return -1;
-}
-
 } // namespace
 
 class PortAudioLoopback : public ::testing::Test {
@@ -185,7 +172,7 @@ TEST_F(PortAudioLoopback, DevicePluggedInDuringACallIsListedWhileTheCallKeepsIts
     // its index shifts under the open call.
     home.plugIn("vesk_headset");
     const iax::testing::DeviceListing after(*port);
-    const int headset = positionOf(after, "vesk_headset", IAXC_AD_OUTPUT);
+    const int headset = after.positionOf("vesk_headset", IAXC_AD_OUTPUT);
     EXPECT_GE(headset, 0);
     EXPECT_EQ(nameAt(after, after.input, IAXC_AD_INPUT), input);
     EXPECT_EQ(nameAt(after, after.output, IAXC_AD_OUTPUT), output);

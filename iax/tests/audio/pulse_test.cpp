@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <list>
 #include <string>
 #include <thread>
 
@@ -58,19 +59,6 @@ bool eventually(const std::function<bool()> &condition, std::chrono::millisecond
 int lineCount(const std::string &text)
 {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
-int positionOf(const iax::testing::DeviceListing &listing, const std::string &name, long capability)
-{
-    int position = 0;
-    for (int i = 0; i < listing.count; ++i) {
-        if ((listing.devs[i].capabilities & capability) == 0)
-            continue;
-        if (listing.devs[i].name == name)
-            return position;
-        ++position;
-    }
-    return -1;
 }
 
 // A music player on the server: plays silence until stopped.
@@ -141,6 +129,8 @@ protected:
 
     vesk::testing::PulseServer pulse_{{"module-role-cork"}};
     std::unique_ptr<iax::MediaPort> port_;
+    // The media thread plays these until TearDown stops it, so they outlive each test's body.
+    std::list<iax::testing::ToneSound> sounds_;
 };
 
 TEST_F(PulseDriverTest, CallLoopsBackWithTheApplicationAndCallShownInTheMixer)
@@ -159,7 +149,7 @@ TEST_F(PulseDriverTest, CallLoopsBackWithTheApplicationAndCallShownInTheMixer)
     }
     EXPECT_TRUE(nullSink) << "the sink is listed by its description";
 
-    iax::testing::ToneSound tone(1000.0, 800, -1, 12000.0);
+    iax::testing::ToneSound &tone = sounds_.emplace_back(1000.0, 800, -1, 12000.0);
     talk(7, tone);
     EXPECT_TRUE(hearsTone(*port_, 7, 1000.0));
 
@@ -176,11 +166,11 @@ TEST_F(PulseDriverTest, MicrophoneIsOpenOnlyWhileACallIsAnsweredAndNotOnHold)
 {
     const auto microphones = [this] { return lineCount(pulse_.pactl("list short source-outputs")); };
     const auto speakers = [this] { return lineCount(pulse_.pactl("list short sink-inputs")); };
-    iax::testing::ToneSound ring(440.0, 800, -1);
+    iax::testing::ToneSound &ring = sounds_.emplace_back(440.0, 800, -1);
     ASSERT_TRUE(port_->start());
 
     // A key beep without a call, then an incoming call ringing.
-    iax::testing::ToneSound beep(1209.0, 800, 0);
+    iax::testing::ToneSound &beep = sounds_.emplace_back(1209.0, 800, 0);
     ASSERT_GT(port_->playSound(&beep.sound, true), 0);
     ASSERT_TRUE(eventually([&] { return speakers() > 0; }));
     EXPECT_EQ(microphones(), 0);
@@ -205,7 +195,7 @@ TEST_F(PulseDriverTest, MusicPausesWhileACallIsUpAndPlaysAgainAfterIt)
 {
     const MusicStream music;
     ASSERT_TRUE(eventually([&] { return musicCorked(pulse_) == "no"; })) << pulse_.pactl("list sink-inputs");
-    iax::testing::ToneSound tone(1000.0, 800, -1, 12000.0);
+    iax::testing::ToneSound &tone = sounds_.emplace_back(1000.0, 800, -1, 12000.0);
     talk(5, tone);
     EXPECT_TRUE(eventually([&] { return musicCorked(pulse_) == "yes"; }));
     port_->stopSound(tone.sound.id);
@@ -221,13 +211,13 @@ TEST_F(PulseDriverTest, DevicesComeAndGoWhileTheCallGoesOnAndTheDefaultFollowsTh
     ASSERT_FALSE(module.empty());
     int headset = -1;
     ASSERT_TRUE(eventually([&] {
-        headset = positionOf(iax::testing::DeviceListing(*port_), "Headset", IAXC_AD_OUTPUT);
+        headset = iax::testing::DeviceListing(*port_).positionOf("Headset", IAXC_AD_OUTPUT);
         return headset >= 0;
     })) << "a new device is listed without reopening anything";
 
     // On the headset the tone no longer reaches the default microphone (the
     // monitor of the other sink)...
-    iax::testing::ToneSound tone(1000.0, 800, -1, 12000.0);
+    iax::testing::ToneSound &tone = sounds_.emplace_back(1000.0, 800, -1, 12000.0);
     ASSERT_EQ(port_->setDevices(0, headset, 0), 0);
     talk(7, tone);
     std::this_thread::sleep_for(1s);
@@ -239,7 +229,7 @@ TEST_F(PulseDriverTest, DevicesComeAndGoWhileTheCallGoesOnAndTheDefaultFollowsTh
 
 TEST_F(PulseDriverTest, SoundIsBackWithinThreeSecondsOfAServerRestart)
 {
-    iax::testing::ToneSound tone(1000.0, 800, -1, 12000.0);
+    iax::testing::ToneSound &tone = sounds_.emplace_back(1000.0, 800, -1, 12000.0);
     talk(7, tone);
     ASSERT_TRUE(hearsTone(*port_, 7, 1000.0));
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,20 @@ struct DeviceListing {
     int output = -5;
     int ring = -5;
     int result = -1;
+
+    // The device's place among those with the capability, as the settings list them; -1: absent.
+    [[nodiscard]] int positionOf(std::string_view name, long capability) const
+    {
+        int position = 0;
+        for (int i = 0; i < count; ++i) {
+            if ((devs[i].capabilities & capability) == 0)
+                continue;
+            if (devs[i].name == name)
+                return position;
+            ++position;
+        }
+        return -1;
+    }
 };
 
 // What a call sent while the test played the client's part.
