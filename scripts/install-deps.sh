@@ -22,7 +22,7 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth imagemagick librsvg2-bin pulseaudio pulseaudio-utils
   iaxmodem tshark
-  dpkg-dev desktop-file-utils appstream groff-base
+  dpkg-dev desktop-file-utils appstream groff-base lintian
 )
 
 case "${1:-all}" in

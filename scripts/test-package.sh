@@ -9,14 +9,23 @@ dir="$root/build/package"
 "$root/scripts/install-deps.sh" all
 
 # Only what the package holds: the tests and benchmarks are not built, and
-# the install step does not ask for them. -O2 as Debian builds its packages
-# (CPack strips the debugging symbols).
+# the install step does not ask for them. Compiled with the flags Debian
+# builds its packages with, all hardening on (fortified functions, stack
+# protector, read-only relocations bound at start); CPack strips the
+# debugging symbols. Given on the command line, not through the environment,
+# so that an existing build tree takes them too.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+flags() { (cd "$root" && dpkg-buildflags --get "$1"); }
 "$root/scripts/build.sh" "$dir" --target veskphone --target iaxcall --target iax-testserver --target manpages \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DVESK_WERROR=ON
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DVESK_WERROR=ON \
+  -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
 rm -f "$dir"/veskphone_*.deb
 (cd "$dir" && cpack -G DEB)
 deb=$(ls "$dir"/veskphone_*.deb)
 dpkg-deb --info "$deb" | sed -n '/Depends/p;/Recommends/p'
+# Debian's package checker: an error fails the check, warnings are shown.
+lintian --fail-on error "$deb"
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)

@@ -36,12 +36,14 @@ timeout 30 "$phone" || fail "a plain second start: status $?"
 sleep 1
 [ "$(grep -c '"event":"call"' "$work/server.log" || true)" = "$calls_before" ] || fail "a refused start placed a call"
 
-# During a call on the phone's one line: refused, status 2, the reason said.
-timeout 30 "$phone" --dial 600 || fail "--dial 600: status $?"
-wait_for '"local":"600".*"user":"bob"' "$work/server.log"
-status=0; timeout 30 "$phone" --dial 601 2>"$work/err.log" || status=$?
+# With calls on both of the phone's lines: refused, status 2, the reason said.
+for number in 600 601; do
+  timeout 30 "$phone" --dial $number || fail "--dial $number: status $?"
+  wait_for "\"local\":\"$number\".*\"user\":\"bob\"" "$work/server.log"
+done
+status=0; timeout 30 "$phone" --dial 602 2>"$work/err.log" || status=$?
 [ "$status" = 2 ] || fail "a start with no free line: status $status"
-grep -q "refused 601: no free line" "$work/err.log" || fail "no reason for the refusal: $(cat "$work/err.log")"
+grep -q "refused 602: no free line" "$work/err.log" || fail "no reason for the refusal: $(cat "$work/err.log")"
 
 # A phone that crashed leaves its socket and lock behind; a new start is the phone.
 kill -9 "${pids[1]}"; wait "${pids[1]}" 2>/dev/null || true

@@ -281,17 +281,17 @@ private:
                                                                             : RegistrationTimeout;
             }
         } else if (event.type == IAXC_EVENT_TEXT && event.ev.text.type == IAXC_TEXT_TYPE_STATUS &&
+                   event.ev.text.callNo == call_ && std::string(event.ev.text.message) == "transfer refused") {
+            // The call is still ours; a script asked to hand it on, so it ends here.
+            transferRefused_ = true;
+            iaxc_dump_call_number(call_);
+        } else if (event.type == IAXC_EVENT_TEXT && event.ev.text.type == IAXC_TEXT_TYPE_STATUS &&
                    (event.ev.text.callNo < 0 || event.ev.text.callNo == call_)) {
             reason_ = event.ev.text.message;
         } else if (event.type == IAXC_EVENT_TEXT && event.ev.text.type == IAXC_TEXT_TYPE_NOTICE) {
             const std::string message = event.ev.text.message;
             rejected_ = rejected_ || message.rfind("rejected", 0) == 0;
             busy_ = busy_ || message.find("cause 17") != std::string::npos;
-        } else if (event.type == IAXC_EVENT_TEXT && event.ev.text.type == IAXC_TEXT_TYPE_STATUS &&
-                   event.ev.text.callNo == call_ && std::string(event.ev.text.message) == "transfer refused") {
-            // The call is still ours; a script asked to hand it on, so it ends here.
-            transferRefused_ = true;
-            iaxc_dump_call_number(call_);
         } else if (event.type == IAXC_EVENT_STATE) {
             callState(event.ev.call.callNo, event.ev.call.state);
         }
