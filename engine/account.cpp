@@ -28,7 +28,7 @@ Account::Account(const QString &id)
     , m_alias(QStringLiteral("Default"))
     , m_server(ServerDefaults::newAccountAddress())
     , m_callerIdNumber(QStringLiteral("12345678"))
-    , m_codecs(defaultCodecs())
+    , m_codecs(newAccountCodecs())
     , m_encryption(QStringLiteral("offered"))
 {
 }
@@ -48,13 +48,27 @@ const QStringList &Account::defaultCodecs()
     return names;
 }
 
-void Account::setCodec(const QString &codec)
+namespace {
+
+QStringList firstThenDefaults(const QString &codec)
 {
     QStringList order{codec};
-    for (const QString &name : defaultCodecs())
+    for (const QString &name : Account::defaultCodecs())
         if (name != codec)
             order.append(name);
-    m_codecs = order;
+    return order;
+}
+
+} // namespace
+
+QStringList Account::newAccountCodecs()
+{
+    return firstThenDefaults(QStringLiteral("ulaw"));
+}
+
+void Account::setCodec(const QString &codec)
+{
+    m_codecs = firstThenDefaults(codec);
 }
 
 // Stored text is not trusted: unknown and repeated names go, and codecs the
@@ -66,7 +80,7 @@ void Account::setCodecs(const QStringList &codecs)
         if (defaultCodecs().contains(name) && !order.contains(name))
             order.append(name);
     if (order.isEmpty()) {
-        m_codecs = defaultCodecs();
+        m_codecs = newAccountCodecs();
         return;
     }
     for (const QString &name : defaultCodecs())

@@ -37,9 +37,12 @@ public:
     QString codec() const { return m_codecs.value(0); }
     // `codec` first, then the others in the default order.
     void setCodec(const QString &codec);
-    // Every codec name, in the order new accounts prefer them: wideband
-    // (HD voice) first, then narrowband.
+    // Every codec name, in the order that follows an account's own codec:
+    // wideband (HD voice) first, then narrowband.
     static const QStringList &defaultCodecs();
+    // A new account's order: its codec "ulaw" (what stored files and older
+    // versions expect of a new account), then the default order.
+    static QStringList newAccountCodecs();
     // "off", "offered" (the default, also for an absent or unknown stored value) or "required".
     QString encryption() const { return m_encryption; }
     // The "encryption" values, from none to always.

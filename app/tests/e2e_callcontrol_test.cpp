@@ -34,6 +34,9 @@ namespace {
 constexpr double FirstHz = 697;
 constexpr double SecondHz = 1209;
 constexpr double WaitingToneHz = 440;
+// Digital silence through the call's codec: a GSM decoder's idle pattern stays
+// below this; the microphone's tone is thousands.
+constexpr double SilenceRms = 30;
 
 int lastOriginated(RealPhone &phone)
 {
@@ -41,14 +44,20 @@ int lastOriginated(RealPhone &phone)
     return events.empty() ? -1 : events.back().value("id", -1);
 }
 
-// The server's call `id` says what it heard in its last second.
-double serverHears(RealPhone &phone, int id, double hz)
+// What the server's call `id` heard in its last second: `field` "share" of
+// the tone `hz`, or its "rms" level (-1: no answer).
+double serverHeard(RealPhone &phone, int id, double hz, const char *field)
 {
     const std::size_t before = phone.serverEvents("hears").size();
     phone.server.send("hears " + std::to_string(id) + " " + std::to_string(hz));
     if (!QTest::qWaitFor([&] { return phone.serverEvents("hears").size() > before; }, RealPhone::PatienceMs))
         return -1;
-    return phone.serverEvents("hears").back().value("share", -1.0);
+    return phone.serverEvents("hears").back().value(field, -1.0);
+}
+
+double serverHears(RealPhone &phone, int id, double hz)
+{
+    return serverHeard(phone, id, hz, "share");
 }
 
 // Until the server's call hears the tone, or the patience runs out.
@@ -260,8 +269,7 @@ void E2eCallControlTest::muteSendsSilenceUntilTheCallEnds()
     QCOMPARE(muted->text(), QStringLiteral("muted"));
     QVERIFY(phone.shows("pushButton_Mute", ":/controlPad/Muted_a.png"));
     // A whole second of silence reaches the server, and the bar shows it.
-    QVERIFY(QTest::qWaitFor([&] { return serverHears(phone, call, RealPhone::MicrophoneHz) == 0.0; },
-                            RealPhone::PatienceMs));
+    QVERIFY(QTest::qWaitFor([&] { return serverHeard(phone, call, 1000, "rms") < SilenceRms; }, RealPhone::PatienceMs));
     QVERIFY(QTest::qWaitFor([&] { return input->value() == 0; }, RealPhone::PatienceMs));
     snapshot(phone, "muted");
 

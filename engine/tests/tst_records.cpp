@@ -28,7 +28,7 @@ private slots:
         QVERIFY(account.password().isEmpty());
         QVERIFY(account.callerId().isEmpty());
         QCOMPARE(account.callerIdNumber(), QStringLiteral("12345678"));
-        QCOMPARE(account.codec(), QStringLiteral("opus")); // new accounts prefer HD voice
+        QCOMPARE(account.codec(), QStringLiteral("ulaw"));
         QVERIFY(account.registerAccount());
         QCOMPARE(account.registrationState(), 0);
         QCOMPARE(account.registrationId(), -1);

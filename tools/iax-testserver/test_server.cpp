@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "codec_names.h"
 #include "iaxc.h"
 #include "media/codec.h"
 
@@ -191,7 +192,7 @@ void TestServer::toneCommand(const std::string &line, const std::string &verb, c
     }
     Leg &leg = it->second;
     if (verb == "hears") {
-        emit(json{{"event", "hears"}, {"id", id}, {"hz", hz}, {"share", leg.listener->share(hz)}}.dump());
+        emit(json{{"event", "hears"}, {"id", id}, {"hz", hz}, {"share", leg.listener->share(hz)}, {"rms", leg.listener->rms()}}.dump());
         return;
     }
     leg.toneHz = hz;
@@ -263,6 +264,7 @@ void TestServer::handle(const iax::protocol::Event &event, TimeMs now)
                   {"remote", state->remote},
                   {"local", state->local},
                   {"user", state->username},
+                  {"codec", std::string(vesk::tools::codecName(state->format))},
                   {"encrypted", state->encrypted}}
                  .dump());
         stateChanged(*state, now);

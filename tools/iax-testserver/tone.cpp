@@ -45,6 +45,16 @@ void ToneListener::hear(std::uint64_t format, std::span<const std::uint8_t> payl
     }
 }
 
+double ToneListener::rms() const
+{
+    if (samples_.empty())
+        return 0;
+    double energy = 0;
+    for (const std::int16_t x : samples_)
+        energy += static_cast<double>(x) * x;
+    return std::sqrt(energy / static_cast<double>(samples_.size()));
+}
+
 // Goertzel over the whole second: a bin of exactly 1 Hz.
 double ToneListener::share(double hz) const
 {

@@ -38,6 +38,8 @@ public:
     void hear(std::uint64_t format, std::span<const std::uint8_t> payload);
     // How much of the last second's energy lies at `hz` (0..1; a pure tone gives 1).
     [[nodiscard]] double share(double hz) const;
+    // The last second's root mean square level (full scale 32768).
+    [[nodiscard]] double rms() const;
 
 private:
     std::unique_ptr<iax::media::Codec> decoder_;

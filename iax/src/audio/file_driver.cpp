@@ -19,31 +19,37 @@ std::vector<DeviceInfo> FileDriver::devices()
     };
 }
 
-std::unique_ptr<WavWriter> FileDriver::writerFor(int device, int sampleRate) const
+std::unique_ptr<WavWriter> FileDriver::writerFor(int device, int sampleRate, std::unique_ptr<WavWriter> current) const
 {
     const std::string &path = device == kSpeaker ? files_.speaker : files_.ring;
     if (device < kSpeaker || path.empty())
         return nullptr;
-    return std::make_unique<WavWriter>(path, sampleRate);
+    if (current == nullptr || current->path() != path)
+        return std::make_unique<WavWriter>(path, sampleRate);
+    if (current->rate() == sampleRate)
+        return current;
+    // What it holds so far goes on at the new rate: closed first, so the file is whole.
+    current.reset();
+    std::vector<std::int16_t> held;
+    (void)readWavAtRate(path, sampleRate, held);
+    auto writer = std::make_unique<WavWriter>(path, sampleRate);
+    writer->write(held);
+    return writer;
 }
 
 bool FileDriver::open(const DeviceChoice &choice, int sampleRate)
 {
-    // A second start replays the microphone from the beginning and starts the
-    // recordings afresh, as a device would be opened anew.
-    microphonePosition_ = 0;
-    if (!files_.microphone.empty() && !readWavAtRate(files_.microphone, sampleRate, microphone_))
+    // The same moment of the microphone file at the new rate.
+    if (rate_ > 0 && sampleRate != rate_)
+        microphonePosition_ = microphonePosition_ * static_cast<std::size_t>(sampleRate) / static_cast<std::size_t>(rate_);
+    if (sampleRate != rate_ && !files_.microphone.empty() && !readWavAtRate(files_.microphone, sampleRate, microphone_))
         return false;
-    speaker_ = writerFor(choice.output, sampleRate);
-    ring_ = choice.ringIsOutput() ? nullptr : writerFor(choice.ring, sampleRate);
+    microphonePosition_ = std::min(microphonePosition_, microphone_.size());
+    rate_ = sampleRate;
+    speaker_ = writerFor(choice.output, sampleRate, std::move(speaker_));
+    ring_ = choice.ringIsOutput() ? nullptr : writerFor(choice.ring, sampleRate, std::move(ring_));
     const auto failed = [](const std::unique_ptr<WavWriter> &writer) { return writer != nullptr && !writer->isOpen(); };
     return !failed(speaker_) && !failed(ring_);
-}
-
-void FileDriver::close()
-{
-    speaker_.reset();
-    ring_.reset();
 }
 
 void FileDriver::capture(std::span<std::int16_t> out)

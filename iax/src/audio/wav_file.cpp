@@ -56,7 +56,7 @@ bool readWavAtRate(const std::string &path, int sampleRate, std::vector<std::int
     return true;
 }
 
-WavWriter::WavWriter(const std::string &path, int sampleRate)
+WavWriter::WavWriter(const std::string &path, int sampleRate) : path_(path), rate_(sampleRate)
 {
     SF_INFO info{};
     info.samplerate = sampleRate;

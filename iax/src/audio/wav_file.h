@@ -28,9 +28,13 @@ public:
     WavWriter &operator=(const WavWriter &) = delete;
 
     [[nodiscard]] bool isOpen() const { return file_ != nullptr; }
+    [[nodiscard]] const std::string &path() const { return path_; }
+    [[nodiscard]] int rate() const { return rate_; }
     void write(std::span<const std::int16_t> samples);
 
 private:
+    std::string path_;
+    int rate_;
     ::sf_private_tag *file_ = nullptr;
 };
 
