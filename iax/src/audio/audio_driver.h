@@ -106,6 +106,9 @@ public:
     // stream wakes the machine 50 times a second). Drivers that record one
     // time line from start to stop keep their devices open all along.
     [[nodiscard]] virtual bool keepsDevicesOpen() const { return false; }
+    // False while the devices cannot be reached at all (their sound server is
+    // gone); the streams come back by themselves when it returns. Any thread.
+    [[nodiscard]] virtual bool reachable() const { return true; }
 };
 
 // audioType: AUDIO_INTERNAL, AUDIO_INTERNAL_NULL or AUDIO_INTERNAL_FILE.

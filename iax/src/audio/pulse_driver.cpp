@@ -217,6 +217,7 @@ void PulseDriver::closeStreams()
 void PulseDriver::onConnection(bool ready)
 {
     // A lost server takes its streams with it; a returning one gets them back.
+    reachable_ = ready;
     closeStreams();
     if (ready)
         openStreams();

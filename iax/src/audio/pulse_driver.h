@@ -12,6 +12,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ public:
     // ride out the media thread's scheduling delay.
     int playbackQueueMs() const override { return 40; }
     bool ringHasOwnStream() const override { return true; }
+    bool reachable() const override { return reachable_.load(); }
 
     enum class Use { Microphone, Speaker, Ring };
     // One open stream and what its callbacks need; addresses stay fixed.
@@ -66,6 +68,7 @@ private:
 
     std::shared_ptr<PulseContext> context_;
     std::string ringRole_;
+    std::atomic<bool> reachable_{true};
     unsigned rate_ = kNarrowbandRate;
     // The server's device names behind the last list handed out, by index;
     // empty for "Default".

@@ -356,6 +356,15 @@ void Client::deliverEvents()
         event.ev.levels = {input, output};
         deliver(event);
     }
+    bool available = true;
+    if (media_->takeDevicesAvailability(available)) {
+        iaxc_event event{};
+        event.type = IAXC_EVENT_TEXT;
+        event.ev.text.type = IAXC_TEXT_TYPE_STATUS;
+        event.ev.text.callNo = selected();
+        copyField(event.ev.text.message, available ? "audio device available" : "audio device unavailable");
+        deliver(event);
+    }
 }
 
 int Client::allocateIncoming()

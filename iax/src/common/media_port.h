@@ -86,6 +86,9 @@ public:
     virtual bool takeOutgoing(int callNo, OutgoingMedia &out) = 0;
     // Returns true when a LEVELS event is due (several times a second), in dB.
     virtual bool takeLevels(float &inputDb, float &outputDb) = 0;
+    // Returns true once when the open devices became unreachable (their sound
+    // server gone for seconds: calls go on, silent) or reachable again.
+    virtual bool takeDevicesAvailability(bool &available) = 0;
 
     // Configuration, any thread.
     virtual void setFilters(int filters) = 0;

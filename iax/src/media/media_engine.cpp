@@ -23,6 +23,9 @@ constexpr auto kStall = std::chrono::milliseconds(120);
 // Devices stay open this long after the last call or sound, so a quick
 // second key press does not reopen them.
 constexpr auto kLinger = std::chrono::milliseconds(1000);
+// A sound server that restarts is back well within this; one gone longer is
+// reported, so the user knows why the call went silent.
+constexpr auto kUnreachableGrace = std::chrono::milliseconds(3000);
 constexpr int kFramesPerLevel = 5; // a LEVELS report every 100 ms
 // Without a call only sounds play: a short queue, so a key beep on a speaker
 // that is still open does not wait behind the queued silence.
@@ -379,6 +382,28 @@ bool MediaEngine::takeOutgoing(int callNo, OutgoingMedia &out)
     return it != calls_.end() && it->second->takeOutgoing(out);
 }
 
+void MediaEngine::noteReachable(Clock::time_point now)
+{
+    // Closed devices cannot be missed; they start the count afresh when they open.
+    if (deviceUse_ == DeviceUse::None || driver_->reachable())
+        lastReachable_ = now;
+    const bool available = now - lastReachable_ < kUnreachableGrace;
+    if (available == devicesAvailable_)
+        return;
+    devicesAvailable_ = available;
+    availabilityChanged_ = true;
+    if (wakeUp_)
+        wakeUp_();
+}
+
+bool MediaEngine::takeDevicesAvailability(bool &available)
+{
+    if (!availabilityChanged_.exchange(false))
+        return false;
+    available = devicesAvailable_;
+    return true;
+}
+
 bool MediaEngine::takeLevels(float &inputDb, float &outputDb)
 {
     if (!levelsDue_.exchange(false))
@@ -482,6 +507,7 @@ void MediaEngine::run(const std::stop_token &stop)
     auto lastSpeaker = lastCapture;
     auto lastRing = lastCapture;
     auto lastNeeded = lastCapture;
+    lastReachable_ = lastCapture;
     while (!stop.stop_requested()) {
         auto now = Clock::now();
         const DeviceUse wanted = wantedUse();
@@ -501,6 +527,7 @@ void MediaEngine::run(const std::stop_token &stop)
         } else if (deviceUse_ != DeviceUse::None && wanted == DeviceUse::None && now - lastNeeded >= kLinger) {
             closeDevices();
         }
+        noteReachable(now);
         if (deviceUse_ == DeviceUse::None) {
             streams_->activity.wait();
             continue;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,6 +60,7 @@ public:
     void receiveComfortNoise(int callNo, std::uint8_t noiseLevel) override;
     bool takeOutgoing(int callNo, OutgoingMedia &out) override;
     bool takeLevels(float &inputDb, float &outputDb) override;
+    bool takeDevicesAvailability(bool &available) override;
 
     void setFilters(int filters) override;
     int filters() const override;
@@ -76,6 +78,8 @@ private:
     enum class DeviceUse { None, Speaker, Full };
 
     void run(const std::stop_token &stop);
+    // Media thread: whether the open devices have been out of reach too long.
+    void noteReachable(std::chrono::steady_clock::time_point now);
     [[nodiscard]] DeviceUse wantedUse();
     // The selected call's rate; the current one without a selected call.
     [[nodiscard]] int wantedRate();
@@ -147,6 +151,9 @@ private:
     std::atomic<float> outputDb_{kSilenceDb};
     std::atomic<bool> levelsDue_{false};
     std::atomic<bool> soundStarted_{false};
+    std::chrono::steady_clock::time_point lastReachable_; // media thread
+    std::atomic<bool> devicesAvailable_{true};
+    std::atomic<bool> availabilityChanged_{false};
     std::function<void()> wakeUp_;
 
     std::jthread thread_;

@@ -227,19 +227,31 @@ TEST_F(PulseDriverTest, DevicesComeAndGoWhileTheCallGoesOnAndTheDefaultFollowsTh
     EXPECT_TRUE(hearsTone(*port_, 7, 1000.0));
 }
 
-TEST_F(PulseDriverTest, SoundIsBackWithinThreeSecondsOfAServerRestart)
+// A server away for seconds is reported (the call goes on, silent); when it
+// comes back, so does the sound, within 3 s, and the report is taken back.
+TEST_F(PulseDriverTest, ServerGoneIsReportedAndSoundIsBackWithinThreeSecondsOfItsReturn)
 {
     iax::testing::ToneSound &tone = sounds_.emplace_back(1000.0, 800, -1, 12000.0);
     talk(7, tone);
     ASSERT_TRUE(hearsTone(*port_, 7, 1000.0));
+    bool available = true;
+    EXPECT_FALSE(port_->takeDevicesAvailability(available)) << "nothing to report while the server is there";
 
     pulse_.stop();
     const auto silent = iax::testing::collect(*port_, 7, 600ms);
     EXPECT_GE(silent.voice, 15) << "the call goes on without a server";
+    EXPECT_FALSE(port_->takeDevicesAvailability(available)) << "a restart may still come";
+    const auto gone = iax::testing::collect(*port_, 7, 3s);
+    EXPECT_GE(gone.voice, 100) << "the call goes on without a server";
+    ASSERT_TRUE(port_->takeDevicesAvailability(available));
+    EXPECT_FALSE(available);
+
     ASSERT_TRUE(pulse_.start());
     const auto restarted = Clock::now();
     EXPECT_TRUE(hearsTone(*port_, 7, 1000.0, 6s));
     EXPECT_LT(Clock::now() - restarted, 3s);
+    ASSERT_TRUE(port_->takeDevicesAvailability(available));
+    EXPECT_TRUE(available);
 }
 
 TEST(PulseDriverChoice, WithoutAServerThePhoneUsesPortAudio)
