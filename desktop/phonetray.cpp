@@ -48,6 +48,14 @@ PhoneTray::PhoneTray(IaxWrapper *engine, MainWindow *window, bool trayAvailable)
     m_menu->addAction(QStringLiteral("Show"), this, &PhoneTray::showWindow);
     m_menu->addSeparator();
     m_menu->addActions(window->phoneActions());
+    // Do not disturb from the tray, in step with the handset's DND key.
+    Prefs *prefs = engine->prefs();
+    QAction *doNotDisturb = m_menu->addAction(QStringLiteral("Do not disturb"));
+    doNotDisturb->setObjectName(QStringLiteral("action_TrayDoNotDisturb"));
+    doNotDisturb->setCheckable(true);
+    doNotDisturb->setChecked(prefs->doNotDisturb());
+    connect(doNotDisturb, &QAction::triggered, prefs, &Prefs::setDoNotDisturb);
+    connect(prefs, &Prefs::doNotDisturbChanged, doNotDisturb, &QAction::setChecked);
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Settings"), window, [window] {
         window->show();

@@ -14,7 +14,7 @@ class QSystemTrayIcon;
 // The phone in the desktop's tray ("docked"): an icon that tells whether an
 // account is registered and whether a call is up, a click that shows or
 // hides the handset, and a menu with Show, the window's own actions
-// (connect, disconnect), Settings and Quit. With the tray the window's close
+// (connect, disconnect), Do not disturb, Settings and Quit. With the tray the window's close
 // button hides the handset instead of ending the phone, and
 // "hiddenOnStartup" starts it hidden. Without a tray (the desktop has none,
 // or "docked" is off) nothing changes: the window stays on screen.

@@ -40,7 +40,8 @@ bool IaxWrapper::init_iax_client()
 {
     // The desktop's mixer shows the phone under its own name and icon, tied
     // to its desktop file.
-    iaxc_set_audio_application("VeskPhone", "com.vesk_software.VeskPhone", "veskphone", "phone");
+    iaxc_set_audio_application("VeskPhone", "com.vesk_software.VeskPhone", "veskphone",
+                               m_prefs->ringRole().toLatin1().constData());
     if (iaxc_initialize(AUDIO_INTERNAL, m_prefs->maxCalls()) == -1) {
         emit fatalError(QStringLiteral("cannot initialize iaxclient!\n"));
         return false;

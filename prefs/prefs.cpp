@@ -156,6 +156,12 @@ void Prefs::loadDevices()
     m_outputDeviceName = s.value(QStringLiteral("/devices/outputDeviceName")).toString();
     m_ringDeviceName = s.value(QStringLiteral("/devices/ringDeviceName")).toString();
     m_buzzerRing = s.value(QStringLiteral("/devices/buzzerRing"), false).toBool();
+    setRingRole(s.value(QStringLiteral("/devices/ringRole")).toString());
+}
+
+void Prefs::setRingRole(const QString &role)
+{
+    m_ringRole = role == QLatin1String("event") ? role : QStringLiteral("phone");
 }
 
 void Prefs::saveDevices()
@@ -165,6 +171,7 @@ void Prefs::saveDevices()
     s.setValue(QStringLiteral("/devices/outputDevice"), m_outputDevice);
     s.setValue(QStringLiteral("/devices/ringDevice"), m_ringDevice);
     s.setValue(QStringLiteral("/devices/buzzerRing"), m_buzzerRing);
+    s.setValue(QStringLiteral("/devices/ringRole"), m_ringRole);
     // Only names that are known: a position not yet mapped keeps its meaning.
     for (const auto &[key, name] : {std::pair{"/devices/inputDeviceName", &m_inputDeviceName},
                                     std::pair{"/devices/outputDeviceName", &m_outputDeviceName},
@@ -251,4 +258,5 @@ void Prefs::setRingDevice(int device)
 void Prefs::applyAudioDevices()
 {
     iaxc_audio_devices_set(m_inputDevice, m_outputDevice, m_ringDevice);
+    iaxc_set_ring_role(m_ringRole.toLatin1().constData());
 }

@@ -59,6 +59,10 @@ public:
     QString ringDeviceName() const { return m_ringDeviceName; }
     bool buzzerRing() const { return m_buzzerRing; }
     void setBuzzerRing(bool on) { m_buzzerRing = on; }
+    // How the desktop treats the ring: "phone" (pauses music like a call, the
+    // default) or "event" (a system sound). Other stored text reads as "phone".
+    QString ringRole() const { return m_ringRole; }
+    void setRingRole(const QString &role);
 
     // Filters and limits
     int filters() const { return m_filters; }
@@ -161,6 +165,7 @@ private:
     QString m_outputDeviceName;
     QString m_ringDeviceName;
     bool m_buzzerRing = false;
+    QString m_ringRole = QStringLiteral("phone");
     int m_filters = 0x1D;
     int m_silenceThreshold = -99;
     bool m_docked = false;

@@ -100,6 +100,7 @@ void fillSettingsDialog(SettingsDialog &dialog, const Account &account, Prefs &p
     fillDeviceBoxes(dialog, prefs, fillDeviceBox);
     new DeviceListFollower(dialog, prefs);
     dialog.checkBox_RingBuzzer->setChecked(prefs.buzzerRing());
+    dialog.checkBox_RingAsEvent->setChecked(prefs.ringRole() == QLatin1String("event"));
 
     for (const auto &[box, bit] : filterBoxes(dialog))
         box->setChecked(prefs.filters() & bit);
@@ -128,6 +129,7 @@ void takeSettingsFromDialog(const SettingsDialog &dialog, Account &account, Pref
     prefs.setInputDevice(dialog.comboBox_AudioInput->currentIndex());
     prefs.setRingDevice(dialog.comboBox_AudioRing->currentIndex());
     prefs.setBuzzerRing(dialog.checkBox_RingBuzzer->isChecked());
+    prefs.setRingRole(dialog.checkBox_RingAsEvent->isChecked() ? QStringLiteral("event") : QStringLiteral("phone"));
 
     int filters = 0;
     for (const auto &[box, bit] : filterBoxes(dialog)) {

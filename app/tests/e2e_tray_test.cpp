@@ -50,7 +50,16 @@ void E2eTrayTest::dockedIconFollowsThePhone()
     QCOMPARE(tray.state(), PhoneTray::State::Registered);
     QCOMPARE(tray.toolTip(), QStringLiteral("VeskPhone: logged in"));
     emit tray.menu()->aboutToShow();
-    QCOMPARE(menuTexts(tray.menu()), (QStringList{"Show", "Disconnect", "Settings", "Quit"}));
+    QCOMPARE(menuTexts(tray.menu()), (QStringList{"Show", "Disconnect", "Do not disturb", "Settings", "Quit"}));
+
+    // Do not disturb from the tray and from the handset's key stay in step.
+    auto *doNotDisturb = tray.menu()->findChild<QAction *>(QStringLiteral("action_TrayDoNotDisturb"));
+    QVERIFY(doNotDisturb && !doNotDisturb->isChecked());
+    doNotDisturb->trigger();
+    QVERIFY(phone.engine->prefs()->doNotDisturb());
+    phone.button("pushButton_DoNotDisturb")->click();
+    QVERIFY(!phone.engine->prefs()->doNotDisturb());
+    QVERIFY(!doNotDisturb->isChecked());
 
     phone.press(QStringLiteral("602"));
     phone.pressEnter();
@@ -75,7 +84,7 @@ void E2eTrayTest::dockedIconFollowsThePhone()
     QVERIFY2(phone.waitForStatus(QStringLiteral("Unregistered")), qPrintable(phone.status()));
     QCOMPARE(tray.state(), PhoneTray::State::NotRegistered);
     emit tray.menu()->aboutToShow();
-    QCOMPARE(menuTexts(tray.menu()), (QStringList{"Show", "Connect", "Settings", "Quit"}));
+    QCOMPARE(menuTexts(tray.menu()), (QStringList{"Show", "Connect", "Do not disturb", "Settings", "Quit"}));
 }
 
 void E2eTrayTest::withoutTrayOrDockingTheWindowStays_data()

@@ -190,6 +190,10 @@ void iaxc_set_audio_files(const char *microphone_wav, const char *speaker_wav,
  * default ("VeskPhone", none, none, "phone"). Call before iaxc_initialize. */
 void iaxc_set_audio_application(const char *name, const char *app_id, const char *icon_name,
                                 const char *ring_role);
+/* The ringing stream's role while the library runs: "phone" or "event"
+ * (anything else is ignored). A ring already sounding keeps its role; the
+ * next one takes the new one. */
+void iaxc_set_ring_role(const char *role);
 
 /* ---- Audio devices ------------------------------------------------------ */
 /* Each call after the first re-scans the system (the first is served by the

@@ -39,6 +39,8 @@ extern "C" int iaxc_audio_devices_set(int input, int output, int ring)
     return 0;
 }
 
+extern "C" void iaxc_set_ring_role(const char *) {}
+
 class AudioDevicesTest : public QObject
 {
     Q_OBJECT

@@ -19,6 +19,7 @@ const QMap<QString, Reader> &readers()
         {"/filters/SilenceThreshold", [](const Prefs &p) { return QVariant(p.silenceThreshold()); }},
         {"/devices/inputDevice", [](const Prefs &p) { return QVariant(p.inputDevice()); }},
         {"/devices/buzzerRing", [](const Prefs &p) { return QVariant(p.buzzerRing()); }},
+        {"/devices/ringRole", [](const Prefs &p) { return QVariant(p.ringRole()); }},
         {"/session/showDialPad", [](const Prefs &p) { return QVariant(p.showDialPad()); }},
         {"/session/winPosX", [](const Prefs &p) { return QVariant(p.winPos().x()); }},
         {"/misc/CommandOnRing", [](const Prefs &p) { return QVariant(p.commandOnRing()); }},
@@ -159,6 +160,7 @@ private slots:
         written.setOutputDevice(-1); // a device box with no current item
         written.setRingDevice(3);
         written.setBuzzerRing(true);
+        written.setRingRole(QStringLiteral("event"));
         written.setFilters(0x05);
         written.setSilenceThreshold(1);
         written.setMuteIncomingRing(true);
@@ -182,6 +184,7 @@ private slots:
         QCOMPARE(read.outputDevice(), -1);
         QCOMPARE(read.ringDevice(), 3);
         QVERIFY(read.buzzerRing());
+        QCOMPARE(read.ringRole(), QStringLiteral("event"));
         QCOMPARE(read.filters(), 0x05);
         QCOMPARE(read.silenceThreshold(), 1);
         QVERIFY(read.muteIncomingRing());
@@ -236,6 +239,7 @@ private slots:
         QTest::newRow("numeric text as int") << "/filters/SilenceThreshold" << QVariant("12") << QVariant(12);
         QTest::newRow("negative device") << "/devices/inputDevice" << QVariant("-1") << QVariant(-1);
         QTest::newRow("other text as bool") << "/devices/buzzerRing" << QVariant("yes") << QVariant(true);
+        QTest::newRow("unknown ring role") << "/devices/ringRole" << QVariant("music") << QVariant("phone");
         QTest::newRow("zero text as bool") << "/session/showDialPad" << QVariant("0") << QVariant(false);
         QTest::newRow("bool as int") << "/session/winPosX" << QVariant(true) << QVariant(1);
         QTest::newRow("int as string") << "/misc/CommandOnRing" << QVariant(7) << QVariant("7");

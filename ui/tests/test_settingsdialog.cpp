@@ -38,6 +38,8 @@ extern "C" int iaxc_audio_devices_set(int, int, int)
     return 0;
 }
 
+extern "C" void iaxc_set_ring_role(const char *) {}
+
 extern "C" unsigned iaxc_audio_devices_generation(void)
 {
     return 0;
@@ -296,6 +298,7 @@ void SettingsDialogTest::devicesRoundTrip()
     prefs.setOutputDevice(stored);
     prefs.setRingDevice(stored);
     prefs.setBuzzerRing(true);
+    prefs.setRingRole(QStringLiteral("event"));
     Account account(QStringLiteral("devices"));
     SettingsDialog dialog;
     fillSettingsDialog(dialog, account, prefs);
@@ -311,12 +314,15 @@ void SettingsDialogTest::devicesRoundTrip()
     QCOMPARE(items(dialog.comboBox_AudioOutput), (QStringList{"Headset", "Speaker"}));
     QCOMPARE(items(dialog.comboBox_AudioRing), (QStringList{"Speaker"}));
     QVERIFY(dialog.checkBox_RingBuzzer->isChecked());
+    QVERIFY(dialog.checkBox_RingAsEvent->isChecked());
+    dialog.checkBox_RingAsEvent->setChecked(false);
 
     takeSettingsFromDialog(dialog, account, prefs);
     QCOMPARE(prefs.inputDevice(), accepted);
     QCOMPARE(prefs.outputDevice(), accepted);
     QCOMPARE(prefs.ringDevice(), acceptedRing);
     QVERIFY(prefs.buzzerRing());
+    QCOMPARE(prefs.ringRole(), QStringLiteral("phone"));
 }
 
 void SettingsDialogTest::acceptedValuesSurviveARestart()

@@ -248,6 +248,11 @@ void iaxc_set_audio_application(const char *name, const char *appId, const char 
     record("iaxc_set_audio_application", text(name), text(appId), text(iconName), text(ringRole));
 }
 
+void iaxc_set_ring_role(const char *role)
+{
+    record("iaxc_set_ring_role", text(role));
+}
+
 int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs, int *input, int *output, int *ring)
 {
     record("iaxc_audio_devices_get");

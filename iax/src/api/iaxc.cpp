@@ -196,6 +196,18 @@ void iaxc_set_audio_application(const char *name, const char *app_id, const char
                             ring_role != nullptr ? ring_role : defaults.ringRole};
 }
 
+void iaxc_set_ring_role(const char *role)
+{
+    const std::string wanted = text(role);
+    if (wanted != "phone" && wanted != "event")
+        return;
+    {
+        std::lock_guard lock(globalMutex);
+        settings.application.ringRole = wanted;
+    }
+    with([&](Client &c) { c.media().setRingRole(wanted); });
+}
+
 unsigned iaxc_audio_devices_generation(void)
 {
     auto c = client();

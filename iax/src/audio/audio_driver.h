@@ -109,6 +109,8 @@ public:
     // False while the devices cannot be reached at all (their sound server is
     // gone); the streams come back by themselves when it returns. Any thread.
     [[nodiscard]] virtual bool reachable() const { return true; }
+    // The role of the ringing stream opened next, for drivers that give it one.
+    virtual void setRingRole(const std::string & /*role*/) {}
 };
 
 // audioType: AUDIO_INTERNAL, AUDIO_INTERNAL_NULL or AUDIO_INTERNAL_FILE.

@@ -123,6 +123,12 @@ bool PulseDriver::switchMicrophone(int input)
     return true;
 }
 
+void PulseDriver::setRingRole(const std::string &role)
+{
+    PulseContext::Lock lock(*context_);
+    ringRole_ = role;
+}
+
 void PulseDriver::stop()
 {
     PulseContext::Lock lock(*context_);

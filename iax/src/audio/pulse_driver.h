@@ -41,6 +41,7 @@ public:
     int playbackQueueMs() const override { return 40; }
     bool ringHasOwnStream() const override { return true; }
     bool reachable() const override { return reachable_.load(); }
+    void setRingRole(const std::string &role) override;
 
     enum class Use { Microphone, Speaker, Ring };
     // One open stream and what its callbacks need; addresses stay fixed.
@@ -67,7 +68,7 @@ private:
     static void onStreamState(pa_stream *stream, void *slot);
 
     std::shared_ptr<PulseContext> context_;
-    std::string ringRole_;
+    std::string ringRole_; // under the main loop's lock
     std::atomic<bool> reachable_{true};
     unsigned rate_ = kNarrowbandRate;
     // The server's device names behind the last list handed out, by index;

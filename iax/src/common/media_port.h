@@ -97,6 +97,8 @@ public:
     virtual void setOutputMuted(bool muted) = 0;
     // A muted microphone is heard as silence by every call and by the level meter.
     virtual void setMicrophoneMuted(bool muted) = 0;
+    // The role of the ringing stream opened next ("phone" or "event").
+    virtual void setRingRole(const std::string &role) = 0;
     virtual int devices(iaxc_audio_device **devs, int *count, int *input, int *output,
                         int *ring) = 0;
     virtual int setDevices(int input, int output, int ring) = 0;

@@ -438,6 +438,12 @@ void MediaEngine::setMicrophoneMuted(bool muted)
     microphoneMuted_ = muted;
 }
 
+void MediaEngine::setRingRole(const std::string &role)
+{
+    std::lock_guard lock(driverMutex_);
+    driver_->setRingRole(role);
+}
+
 int MediaEngine::devices(iaxc_audio_device **devs, int *count, int *input, int *output, int *ring)
 {
     std::lock_guard lock(driverMutex_);

@@ -67,6 +67,7 @@ public:
     void setSilenceThreshold(float threshold) override;
     void setOutputMuted(bool muted) override;
     void setMicrophoneMuted(bool muted) override;
+    void setRingRole(const std::string &role) override;
     int devices(iaxc_audio_device **devs, int *count, int *input, int *output, int *ring) override;
     int setDevices(int input, int output, int ring) override;
     unsigned devicesGeneration() const override;

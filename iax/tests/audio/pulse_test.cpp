@@ -56,6 +56,25 @@ bool eventually(const std::function<bool()> &condition, std::chrono::millisecond
     return condition();
 }
 
+// The media.role of the playing stream named `name` in `pactl list sink-inputs`; empty: none.
+std::string roleOfStream(const std::string &listing, const std::string &name)
+{
+    std::size_t at = 0;
+    while ((at = listing.find("Sink Input #", at)) != std::string::npos) {
+        const std::size_t end = listing.find("Sink Input #", at + 1);
+        const std::string block = listing.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end;
+        if (block.find("media.name = \"" + name + "\"") == std::string::npos)
+            continue;
+        const std::size_t role = block.find("media.role = \"");
+        if (role == std::string::npos)
+            return {};
+        const std::size_t from = role + 14;
+        return block.substr(from, block.find('"', from) - from);
+    }
+    return {};
+}
+
 int lineCount(const std::string &text)
 {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -160,6 +179,22 @@ TEST_F(PulseDriverTest, CallLoopsBackWithTheApplicationAndCallShownInTheMixer)
         EXPECT_NE(speakers.find(property), std::string::npos) << property << " in\n" << speakers;
     const std::string microphones = pulse_.pactl("list source-outputs");
     EXPECT_NE(microphones.find("media.role = \"phone\""), std::string::npos) << microphones;
+}
+
+// The ring's role comes from the application and can be changed while the
+// library runs; the next ring stream takes it.
+TEST_F(PulseDriverTest, TheRingStreamTakesTheRoleSetForIt)
+{
+    const auto ringRole = [this] { return roleOfStream(pulse_.pactl("list sink-inputs"), "Ringing and key tones"); };
+    ASSERT_TRUE(port_->start());
+    iax::testing::ToneSound &beep = sounds_.emplace_back(1209.0, 800, 0);
+    for (const std::string role : {"event", "phone"}) {
+        port_->setRingRole(role);
+        ASSERT_GT(port_->playSound(&beep.sound, true), 0);
+        EXPECT_TRUE(eventually([&] { return ringRole() == role; })) << pulse_.pactl("list sink-inputs");
+        // The devices close a second after the last sound; the next ring opens anew.
+        EXPECT_TRUE(eventually([&] { return lineCount(pulse_.pactl("list short sink-inputs")) == 0; }, 5s));
+    }
 }
 
 TEST_F(PulseDriverTest, MicrophoneIsOpenOnlyWhileACallIsAnsweredAndNotOnHold)
