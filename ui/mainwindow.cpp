@@ -21,6 +21,7 @@ MainWindow::MainWindow(QWidget *parent)
     connectButtons();
     createPhoneActions();
     createVoicemailControl();
+    createRecordingControls();
     QMetaObject::connectSlotsByName(this);
     // Levels are reported only while a call or a sound has the devices open,
     // so until then the bars show the silence that is there.
@@ -127,6 +128,7 @@ QAbstractButton *MainWindow::buttonForKey(int key) const
     case Qt::Key_S: return pushButton_Swap;
     case Qt::Key_C: return pushButton_Join;
     case Qt::Key_D: return pushButton_DoNotDisturb;
+    case Qt::Key_R: return pushButton_Record;
     default: return nullptr;
     }
 }
