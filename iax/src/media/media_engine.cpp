@@ -68,6 +68,10 @@ MediaEngine::MediaEngine(std::unique_ptr<audio::AudioDriver> driver)
 MediaEngine::~MediaEngine()
 {
     stop();
+    // Their writer threads may still call back into the members declared
+    // after them: they finish their files first.
+    std::lock_guard lock(callsMutex_);
+    recorders_.clear();
 }
 
 void MediaEngine::chooseDevicesLocked()
