@@ -64,6 +64,19 @@ void MainWindow::keepKeyboardOnTheWindow()
         button->setFocusPolicy(Qt::NoFocus);
 }
 
+QPushButton *MainWindow::addFlatButton(QWidget *parent, const char *name, const QRect &geometry, const QString &icon,
+                                       const QSize &iconSize)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(iconSize);
+    return button;
+}
+
 void MainWindow::connectButtons()
 {
     connect(pushButton_Settings, &QPushButton::clicked, this, &MainWindow::settings);

@@ -172,6 +172,9 @@ private:
 
     void connectButtons();
     void createPhoneActions();
+    // A flat picture button of the handset's own, made in code.
+    QPushButton *addFlatButton(QWidget *parent, const char *name, const QRect &geometry, const QString &icon,
+                               const QSize &iconSize);
     void createVoicemailControl();
     void createRecordingControls();
     [[nodiscard]] int recordableCall() const;

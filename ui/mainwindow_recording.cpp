@@ -13,24 +13,15 @@
 
 void MainWindow::createRecordingControls()
 {
-    pushButton_Record = new QPushButton(pushButton_DoNotDisturb->parentWidget());
-    pushButton_Record->setObjectName(QStringLiteral("pushButton_Record"));
-    pushButton_Record->setGeometry(QRect(182, 414, 36, 16));
-    pushButton_Record->setFlat(true);
-    pushButton_Record->setFocusPolicy(Qt::NoFocus);
+    pushButton_Record = addFlatButton(pushButton_DoNotDisturb->parentWidget(), "pushButton_Record", QRect(182, 414, 36, 16),
+                                      QStringLiteral(":/controlPad/Rec_a.png"), QSize(36, 16));
     pushButton_Record->setToolTip(QStringLiteral("Record the call (R)"));
-    pushButton_Record->setIcon(QIcon(QStringLiteral(":/controlPad/Rec_a.png")));
-    pushButton_Record->setIconSize(QSize(36, 16));
     pushButton_Record->setEnabled(false);
     connect(pushButton_Record, &QPushButton::clicked, this, &MainWindow::toggleRecording);
 
-    pushButton_RecordingMark = new QPushButton(label_Encrypted->parentWidget());
-    pushButton_RecordingMark->setObjectName(QStringLiteral("pushButton_RecordingMark"));
-    pushButton_RecordingMark->setGeometry(QRect(168, 148, 14, 12));
-    pushButton_RecordingMark->setFlat(true);
-    pushButton_RecordingMark->setFocusPolicy(Qt::NoFocus);
-    pushButton_RecordingMark->setIcon(QIcon(QStringLiteral(":/application/recording.png")));
-    pushButton_RecordingMark->setIconSize(QSize(12, 12));
+    pushButton_RecordingMark =
+        addFlatButton(label_Encrypted->parentWidget(), "pushButton_RecordingMark", QRect(168, 148, 14, 12),
+                      QStringLiteral(":/application/recording.png"), QSize(12, 12));
     pushButton_RecordingMark->hide();
     connect(pushButton_RecordingMark, &QPushButton::clicked, this, &MainWindow::openRecording);
 }
