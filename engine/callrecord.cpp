@@ -58,6 +58,8 @@ bool CallRecord::save() const
     settings.setValue(key("accountId"), m_accountId);
     settings.setValue(key("encrypted"), m_encrypted);
     settings.setValue(key("codec"), m_codec);
+    if (!m_recording.isEmpty())
+        settings.setValue(key("recording"), m_recording);
     return true;
 }
 
@@ -77,6 +79,7 @@ void CallRecord::load(const QString &id)
     m_accountId = read("accountId", QStringLiteral("0")).toString();
     m_encrypted = read("encrypted", false).toBool();
     m_codec = read("codec", QString()).toString();
+    m_recording = read("recording", QString()).toString();
 }
 
 void CallRecord::remove() const

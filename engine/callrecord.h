@@ -42,6 +42,9 @@ public:
     // The codec the call ran with ("opus", "ulaw", ...); empty before one was agreed.
     QString codec() const { return m_codec; }
     void setCodec(const QString &codec) { m_codec = codec; }
+    // The file the call was recorded to; empty when it was not.
+    QString recording() const { return m_recording; }
+    void setRecording(const QString &path) { m_recording = path; }
     // A call that was set up (dialled or rung here) and whose end has not yet
     // been written to the call register. Blank records that a look-up adds
     // for an unknown call number are never live; nothing stores them.
@@ -70,6 +73,7 @@ private:
     bool m_active = false;
     bool m_encrypted = false;
     QString m_codec;
+    QString m_recording;
     bool m_live = false;
     QMap<QString, QString> m_properties;
 };

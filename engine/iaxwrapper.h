@@ -62,6 +62,10 @@ public:
     int waitingCall() const;
     bool inConference() const { return m_conference; }
 
+    // Call recording (iaxwrapperrecording.cpp): the file a call is being
+    // recorded to, empty while it is not.
+    QString recordingPath(int callNo) const { return m_recordings.value(callNo); }
+
     // The library format bit for a codec name; unknown names give u-law.
     static iaxc_format codecFormat(const QString &codec);
     // The codec name of a library format bit; empty for none.
@@ -106,6 +110,8 @@ signals:
     void signalMuted(bool muted);
     // The calls were joined in a conference, or the conference ended.
     void signalConference(bool joined);
+    // A recording of the call started or ended (with its call, stopped, failed).
+    void signalRecording(int callNo, bool on);
     void signalRegistrationRequested(Account *account);
     // The library refused to send the registration (a server it cannot read).
     void signalRegistrationNotSent(Account *account);
@@ -145,6 +151,10 @@ public slots:
     // Two connected calls become one conversation of three.
     virtual void join_calls();
     virtual void send_dtmf(char digit);
+    // Records the call to a new file in the recordings folder; the call
+    // register keeps the file's path. A failure shows as a status text.
+    virtual void startRecording(int callNo);
+    virtual void stopRecording(int callNo);
     virtual void ring();
     virtual void startRing();
     virtual void stopRing();
@@ -175,6 +185,7 @@ private:
     void noteCodec(int callNo, iaxc_format format);
     [[nodiscard]] static bool isWideband(const QString &codec);
     void event_registration(int id, int reply, int msgcount);
+    void event_recording(int callNo, int outcome, const char *reason);
 
     void placeCall(const CallRecord &record, const QString &target);
 
@@ -207,6 +218,7 @@ private:
     std::unique_ptr<QTimer> m_callWaitingTimer;
     bool m_microphoneMuted = false;
     bool m_conference = false;
+    QMap<int, QString> m_recordings; // by call number, while they run
     bool m_registered = false;
     // Whether the library's processing thread runs, so that registering again
     // while it runs does not start a second one.

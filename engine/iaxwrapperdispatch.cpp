@@ -67,6 +67,10 @@ void IaxWrapper::dispatchEvent(iaxc_event e)
     case IAXC_EVENT_REGISTRATION:
         event_registration(e.ev.reg.id, e.ev.reg.reply, e.ev.reg.msgcount);
         break;
+    case IAXC_EVENT_RECORDING:
+        terminate(e.ev.text.message);
+        event_recording(e.ev.text.callNo, e.ev.text.type, e.ev.text.message);
+        break;
     default:
         break;
     }

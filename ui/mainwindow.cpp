@@ -21,6 +21,7 @@ MainWindow::MainWindow(QWidget *parent)
     connectButtons();
     createPhoneActions();
     createVoicemailControl();
+    createRecordingControls();
     QMetaObject::connectSlotsByName(this);
     // Levels are reported only while a call or a sound has the devices open,
     // so until then the bars show the silence that is there.
@@ -61,6 +62,19 @@ void MainWindow::keepKeyboardOnTheWindow()
 {
     for (QAbstractButton *button : findChildren<QAbstractButton *>())
         button->setFocusPolicy(Qt::NoFocus);
+}
+
+QPushButton *MainWindow::addFlatButton(QWidget *parent, const char *name, const QRect &geometry, const QString &icon,
+                                       const QSize &iconSize)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(iconSize);
+    return button;
 }
 
 void MainWindow::connectButtons()
@@ -127,6 +141,7 @@ QAbstractButton *MainWindow::buttonForKey(int key) const
     case Qt::Key_S: return pushButton_Swap;
     case Qt::Key_C: return pushButton_Join;
     case Qt::Key_D: return pushButton_DoNotDisturb;
+    case Qt::Key_R: return pushButton_Record;
     default: return nullptr;
     }
 }

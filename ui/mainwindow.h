@@ -100,6 +100,8 @@ private slots:
     void disconnectByHand();
     void showMailbox();
     void callVoicemail();
+    void toggleRecording();
+    void openRecording();
 
 protected slots:
     void fatalError(QString errorMsg);
@@ -170,7 +172,15 @@ private:
 
     void connectButtons();
     void createPhoneActions();
+    // A flat picture button of the handset's own, made in code.
+    QPushButton *addFlatButton(QWidget *parent, const char *name, const QRect &geometry, const QString &icon,
+                               const QSize &iconSize);
     void createVoicemailControl();
+    void createRecordingControls();
+    [[nodiscard]] int recordableCall() const;
+    // The REC key and the display's recording mark follow the calls and the register.
+    void showRecording();
+    void showRegisterEntryRecording(const CallRecord &entry);
     void connectMailboxes();
     void keepCentralFrameAtItsOwnSize();
     void sharpenLevelSymbols();
@@ -195,4 +205,8 @@ private:
     QAction *action_Connect = nullptr;
     QAction *action_Disconnect = nullptr;
     QPushButton *pushButton_Voicemail = nullptr;
+    QPushButton *pushButton_Record = nullptr;
+    QPushButton *pushButton_RecordingMark = nullptr;
+    // The recording of the register entry on the display, if it has one.
+    QString shownRecording;
 };

@@ -42,6 +42,7 @@ void MainWindow::connectCallControls()
         connect(engine, signal, this, &MainWindow::showCallControls);
     connect(engine, &IaxWrapper::signalCalling, this, &MainWindow::showCallControls);
     connect(engine, &IaxWrapper::signalConference, this, &MainWindow::showCallControls);
+    connect(engine, &IaxWrapper::signalRecording, this, &MainWindow::showRecording);
     handleDoNotDisturbChanged(engine->prefs()->doNotDisturb());
     handleIaxWrapperEventMuted(engine->microphoneMuted());
 }
@@ -78,6 +79,7 @@ void MainWindow::showCallControls()
     label_SecondCall->setText(second);
     label_SecondCall->setVisible(!second.isEmpty());
     label_StatusCaption->setVisible(second.isEmpty());
+    showRecording();
 }
 
 void MainWindow::handleIaxWrapperEventCallWaiting(int callNo)
@@ -189,12 +191,17 @@ QMenu *MainWindow::displayMenu()
     add(QStringLiteral("Conference"), pushButton_Join, &MainWindow::joinCalls);
     add(transferEntry ? QStringLiteral("Transfer to the number") : QStringLiteral("Transfer..."), pushButton_Transfer,
         &MainWindow::transfer);
+    const bool recording = engine && !engine->recordingPath(recordableCall()).isEmpty();
+    add(recording ? QStringLiteral("Stop recording") : QStringLiteral("Record the call"), pushButton_Record,
+        &MainWindow::toggleRecording);
     const bool waiting = engine && engine->waitingCall() >= 0;
     QAction *answer = menu->addAction(QStringLiteral("Answer waiting call"), this, &MainWindow::dial_Ans_Drop);
     answer->setEnabled(waiting);
     QAction *decline = menu->addAction(QStringLiteral("Decline waiting call"), this, &MainWindow::drop);
     decline->setEnabled(waiting);
     menu->addSeparator();
+    QAction *open = menu->addAction(QStringLiteral("Open the recording"), this, &MainWindow::openRecording);
+    open->setEnabled(!shownRecording.isEmpty() && !callInProgress());
     QAction *dnd = menu->addAction(QStringLiteral("Do not disturb"), this, &MainWindow::toggleDoNotDisturb);
     dnd->setCheckable(true);
     dnd->setChecked(prefs && prefs->doNotDisturb());

@@ -35,6 +35,7 @@ void MainWindow::showCallRecord(int position)
     lineEdit_TelNumber->setText(entry.callerIdNumber());
     if (const auto start = callStartText(entry.callStartTime()))
         label_TimerText->setText(*start);
+    showRegisterEntryRecording(entry);
 }
 
 void MainWindow::updateCallDuration(int /*callNo*/, int hours, int minutes, int seconds)

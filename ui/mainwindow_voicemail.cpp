@@ -10,13 +10,8 @@
 
 void MainWindow::createVoicemailControl()
 {
-    pushButton_Voicemail = new QPushButton(label_Encrypted->parentWidget());
-    pushButton_Voicemail->setObjectName(QStringLiteral("pushButton_Voicemail"));
-    pushButton_Voicemail->setGeometry(QRect(18, 66, 40, 14));
-    pushButton_Voicemail->setFlat(true);
-    pushButton_Voicemail->setFocusPolicy(Qt::NoFocus);
-    pushButton_Voicemail->setIcon(QIcon(QStringLiteral(":/application/voicemail.png")));
-    pushButton_Voicemail->setIconSize(QSize(14, 12));
+    pushButton_Voicemail = addFlatButton(label_Encrypted->parentWidget(), "pushButton_Voicemail", QRect(18, 66, 40, 14),
+                                         QStringLiteral(":/application/voicemail.png"), QSize(14, 12));
     pushButton_Voicemail->hide();
     connect(pushButton_Voicemail, &QPushButton::clicked, this, &MainWindow::callVoicemail);
 }

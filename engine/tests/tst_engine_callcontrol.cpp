@@ -1,7 +1,10 @@
 #include "enginetest.h"
+#include "recordingfile.h"
 #include "storetestmain.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The engine's desk-phone decisions over the library stand-in: which library
@@ -143,6 +146,39 @@ private slots:
         Prefs stored;
         stored.loadMisc();
         QCOMPARE(stored.maxCalls(), 1);
+    }
+
+    void recordingNamesStayInTheFolder_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << QStringLiteral("+44 20*1#") << QStringLiteral("2026-03-04_05-06-07_+44_20*1#.wav");
+        QTest::newRow("separators") << QStringLiteral("../../etc/passwd") << QStringLiteral("2026-03-04_05-06-07__.._etc_passwd.wav");
+        QTest::newRow("leading dots and dashes") << QStringLiteral(".-.-rf") << QStringLiteral("2026-03-04_05-06-07_rf.wav");
+        QTest::newRow("backslash and controls") << QStringLiteral("a\\b\nc\td") << QStringLiteral("2026-03-04_05-06-07_a_b_c_d.wav");
+        QTest::newRow("nothing usable") << QStringLiteral("--") << QStringLiteral("2026-03-04_05-06-07_unknown.wav");
+        QTest::newRow("not ASCII") << QStringLiteral("\u00e9\u4e2d") << QStringLiteral("2026-03-04_05-06-07___.wav");
+        QTest::newRow("long") << QString(100, QLatin1Char('9')) << QStringLiteral("2026-03-04_05-06-07_") + QString(40, QLatin1Char('9')) + QStringLiteral(".wav");
+    }
+
+    void recordingNamesStayInTheFolder()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        const QDateTime start(QDate(2026, 3, 4), QTime(5, 6, 7));
+        QCOMPARE(recordingFileName(start, number), name);
+    }
+
+    void aRecordingNeverReplacesAFile()
+    {
+        QTemporaryDir folder;
+        const QString name = QStringLiteral("2026-03-04_05-06-07_600.wav");
+        QCOMPARE(freeRecordingPath(folder.path(), name), folder.filePath(name));
+        for (const QString &taken : {name, QStringLiteral("2026-03-04_05-06-07_600-2.wav")}) {
+            QFile file(folder.filePath(taken));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(freeRecordingPath(folder.path(), name), folder.filePath(QStringLiteral("2026-03-04_05-06-07_600-3.wav")));
     }
 };
 

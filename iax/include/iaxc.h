@@ -321,6 +321,26 @@ void iaxc_set_microphone_muted(int muted);
 void iaxc_reject_call_busy(int callNo);
 int iaxc_conference(int callA, int callB);
 
+/* Call recording. iaxc_start_recording writes the call, from now until it
+ * ends or iaxc_stop_recording, to a new file at `path`: a 16-bit stereo WAV
+ * at the call's rate (8000 or 16000 samples per second). The left channel is
+ * what this side sends (the microphone after the filters; silence while the
+ * call is not the selected one or is on hold), the right channel what the
+ * other side says. The disk is written from a thread of its own, so a slow
+ * or full disk never holds up a call. Returns 0, or -1 when there is no such
+ * call or the file cannot be created.
+ *
+ * Whenever a recording ends (its call ended, iaxc_stop_recording, or it
+ * failed) an IAXC_EVENT_RECORDING event follows: ev.text.callNo is the call,
+ * ev.text.type IAXC_RECORDING_ENDED, or IAXC_RECORDING_FAILED with the reason
+ * in ev.text.message (the file could not be created, or a write failed: the
+ * file keeps what was written before). The call goes on either way. */
+#define IAXC_EVENT_RECORDING 9
+#define IAXC_RECORDING_ENDED  0
+#define IAXC_RECORDING_FAILED 1
+int iaxc_start_recording(int callNo, const char *path);
+int iaxc_stop_recording(int callNo);
+
 /* Test hook: lose every n-th datagram in each direction (0 turns it off). */
 void iaxc_set_test_drop_every(int n);
 

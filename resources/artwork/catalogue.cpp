@@ -42,6 +42,8 @@ std::vector<Picture> build()
         {"controlPad/Join_a.png", {36, 16}, [](QPainter &p) { tinyButton(p, TinyAction::Join); }},
         {"controlPad/Dnd_a.png", {36, 16}, [](QPainter &p) { tinyButton(p, TinyAction::DoNotDisturb); }},
         {"controlPad/DndOn_a.png", {36, 16}, [](QPainter &p) { tinyButton(p, TinyAction::DoNotDisturbOn); }},
+        {"controlPad/Rec_a.png", {36, 16}, [](QPainter &p) { tinyButton(p, TinyAction::Record); }},
+        {"controlPad/RecOn_a.png", {36, 16}, [](QPainter &p) { tinyButton(p, TinyAction::Recording); }},
         {"controlPad/phonebook.png", {100, 16}, [](QPainter &p) { toolButton(p, Tool::Phonebook); }},
         {"controlPad/Settings_a.png", {100, 16}, [](QPainter &p) { toolButton(p, Tool::Settings); }},
     };

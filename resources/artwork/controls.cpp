@@ -100,7 +100,7 @@ void smallButton(QPainter &p, SmallAction action, qreal width)
 
 void tinyButton(QPainter &p, TinyAction action)
 {
-    const bool lit = action == TinyAction::DoNotDisturbOn;
+    const bool lit = action == TinyAction::DoNotDisturbOn || action == TinyAction::Recording;
     glyphs::pill(p, QRectF(0, 0, 36, 16), 8, lit ? colours::red : colours::keyTop,
                  lit ? colours::redDark : colours::keyBottom);
     QString label;
@@ -109,6 +109,8 @@ void tinyButton(QPainter &p, TinyAction action)
     case TinyAction::Join: label = QStringLiteral("CONF"); break;
     case TinyAction::DoNotDisturb:
     case TinyAction::DoNotDisturbOn: label = QStringLiteral("DND"); break;
+    case TinyAction::Record:
+    case TinyAction::Recording: label = QStringLiteral("REC"); break;
     }
     p.setFont(labelFont(8));
     p.setPen(Qt::white);

@@ -24,7 +24,7 @@ enum class SmallAction { Hold, Resume, Credit, Mute, Unmute, Transfer };
 void smallButton(QPainter &p, SmallAction action, qreal width = 60);
 // 36 x 16 keys with a word only, beside the phone book and settings keys;
 // a key that is on shows a lit lamp.
-enum class TinyAction { Swap, Join, DoNotDisturb, DoNotDisturbOn };
+enum class TinyAction { Swap, Join, DoNotDisturb, DoNotDisturbOn, Record, Recording };
 void tinyButton(QPainter &p, TinyAction action);
 enum class Tool { Phonebook, Settings };
 void toolButton(QPainter &p, Tool tool);

@@ -388,4 +388,16 @@ int iaxc_stop_sound(int id)
     return 0;
 }
 
+int iaxc_start_recording(int callNo, const char *path)
+{
+    record("iaxc_start_recording", callNo, QString::fromLocal8Bit(path));
+    return 0;
+}
+
+int iaxc_stop_recording(int callNo)
+{
+    record("iaxc_stop_recording", callNo);
+    return 0;
+}
+
 } // extern "C"

@@ -304,6 +304,21 @@ void iaxc_set_microphone_muted(int muted)
     with([muted](Client &c) { c.media().setMicrophoneMuted(muted != 0); });
 }
 
+int iaxc_start_recording(int callNo, const char *path)
+{
+    if (!path)
+        return -1;
+    return withResult([&](Client &c) { return c.media().startRecording(callNo, path) ? 0 : -1; });
+}
+
+int iaxc_stop_recording(int callNo)
+{
+    return withResult([&](Client &c) {
+        c.media().stopRecording(callNo);
+        return 0;
+    });
+}
+
 void iaxc_send_dtmf(char digit)
 {
     with([&](Client &c) { c.sendDtmf(digit); });

@@ -356,6 +356,15 @@ void Client::deliverEvents()
         event.ev.levels = {input, output};
         deliver(event);
     }
+    RecordingEnd ended;
+    while (media_->takeRecordingEnd(ended)) {
+        iaxc_event event{};
+        event.type = IAXC_EVENT_RECORDING;
+        event.ev.text.type = ended.failed ? IAXC_RECORDING_FAILED : IAXC_RECORDING_ENDED;
+        event.ev.text.callNo = ended.callNo;
+        copyField(event.ev.text.message, ended.error);
+        deliver(event);
+    }
 }
 
 int Client::allocateIncoming()

@@ -46,6 +46,14 @@ struct AudioApplication {
     std::string ringRole = "phone";
 };
 
+// A recording that ended: its call ended, it was stopped, or it failed
+// (`error` says why: the file could not be created, or a write failed).
+struct RecordingEnd {
+    int callNo = -1;
+    bool failed = false;
+    std::string error;
+};
+
 class MediaPort {
 public:
     virtual ~MediaPort() = default;
@@ -86,6 +94,15 @@ public:
     virtual bool takeOutgoing(int callNo, OutgoingMedia &out) = 0;
     // Returns true when a LEVELS event is due (several times a second), in dB.
     virtual bool takeLevels(float &inputDb, float &outputDb) = 0;
+
+    // Recording, any thread. startRecording creates the file (a stereo WAV:
+    // left the microphone as sent, right the call as heard); when it cannot,
+    // it returns false and a failed RecordingEnd follows. A recording ends
+    // with its call.
+    virtual bool startRecording(int callNo, const std::string &path) = 0;
+    virtual void stopRecording(int callNo) = 0;
+    // Processing thread: one recording that has ended since the last call.
+    virtual bool takeRecordingEnd(RecordingEnd &out) = 0;
 
     // Configuration, any thread.
     virtual void setFilters(int filters) = 0;

@@ -68,6 +68,10 @@ MediaEngine::MediaEngine(std::unique_ptr<audio::AudioDriver> driver)
 MediaEngine::~MediaEngine()
 {
     stop();
+    // Their writer threads may still call back into the members declared
+    // after them: they finish their files first.
+    std::lock_guard lock(callsMutex_);
+    recorders_.clear();
 }
 
 void MediaEngine::chooseDevicesLocked()
@@ -284,14 +288,107 @@ void MediaEngine::setCallFormat(int callNo, std::uint64_t format)
 
 void MediaEngine::closeCall(int callNo)
 {
-    std::unique_ptr<CallMedia> closing;
-    std::lock_guard lock(callsMutex_);
-    if (auto it = calls_.find(callNo); it != calls_.end()) {
-        closing = std::move(it->second);
-        calls_.erase(it);
+    {
+        std::unique_ptr<CallMedia> closing;
+        std::lock_guard lock(callsMutex_);
+        if (auto it = calls_.find(callNo); it != calls_.end()) {
+            closing = std::move(it->second);
+            calls_.erase(it);
+        }
+        if (inConferenceLocked(callNo))
+            conference_ = {-1, -1};
     }
-    if (inConferenceLocked(callNo))
-        conference_ = {-1, -1};
+    endRecording(callNo);
+}
+
+bool MediaEngine::startRecording(int callNo, const std::string &path)
+{
+    int rate = 0;
+    {
+        std::lock_guard lock(callsMutex_);
+        const auto it = calls_.find(callNo);
+        if (it == calls_.end()) {
+            reportRecordingEnd({callNo, true, "no such call"});
+            return false;
+        }
+        if (recorders_.contains(callNo))
+            return true;
+        rate = it->second->sampleRate();
+    }
+    // Created here, not on the media thread: opening a file may wait on the disk.
+    auto recorder = std::make_unique<CallRecorder>(path, rate, [this] {
+        recordingFailed_ = true;
+        if (wakeUp_)
+            wakeUp_();
+    });
+    if (!recorder->isOpen()) {
+        reportRecordingEnd({callNo, true, recorder->error()});
+        return false;
+    }
+    std::unique_ptr<CallRecorder> late;
+    {
+        std::lock_guard lock(callsMutex_);
+        if (calls_.contains(callNo) && !recorders_.contains(callNo)) {
+            recorders_[callNo] = std::move(recorder);
+            return true;
+        }
+        late = std::move(recorder);
+    }
+    reportRecordingEnd({callNo, true, "the call has ended"});
+    return false;
+}
+
+void MediaEngine::stopRecording(int callNo)
+{
+    endRecording(callNo);
+}
+
+void MediaEngine::endRecording(int callNo)
+{
+    std::unique_ptr<CallRecorder> ending;
+    {
+        std::lock_guard lock(callsMutex_);
+        const auto it = recorders_.find(callNo);
+        if (it == recorders_.end())
+            return;
+        ending = std::move(it->second);
+        recorders_.erase(it);
+    }
+    const bool failed = ending->failed();
+    std::string error = failed ? ending->error() : std::string();
+    ending.reset(); // the rest of the file is written outside the lock
+    reportRecordingEnd({callNo, failed, std::move(error)});
+}
+
+void MediaEngine::reportRecordingEnd(RecordingEnd end)
+{
+    {
+        std::lock_guard lock(endsMutex_);
+        recordingEnds_.push_back(std::move(end));
+    }
+    if (wakeUp_)
+        wakeUp_();
+}
+
+bool MediaEngine::takeRecordingEnd(RecordingEnd &out)
+{
+    if (recordingFailed_.exchange(false)) {
+        std::vector<int> failing;
+        {
+            std::lock_guard lock(callsMutex_);
+            for (const auto &[callNo, recorder] : recorders_)
+                if (recorder->failed())
+                    failing.push_back(callNo);
+        }
+        for (const int callNo : failing)
+            endRecording(callNo);
+    }
+    std::lock_guard lock(endsMutex_);
+    if (recordingEnds_.empty())
+        return false;
+    out = std::move(recordingEnds_.front());
+    recordingEnds_.erase(recordingEnds_.begin());
+    return true;
 }
 
 void MediaEngine::selectCall(int callNo)
@@ -543,7 +640,13 @@ void MediaEngine::captureFrame(Frame frame)
     inputMeter_.add(frame);
     // Consumed every frame, so the reference stays aligned with the microphone.
     const ConstFrame speaker = echoReference_.next(streams_->played, frame.size());
-    bool queued = selectedCallListens() && sendToSelectedCall(frame, speaker);
+    const bool listened = selectedCallListens();
+    bool queued = listened && sendToSelectedCall(frame, speaker);
+    {
+        std::lock_guard lock(callsMutex_);
+        if (!recorders_.empty())
+            recordMicrophoneLocked(frame, listened);
+    }
     if (++framesSinceLevels_ == kFramesPerLevel) {
         framesSinceLevels_ = 0;
         inputDb_ = inputMeter_.take();
@@ -583,6 +686,17 @@ bool MediaEngine::sendToSelectedCall(Frame frame, ConstFrame speaker)
     return false;
 }
 
+void MediaEngine::recordMicrophoneLocked(ConstFrame sent, bool listened)
+{
+    std::array<std::int16_t, kMaxFrameSamples> silence{};
+    for (auto &[callNo, recorder] : recorders_) {
+        const auto call = calls_.find(callNo);
+        const bool heardUs = listened && call != calls_.end() && !call->second->quelched &&
+                             (conference_[0] >= 0 ? inConferenceLocked(callNo) : callNo == selected_);
+        recorder->spoke(heardUs ? sent : ConstFrame(std::span(silence).first(sent.size())));
+    }
+}
+
 // Members of a conference always speak with each other, even when quiet:
 // silence suppression would cut the other member's voice with ours.
 bool MediaEngine::sendToConference(ConstFrame microphone)
@@ -610,6 +724,8 @@ void MediaEngine::speakerFrame(Frame frame)
         std::lock_guard lock(callsMutex_);
         for (auto &[callNo, call] : calls_) {
             call->playoutFrame(voice);
+            if (const auto recorder = recorders_.find(callNo); recorder != recorders_.end())
+                recorder->second->heard(voice);
             if (inConferenceLocked(callNo)) {
                 conferenceVoices_.heard(conference_[0] == callNo ? 0 : 1, voice);
                 mixSaturating(frame, voice);

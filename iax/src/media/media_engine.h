@@ -24,6 +24,7 @@
 
 #include "audio_driver.h"
 #include "call_media.h"
+#include "call_recorder.h"
 #include "capture_pipeline.h"
 #include "conference_voices.h"
 #include "echo_reference.h"
@@ -59,6 +60,9 @@ public:
     void receiveComfortNoise(int callNo, std::uint8_t noiseLevel) override;
     bool takeOutgoing(int callNo, OutgoingMedia &out) override;
     bool takeLevels(float &inputDb, float &outputDb) override;
+    bool startRecording(int callNo, const std::string &path) override;
+    void stopRecording(int callNo) override;
+    bool takeRecordingEnd(RecordingEnd &out) override;
 
     void setFilters(int filters) override;
     int filters() const override;
@@ -96,6 +100,13 @@ private:
     // callsMutex_ held: the microphone plus the other member, for each member.
     bool sendToConference(ConstFrame microphone);
     [[nodiscard]] bool inConferenceLocked(int callNo) const;
+    // callsMutex_ held: what each recorded call heard from us. `sent` went
+    // to the selected call (or the conference) when `listened`; the others
+    // heard silence.
+    void recordMicrophoneLocked(ConstFrame sent, bool listened);
+    // Ends the call's recording, if any, and reports it.
+    void endRecording(int callNo);
+    void reportRecordingEnd(RecordingEnd end);
     void speakerFrame(Frame frame);
     void ringFrame(Frame frame);
     void chooseDevicesLocked();
@@ -129,6 +140,11 @@ private:
     std::array<int, 2> conference_{-1, -1};
     ConferenceVoices conferenceVoices_;
     std::map<int, std::string> peers_; // whom each call is with, for the desktop's mixer
+    std::map<int, std::unique_ptr<CallRecorder>> recorders_;
+
+    std::mutex endsMutex_;
+    std::vector<RecordingEnd> recordingEnds_;
+    std::atomic<bool> recordingFailed_{false};
 
     std::atomic<int> filters_{0};
     std::atomic<float> threshold_{kSilenceThresholdOff};
