@@ -11,6 +11,14 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     setupUi(this);
     connect(okButton, &QPushButton::clicked, this, &SettingsDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &SettingsDialog::reject);
+    connect(toolButton_CodecEarlier, &QToolButton::clicked, this, [this] { moveSelectedCodec(-1); });
+    connect(toolButton_CodecLater, &QToolButton::clicked, this, [this] { moveSelectedCodec(1); });
+    for (const CodecButton &entry : codecButtons())
+        connect(entry.button, &QRadioButton::toggled, this, [this, codec = entry.codec](bool checked) {
+            if (checked)
+                putCodecFirst(codec);
+        });
+    selectCodecs(Account::newAccountCodecs());
 }
 
 // A server the library cannot read would never register, and the phone
@@ -76,4 +84,45 @@ QString SettingsDialog::selectedCodec() const
             return entry.codec;
     }
     return QStringLiteral("ulaw");
+}
+
+void SettingsDialog::selectCodecs(const QStringList &order)
+{
+    QStringList shown;
+    for (const QString &name : order + Account::defaultCodecs())
+        if (Account::defaultCodecs().contains(name) && !shown.contains(name))
+            shown.append(name);
+    listWidget_CodecOrder->clear();
+    listWidget_CodecOrder->addItems(shown);
+    selectCodec(shown.first());
+}
+
+QStringList SettingsDialog::selectedCodecs() const
+{
+    QStringList order;
+    for (int row = 0; row < listWidget_CodecOrder->count(); ++row)
+        order.append(listWidget_CodecOrder->item(row)->text());
+    return order;
+}
+
+void SettingsDialog::putCodecFirst(const QString &codec)
+{
+    const QList<QListWidgetItem *> found = listWidget_CodecOrder->findItems(codec, Qt::MatchExactly);
+    if (found.isEmpty())
+        return;
+    listWidget_CodecOrder->insertItem(0, listWidget_CodecOrder->takeItem(listWidget_CodecOrder->row(found.first())));
+    listWidget_CodecOrder->scrollToTop();
+}
+
+// The first codec in the order and the checked button stay one choice.
+void SettingsDialog::moveSelectedCodec(int step)
+{
+    const int row = listWidget_CodecOrder->currentRow();
+    const int target = row + step;
+    if (row < 0 || target < 0 || target >= listWidget_CodecOrder->count())
+        return;
+    listWidget_CodecOrder->insertItem(target, listWidget_CodecOrder->takeItem(row));
+    listWidget_CodecOrder->setCurrentRow(target);
+    listWidget_CodecOrder->scrollToItem(listWidget_CodecOrder->item(target));
+    selectCodec(listWidget_CodecOrder->item(0)->text());
 }

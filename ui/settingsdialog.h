@@ -15,11 +15,15 @@ public:
     explicit SettingsDialog(QWidget *parent = nullptr);
 
     // Checks the codec's button; a codec without a button changes nothing.
-    // The checked codec goes first in the account's preference, the others
-    // follow in their default order.
+    // The checked codec goes first in the order.
     void selectCodec(const QString &codec);
     // The checked codec, "ulaw" when none is.
     QString selectedCodec() const;
+    // Shows the account's codec order, most wanted first, and checks the
+    // first one's button. Names this phone cannot use are left out; codecs
+    // the order lacks follow in their default order.
+    void selectCodecs(const QStringList &order);
+    QStringList selectedCodecs() const;
     // The account's "encryption" value ("off", "offered", "required"); an
     // unknown value shows as "offered", the default.
     void selectEncryption(const QString &encryption);
@@ -34,4 +38,6 @@ private:
         QString codec;
     };
     QList<CodecButton> codecButtons() const;
+    void putCodecFirst(const QString &codec);
+    void moveSelectedCodec(int step);
 };

@@ -94,7 +94,7 @@ void fillSettingsDialog(SettingsDialog &dialog, const Account &account, Prefs &p
     dialog.lineEdit_Username->setText(account.username());
     dialog.lineEdit_Password->setText(account.password());
     dialog.lineEdit_ServerName->setText(account.server());
-    dialog.selectCodec(account.codec());
+    dialog.selectCodecs(account.codecs());
     dialog.selectEncryption(account.encryption());
 
     fillDeviceBoxes(dialog, prefs, fillDeviceBox);
@@ -122,7 +122,7 @@ void takeSettingsFromDialog(const SettingsDialog &dialog, Account &account, Pref
     account.setUsername(dialog.lineEdit_Username->text());
     account.setPassword(dialog.lineEdit_Password->text());
     account.setServer(dialog.lineEdit_ServerName->text());
-    account.setCodec(dialog.selectedCodec());
+    account.setCodecs(dialog.selectedCodecs());
     account.setEncryption(dialog.selectedEncryption());
 
     prefs.setOutputDevice(dialog.comboBox_AudioOutput->currentIndex());

@@ -58,6 +58,8 @@ private slots:
     void okWithAnUnreadableServerKeepsTheDialogOpen();
     void codecRoundTrip_data();
     void codecRoundTrip();
+    void codecOrderMoves_data();
+    void codecOrderMoves();
     void encryptionRoundTrip_data();
     void encryptionRoundTrip();
     void filtersAndSilenceRoundTrip_data();
@@ -168,10 +170,12 @@ void SettingsDialogTest::codecRoundTrip_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("accepted");
-    for (const char *codec : {"ulaw", "alaw", "gsm", "ilbc", "speex", "G723.1", "opus", "g722", "speex16"})
+    for (const char *codec : {"ulaw", "alaw", "gsm", "ilbc", "speex", "opus", "g722", "speex16"})
         QTest::newRow(codec) << QString::fromLatin1(codec) << QString::fromLatin1(codec);
-    QTest::newRow("capitals are another name") << "ULAW" << "ulaw";
-    QTest::newRow("a codec without a button") << "g729" << "ulaw";
+    // A first choice the phone cannot use leaves the codec calls really start with.
+    QTest::newRow("G723.1, greyed out") << "G723.1" << "opus";
+    QTest::newRow("capitals are another name") << "ULAW" << "opus";
+    QTest::newRow("a codec without a button") << "g729" << "opus";
 }
 
 void SettingsDialogTest::codecRoundTrip()
@@ -190,6 +194,61 @@ void SettingsDialogTest::codecRoundTrip()
     dialog.radioButton_CodecGSM->setChecked(true);
     dialog.selectCodec(QStringLiteral("G.729"));
     QCOMPARE(dialog.selectedCodec(), QStringLiteral("gsm"));
+}
+
+// Moves on the codec page, one word each: "<codec>" checks its button,
+// "<codec><" and "<codec>>" select it in the order and press the arrow that
+// wants it sooner or later.
+void SettingsDialogTest::codecOrderMoves_data()
+{
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<QStringList>("stored");
+    const auto list = [](const char *text) { return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); };
+    QTest::newRow("untouched") << list("") << list("ulaw opus g722 speex16 alaw gsm speex ilbc");
+    QTest::newRow("a button puts its codec first") << list("g722")
+                                                   << list("g722 ulaw opus speex16 alaw gsm speex ilbc");
+    QTest::newRow("sooner, three times, into the lead") << list("speex16< speex16< speex16<")
+                                                  << list("speex16 ulaw opus g722 alaw gsm speex ilbc");
+    QTest::newRow("the first one later") << list("ulaw>") << list("opus ulaw g722 speex16 alaw gsm speex ilbc");
+    QTest::newRow("past the ends nothing moves") << list("ulaw< ilbc>")
+                                                 << list("ulaw opus g722 speex16 alaw gsm speex ilbc");
+    QTest::newRow("a button, then the last one sooner") << list("gsm ilbc<")
+                                                        << list("gsm ulaw opus g722 speex16 alaw ilbc speex");
+}
+
+void SettingsDialogTest::codecOrderMoves()
+{
+    QFETCH(QStringList, moves);
+    QFETCH(QStringList, stored);
+    Prefs prefs;
+    Account account(QStringLiteral("order"));
+    SettingsDialog dialog;
+    fillSettingsDialog(dialog, account, prefs);
+    for (QString move : moves) {
+        QToolButton *arrow = nullptr;
+        if (move.endsWith(QLatin1Char('<')))
+            arrow = dialog.toolButton_CodecEarlier;
+        else if (move.endsWith(QLatin1Char('>')))
+            arrow = dialog.toolButton_CodecLater;
+        if (arrow == nullptr) {
+            for (QRadioButton *button : dialog.tab_Codec->findChildren<QRadioButton *>())
+                if (button->text() == move)
+                    button->click();
+            continue;
+        }
+        move.chop(1);
+        const QList<QListWidgetItem *> items = dialog.listWidget_CodecOrder->findItems(move, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        dialog.listWidget_CodecOrder->setCurrentItem(items.first());
+        arrow->click();
+    }
+    QCOMPARE(dialog.selectedCodec(), stored.first());
+    takeSettingsFromDialog(dialog, account, prefs);
+    QVERIFY(account.save());
+    Account reread(QStringLiteral("order"));
+    QVERIFY(reread.load());
+    QCOMPARE(reread.codecs(), stored);
+    QCOMPARE(reread.codec(), stored.first());
 }
 
 void SettingsDialogTest::encryptionRoundTrip_data()

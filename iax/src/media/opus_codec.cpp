@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <opus/opus.h>
@@ -22,6 +24,15 @@ constexpr int kExpectedLossPercent = 10;
 constexpr int kComplexity = 5;
 constexpr std::size_t kFrame = frameSamples(kRate);
 
+// VESK_OPUS_FEC=off sends no redundancy and rebuilds nothing from it, so
+// what the redundancy buys under loss can be measured against plain
+// concealment (bench_loss).
+bool inbandFecWanted()
+{
+    const char *setting = std::getenv("VESK_OPUS_FEC");
+    return setting == nullptr || std::strcmp(setting, "off") != 0;
+}
+
 struct EncoderDeleter {
     void operator()(OpusEncoder *state) const { opus_encoder_destroy(state); }
 };
@@ -31,14 +42,14 @@ struct DecoderDeleter {
 
 class OpusCodec final : public Codec {
 public:
-    OpusCodec()
+    OpusCodec() : fec_(inbandFecWanted())
     {
         int error = OPUS_OK;
         encoder_.reset(opus_encoder_create(kRate, 1, OPUS_APPLICATION_VOIP, &error));
         decoder_.reset(opus_decoder_create(kRate, 1, &error));
         if (encoder_ != nullptr) {
             opus_encoder_ctl(encoder_.get(), OPUS_SET_BITRATE(kBitRate));
-            opus_encoder_ctl(encoder_.get(), OPUS_SET_INBAND_FEC(1));
+            opus_encoder_ctl(encoder_.get(), OPUS_SET_INBAND_FEC(fec_ ? 1 : 0));
             opus_encoder_ctl(encoder_.get(), OPUS_SET_PACKET_LOSS_PERC(kExpectedLossPercent));
             opus_encoder_ctl(encoder_.get(), OPUS_SET_COMPLEXITY(kComplexity));
             opus_encoder_ctl(encoder_.get(), OPUS_SET_SIGNAL(OPUS_SIGNAL_VOICE));
@@ -79,13 +90,14 @@ public:
     bool recover(std::span<const std::uint8_t> next, Frame out) override
     {
         // Without redundancy in `next` the decoder conceals by itself.
-        if (decoder_ == nullptr || next.empty() || out.size() < kFrame)
+        if (!fec_ || decoder_ == nullptr || next.empty() || out.size() < kFrame)
             return false;
         return opus_decode(decoder_.get(), next.data(), static_cast<opus_int32>(next.size()), out.data(),
                            static_cast<int>(kFrame), 1) == static_cast<int>(kFrame);
     }
 
 private:
+    bool fec_;
     std::unique_ptr<OpusEncoder, EncoderDeleter> encoder_;
     std::unique_ptr<OpusDecoder, DecoderDeleter> decoder_;
 };

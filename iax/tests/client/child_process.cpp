@@ -61,8 +61,10 @@ void ChildProcess::readLines()
     char chunk[1024];
     for (;;) {
         const ssize_t n = ::read(fromChild_, chunk, sizeof chunk);
-        if (n <= 0)
+        if (n <= 0) {
+            readAll_ = true;
             return;
+        }
         pending.append(chunk, static_cast<std::size_t>(n));
         for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
             std::lock_guard lock(mutex_);
@@ -104,6 +106,11 @@ std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout)
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            // What the child wrote just before it ended may still be in the
+            // pipe: lines() after wait() must hold it.
+            const auto readBy = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (!readAll_ && std::chrono::steady_clock::now() < readBy)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return exitCode_;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,7 @@ private:
     std::optional<int> exitCode_;
     std::mutex mutex_;
     std::vector<std::string> lines_;
+    std::atomic<bool> readAll_{false};
     std::thread reader_;
 };
 
