@@ -5,6 +5,8 @@
 
 #include <QMessageBox>
 
+#include <algorithm>
+
 SettingsDialog::SettingsDialog(QWidget *parent)
     : QDialog(parent)
 {
@@ -94,7 +96,13 @@ void SettingsDialog::selectCodecs(const QStringList &order)
             shown.append(name);
     listWidget_CodecOrder->clear();
     listWidget_CodecOrder->addItems(shown);
-    selectCodec(shown.first());
+    // A stored first choice keeps its button (G723.1's too, though greyed out);
+    // a name no button carries leaves the form's ulaw, first in the order.
+    const QString first = order.value(0);
+    const QList<CodecButton> buttons = codecButtons();
+    const bool hasButton =
+        std::any_of(buttons.cbegin(), buttons.cend(), [&](const CodecButton &entry) { return entry.codec == first; });
+    selectCodec(hasButton ? first : QStringLiteral("ulaw"));
 }
 
 QStringList SettingsDialog::selectedCodecs() const

@@ -123,6 +123,9 @@ void takeSettingsFromDialog(const SettingsDialog &dialog, Account &account, Pref
     account.setPassword(dialog.lineEdit_Password->text());
     account.setServer(dialog.lineEdit_ServerName->text());
     account.setCodecs(dialog.selectedCodecs());
+    // The checked codec leads even when the order cannot list it (G723.1).
+    if (dialog.selectedCodec() != account.codec())
+        account.setCodec(dialog.selectedCodec());
     account.setEncryption(dialog.selectedEncryption());
 
     prefs.setOutputDevice(dialog.comboBox_AudioOutput->currentIndex());

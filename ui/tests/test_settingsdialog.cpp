@@ -172,10 +172,11 @@ void SettingsDialogTest::codecRoundTrip_data()
     QTest::addColumn<QString>("accepted");
     for (const char *codec : {"ulaw", "alaw", "gsm", "ilbc", "speex", "opus", "g722", "speex16"})
         QTest::newRow(codec) << QString::fromLatin1(codec) << QString::fromLatin1(codec);
-    // A first choice the phone cannot use leaves the codec calls really start with.
-    QTest::newRow("G723.1, greyed out") << "G723.1" << "opus";
-    QTest::newRow("capitals are another name") << "ULAW" << "opus";
-    QTest::newRow("a codec without a button") << "g729" << "opus";
+    // A stored codec keeps its button even greyed out; a name no button has
+    // leaves the form's ulaw.
+    QTest::newRow("G723.1, greyed out") << "G723.1" << "G723.1";
+    QTest::newRow("capitals are another name") << "ULAW" << "ulaw";
+    QTest::newRow("a codec without a button") << "g729" << "ulaw";
 }
 
 void SettingsDialogTest::codecRoundTrip()
