@@ -15,10 +15,12 @@
 #include <tuple>
 
 #include "child_process.h"
+#include "free_udp_port.h"
 #include "test_server_process.h"
 
 using namespace std::chrono_literals;
 using vesk::testing::ChildProcess;
+using vesk::testing::freeUdpPort;
 using vesk::testing::TestServerProcess;
 
 namespace {
@@ -163,20 +165,6 @@ TEST_F(Iaxcall, ListsAndChoosesAudioDevices)
 }
 
 namespace {
-
-// A UDP port nothing listens on once this returns.
-int freeUdpPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
-    socklen_t length = sizeof local;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length);
-    ::close(fd);
-    return ntohs(local.sin_port);
-}
 
 bool isJson(const std::string &line)
 {

@@ -23,10 +23,12 @@
 #include "audio/wav_file.h"
 #include "child_process.h"
 #include "media/g711.h"
+#include "free_udp_port.h"
 #include "test_server_process.h"
 
 using namespace std::chrono_literals;
 using vesk::testing::ChildProcess;
+using vesk::testing::freeUdpPort;
 using vesk::testing::findProgram;
 using vesk::testing::TestServerProcess;
 
@@ -40,19 +42,6 @@ std::string scratchDirectory()
     // iaxmodem drops to user uucp and must still reach its device link here.
     ::chmod(name, 0777);
     return name;
-}
-
-int freeUdpPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
-    socklen_t length = sizeof local;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length);
-    ::close(fd);
-    return ntohs(local.sin_port);
 }
 
 // A packet capture on the loopback interface, decoded afterwards.
