@@ -123,6 +123,7 @@ public:
     bool saveAccount(int index);
     QString defaultAccountId() const { return m_defaultAccountId; }
     void setDefaultAccountId(const QString &id) { m_defaultAccountId = id; }
+    void saveDefaultAccountId();
     // The account the main window works with: the one "defaultAccountId"
     // names; when none does, the built-in "Default_Account", created with the
     // constructor's values and saved with everything else. A stored

@@ -52,6 +52,11 @@ Account *Prefs::findAccount(const QString &id) const
     return nullptr;
 }
 
+void Prefs::saveDefaultAccountId()
+{
+    QSettings().setValue(QStringLiteral("/accounts/defaultAccountId"), m_defaultAccountId);
+}
+
 bool Prefs::saveAccount(int index)
 {
     Account *entry = account(index);

@@ -22,6 +22,7 @@ MainWindow::MainWindow(QWidget *parent)
     createPhoneActions();
     createVoicemailControl();
     createRecordingControls();
+    createAccountControls();
     QMetaObject::connectSlotsByName(this);
     // Levels are reported only while a call or a sound has the devices open,
     // so until then the bars show the silence that is there.

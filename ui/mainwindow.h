@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class QAbstractButton;
+class QComboBox;
 class QMenu;
 class QAction;
 class Account;
@@ -102,6 +103,8 @@ private slots:
     void callVoicemail();
     void toggleRecording();
     void openRecording();
+    void chooseAccount(int index);
+    void offerRecentNumbers();
 
 protected slots:
     void fatalError(QString errorMsg);
@@ -146,7 +149,8 @@ public:
 
 private:
     void connectEngineEvents();
-    void connectAccountEvents();
+    // Connects (or, with false, disconnects) the current account's registration events to the display.
+    void connectAccountEvents(bool on);
 
     void setCallButtonsEnabled(const CallButtons &buttons);
     void setCallButtonIcons(const char *dialAnsDropIcon, const char *holdResumeIcon);
@@ -182,6 +186,15 @@ private:
     void showRecording();
     void showRegisterEntryRecording(const CallRecord &entry);
     void connectMailboxes();
+    void createAccountControls();
+    bool severalAccounts() const;
+    QString accountLabel(const Account &account) const;
+    void showAccountControls();
+    void showStatusCaption();
+    void showCurrentRegistration();
+    void pickNumber(const QString &number);
+    // Null: no call or entry on the display.
+    void showCallAccount(const CallRecord *record);
     void keepCentralFrameAtItsOwnSize();
     void sharpenLevelSymbols();
     void keepKeyboardOnTheWindow();
@@ -207,6 +220,11 @@ private:
     QPushButton *pushButton_Voicemail = nullptr;
     QPushButton *pushButton_Record = nullptr;
     QPushButton *pushButton_RecordingMark = nullptr;
+    QComboBox *comboBox_Account = nullptr;
+    QPushButton *pushButton_RecentNumbers = nullptr;
+    QLabel *label_CallAccount = nullptr;
+    // "showAccountNumberCombos" is on and there are accounts to choose from.
+    bool accountChooserWanted = false;
     // The recording of the register entry on the display, if it has one.
     QString shownRecording;
 };

@@ -36,6 +36,7 @@ void MainWindow::settingsAccepted()
     prefs->saveAll();
     prefs->applyAudioDevices();
     showMailbox();
+    showAccountControls();
     startTheMusic(true, true);
 }
 
