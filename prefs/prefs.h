@@ -121,6 +121,8 @@ public:
     QList<Account *> accounts() const;
     Account *findAccount(const QString &id) const;
     bool saveAccount(int index);
+    // Out of the list and the store; the account object is deleted. False when no account has the id.
+    bool removeAccount(const QString &id);
     QString defaultAccountId() const { return m_defaultAccountId; }
     void setDefaultAccountId(const QString &id) { m_defaultAccountId = id; }
     void saveDefaultAccountId();

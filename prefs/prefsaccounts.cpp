@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 const QString builtInAccountId = QStringLiteral("Default_Account");
 }
@@ -50,6 +52,17 @@ Account *Prefs::findAccount(const QString &id) const
             return account.get();
     }
     return nullptr;
+}
+
+bool Prefs::removeAccount(const QString &id)
+{
+    const auto it = std::find_if(m_accounts.begin(), m_accounts.end(),
+                                 [&id](const auto &account) { return account->id() == id; });
+    if (it == m_accounts.end())
+        return false;
+    (*it)->remove();
+    m_accounts.erase(it);
+    return true;
 }
 
 void Prefs::saveDefaultAccountId()

@@ -20,6 +20,7 @@ MainWindow::MainWindow(QWidget *parent)
     keepKeyboardOnTheWindow();
     connectButtons();
     createPhoneActions();
+    createAccountActions();
     createVoicemailControl();
     createRecordingControls();
     createAccountControls();

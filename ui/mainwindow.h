@@ -105,6 +105,9 @@ private slots:
     void openRecording();
     void chooseAccount(int index);
     void offerRecentNumbers();
+    void newAccount();
+    void renameAccount();
+    void removeAccount();
 
 protected slots:
     void fatalError(QString errorMsg);
@@ -192,6 +195,12 @@ private:
     void showAccountControls();
     void showStatusCaption();
     void showCurrentRegistration();
+    // The window works with `chosen` from now on, and start-up will too.
+    void switchToAccount(Account *chosen);
+    void createAccountActions();
+    void refreshAccountActions();
+    // Opens the settings dialog for the current account; true when the user accepted it.
+    bool editSettings();
     void pickNumber(const QString &number);
     // Null: no call or entry on the display.
     void showCallAccount(const CallRecord *record);
@@ -217,6 +226,9 @@ private:
     bool closesToTray = false;
     QAction *action_Connect = nullptr;
     QAction *action_Disconnect = nullptr;
+    QAction *action_NewAccount = nullptr;
+    QAction *action_RenameAccount = nullptr;
+    QAction *action_RemoveAccount = nullptr;
     QPushButton *pushButton_Voicemail = nullptr;
     QPushButton *pushButton_Record = nullptr;
     QPushButton *pushButton_RecordingMark = nullptr;

@@ -123,13 +123,18 @@ void MainWindow::showStatusCaption()
     const bool idle = !callInProgress();
     comboBox_Account->setEnabled(idle);
     pushButton_RecentNumbers->setEnabled(idle && !recentNumbers(prefs ? prefs->callRecords() : QList<CallRecord>()).isEmpty());
+    refreshAccountActions();
 }
 
 void MainWindow::chooseAccount(int index)
 {
     Account *chosen = prefs ? prefs->findAccount(comboBox_Account->itemData(index).toString()) : nullptr;
-    if (!chosen || chosen == currentAccount || callInProgress())
-        return;
+    if (chosen && chosen != currentAccount && !callInProgress())
+        switchToAccount(chosen);
+}
+
+void MainWindow::switchToAccount(Account *chosen)
+{
     connectAccountEvents(false);
     currentAccount = chosen;
     connectAccountEvents(true);

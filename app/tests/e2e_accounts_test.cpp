@@ -1,11 +1,16 @@
 #include "account.h"
+#include "modaldialogs.h"
+#include "settingsdialog.h"
 #include "iaxwrapper.h"
 #include "mainwindow.h"
 #include "prefs.h"
 #include "realphone.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -23,6 +28,7 @@ private slots:
     void initTestCase() { RealPhone::prepareProcess(); }
     void callsComeInOnTheirAccountAndGoOutFromTheChosenOne();
     void chooserOnlyWithSeveralAccountsAndTheSettingOn();
+    void accountsAreAddedAndRemovedFromTheMenu();
 };
 
 namespace {
@@ -163,6 +169,87 @@ void E2eAccountsTest::chooserOnlyWithSeveralAccountsAndTheSettingOn()
     QVERIFY(!child<QComboBox>(phone, "comboBox_Account")->isVisible());
     QVERIFY(!child<QPushButton>(phone, "pushButton_RecentNumbers")->isVisible());
     QVERIFY(child<QLabel>(phone, "label_StatusCaption")->isVisible());
+}
+
+namespace {
+
+QStringList storedAccounts()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("accounts"));
+    return settings.childGroups();
+}
+
+int settingsAnswered = 0;
+
+// Names the new account, then answers its settings dialog with `fill` (none: cancels it).
+void answerNewAccount(const QString &name, std::function<void(SettingsDialog *)> fill)
+{
+    whenModalOpens<QInputDialog>([name, fill](QInputDialog *ask) {
+        ask->setTextValue(name);
+        whenModalOpens<SettingsDialog>([fill](SettingsDialog *dialog) {
+            ++settingsAnswered;
+            if (!fill) {
+                dialog->cancelButton->click();
+                return;
+            }
+            fill(dialog);
+            dialog->okButton->click();
+        });
+        ask->accept();
+    });
+}
+
+} // namespace
+
+void E2eAccountsTest::accountsAreAddedAndRemovedFromTheMenu()
+{
+    RealPhone phone;
+    vesk::testing::TestServerProcess office("user carol carolpw\nextension 600 echo\n");
+    const QString officeServer = QStringLiteral("127.0.0.1:%1").arg(office.port());
+    QVERIFY2(phone.startLoggedIn(), qPrintable(phone.status()));
+    auto *chooser = child<QComboBox>(phone, "comboBox_Account");
+    const auto trigger = [&](const char *action) { child<QAction>(phone, action)->trigger(); };
+    QVERIFY(!child<QAction>(phone, "action_RemoveAccount")->isEnabled());
+
+    // A new account whose settings are cancelled leaves nothing behind.
+    answerNewAccount(QStringLiteral("Office"), {});
+    trigger("action_NewAccount");
+    QCOMPARE(settingsAnswered, 1);
+    QCOMPARE(storedAccounts(), QStringList{QStringLiteral("Default_Account")});
+    QVERIFY(!chooser->isVisible());
+    QCOMPARE(phone.status(), QStringLiteral("Logged In [ bob ]"));
+
+    answerNewAccount(QStringLiteral("Office"), [&](SettingsDialog *dialog) {
+        dialog->lineEdit_Username->setText(QStringLiteral("carol"));
+        dialog->lineEdit_Password->setText(QStringLiteral("carolpw"));
+        dialog->lineEdit_ServerName->setText(officeServer);
+    });
+    trigger("action_NewAccount");
+    QCOMPARE(settingsAnswered, 2);
+    QVERIFY(office.waitForLine({"\"registered\"", "carol"}, std::chrono::seconds(30)));
+    QVERIFY2(phone.waitForStatus(QStringLiteral("Logged In [ carol ]")), qPrintable(phone.status()));
+    QVERIFY(chooser->isVisible());
+    QCOMPARE(chooser->currentText(), QStringLiteral("Office"));
+    QCOMPARE(storedAccounts().size(), 2);
+    // bob stays registered beside it.
+    QVERIFY(phone.waitForServer({"\"registered\"", "bob"}, 2));
+
+    whenModalOpens<QInputDialog>([](QInputDialog *ask) {
+        ask->setTextValue(QStringLiteral(" Work "));
+        ask->accept();
+    });
+    trigger("action_RenameAccount");
+    QCOMPARE(chooser->currentText(), QStringLiteral("Work"));
+
+    whenModalOpens<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    trigger("action_RemoveAccount");
+    QVERIFY(office.waitForLine({"\"unregistered\"", "carol"}));
+    QCOMPARE(storedAccounts(), QStringList{QStringLiteral("Default_Account")});
+    QCOMPARE(QSettings().value(QStringLiteral("/accounts/defaultAccountId")).toString(),
+             QStringLiteral("Default_Account"));
+    QVERIFY(!chooser->isVisible());
+    QCOMPARE(phone.status(), QStringLiteral("Logged In [ bob ]"));
 }
 
 QTEST_MAIN(E2eAccountsTest)
