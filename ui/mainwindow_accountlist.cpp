@@ -10,6 +10,19 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+namespace {
+
+// Empty when the user cancels or leaves no name.
+QString askAccountName(QWidget *parent, const QString &title, const QString &current)
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(parent, title, QStringLiteral("Name of the account:"),
+                                               QLineEdit::Normal, current, &ok);
+    return ok ? name.trimmed() : QString();
+}
+
+} // namespace
+
 void MainWindow::createAccountActions()
 {
     const auto add = [this](const char *name, const char *text, void (MainWindow::*slot)()) {
@@ -39,12 +52,8 @@ void MainWindow::newAccount()
     refreshAccountActions();
     if (!action_NewAccount->isEnabled())
         return;
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("New account"),
-                                               QStringLiteral("Name of the new account:"), QLineEdit::Normal,
-                                               QString(), &ok)
-                             .trimmed();
-    if (!ok || name.isEmpty())
+    const QString name = askAccountName(this, QStringLiteral("New account"), QString());
+    if (name.isEmpty())
         return;
     Account *previous = currentAccount;
     Account *added = prefs->account(prefs->addAccount(QString()));
@@ -64,12 +73,8 @@ void MainWindow::renameAccount()
     refreshAccountActions();
     if (!action_RenameAccount->isEnabled())
         return;
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("Rename account"),
-                                               QStringLiteral("Name of the account:"), QLineEdit::Normal,
-                                               currentAccount->alias(), &ok)
-                             .trimmed();
-    if (!ok || name.isEmpty())
+    const QString name = askAccountName(this, QStringLiteral("Rename account"), currentAccount->alias());
+    if (name.isEmpty())
         return;
     currentAccount->setAlias(name);
     currentAccount->save();
