@@ -121,6 +121,9 @@ public:
     QList<Account *> accounts() const;
     Account *findAccount(const QString &id) const;
     bool saveAccount(int index);
+    // How the account is named to the user: its alias, with whom it logs in as
+    // where the alias is missing or shared.
+    QString accountLabel(const Account &account) const;
     // Out of the list and the store; the account object is deleted. False when no account has the id.
     bool removeAccount(const QString &id);
     QString defaultAccountId() const { return m_defaultAccountId; }

@@ -65,6 +65,20 @@ bool Prefs::removeAccount(const QString &id)
     return true;
 }
 
+// What the user named the account; whom it logs in as where the name is
+// missing or shared (every new account is called "Default").
+QString Prefs::accountLabel(const Account &account) const
+{
+    const QList<Account *> accounts = this->accounts();
+    const QString alias = account.alias();
+    const bool shared = std::count_if(accounts.cbegin(), accounts.cend(),
+                                      [&alias](const Account *other) { return other->alias() == alias; }) > 1;
+    if (!alias.isEmpty() && !shared)
+        return alias;
+    const QString user = account.username().isEmpty() ? account.id() : account.username();
+    return alias.isEmpty() ? user : alias + QStringLiteral(" (") + user + QLatin1Char(')');
+}
+
 void Prefs::saveDefaultAccountId()
 {
     QSettings().setValue(QStringLiteral("/accounts/defaultAccountId"), m_defaultAccountId);

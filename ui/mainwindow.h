@@ -191,7 +191,6 @@ private:
     void connectMailboxes();
     void createAccountControls();
     bool severalAccounts() const;
-    QString accountLabel(const Account &account) const;
     void showAccountControls();
     void showStatusCaption();
     void showCurrentRegistration();

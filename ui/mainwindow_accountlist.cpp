@@ -90,7 +90,7 @@ void MainWindow::removeAccount()
     Account *doomed = currentAccount;
     const auto answer = QMessageBox::question(
         this, QStringLiteral("Remove account"),
-        QStringLiteral("Remove the account %1? Its settings and password are deleted.").arg(accountLabel(*doomed)));
+        QStringLiteral("Remove the account %1? Its settings and password are deleted.").arg(prefs->accountLabel(*doomed)));
     if (answer != QMessageBox::Yes)
         return;
     const QList<Account *> accounts = prefs->accounts();

@@ -9,8 +9,6 @@
 #include "recentnumbers.h"
 #include "settingsdialog.h"
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
@@ -78,20 +76,6 @@ void MainWindow::createAccountControls()
     label_CallAccount->hide();
 }
 
-// What the user named the account; whom it logs in as where the name is
-// missing or shared (every new account is called "Default").
-QString MainWindow::accountLabel(const Account &account) const
-{
-    const QList<Account *> accounts = prefs->accounts();
-    const QString alias = account.alias();
-    const bool shared = std::count_if(accounts.cbegin(), accounts.cend(),
-                                      [&alias](const Account *other) { return other->alias() == alias; }) > 1;
-    if (!alias.isEmpty() && !shared)
-        return alias;
-    const QString user = account.username().isEmpty() ? account.id() : account.username();
-    return alias.isEmpty() ? user : alias + QStringLiteral(" (") + user + QLatin1Char(')');
-}
-
 bool MainWindow::severalAccounts() const
 {
     return prefs && prefs->accounts().size() > 1;
@@ -106,7 +90,7 @@ void MainWindow::showAccountControls()
     const bool combos = prefs->showAccountNumberCombos();
     comboBox_Account->clear();
     for (const Account *account : prefs->accounts())
-        comboBox_Account->addItem(accountLabel(*account), account->id());
+        comboBox_Account->addItem(prefs->accountLabel(*account), account->id());
     comboBox_Account->setCurrentIndex(comboBox_Account->findData(currentAccount->id()));
     accountChooserWanted = combos && severalAccounts();
     pushButton_RecentNumbers->setVisible(combos);
@@ -196,6 +180,6 @@ void MainWindow::pickNumber(const QString &number)
 void MainWindow::showCallAccount(const CallRecord *record)
 {
     const Account *account = record && severalAccounts() ? prefs->findAccount(record->accountId()) : nullptr;
-    label_CallAccount->setText(account ? accountLabel(*account) : QString());
+    label_CallAccount->setText(account ? prefs->accountLabel(*account) : QString());
     label_CallAccount->setVisible(account != nullptr);
 }
