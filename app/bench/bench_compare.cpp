@@ -26,6 +26,7 @@ const Row kRows[] = {
     {"idle.wakeups", "idle: wake-ups", "/s"},
     {"idle.cpu", "idle: CPU", "%"},
     {"beep.closed", "key press to beep, devices closed", "ms"},
+    {"underruns", "playback underruns in a run (pulse only)", ""},
 };
 
 using Figures = std::map<std::string, std::vector<double>>;
@@ -35,21 +36,29 @@ bool runChild(const char *driver, Figures &figures)
 {
     // Our own program file, named before the shell that popen starts could stand in for it.
     static const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "'" + self + "' --driver " + driver + " --figures 2>/dev/null";
+    // With VESK_AUDIO_DEBUG the sound-server driver logs what the server
+    // granted (shown with the report) and every underrun (counted).
+    const std::string command = "VESK_AUDIO_DEBUG=1 '" + self + "' --driver " + driver + " --figures 2>&1";
     FILE *child = popen(command.c_str(), "r");
     if (child == nullptr)
         return false;
     char line[1024];
+    int underruns = 0;
     while (std::fgets(line, sizeof line, child) != nullptr) {
         char name[64];
         double value = 0;
+        const std::string text = line;
         if (std::sscanf(line, "figure %63s %lf", name, &value) == 2) {
             if (value >= 0)
                 figures[name].push_back(value);
+        } else if (text.starts_with("audio: ") && text.find(" underrun") != std::string::npos) {
+            ++underruns;
         } else {
             std::printf("    %s", line);
         }
     }
+    if (std::string(driver) == "pulse")
+        figures["underruns"].push_back(underruns);
     std::fflush(stdout);
     return pclose(child) == 0;
 }
@@ -71,7 +80,8 @@ int compareDrivers(int rounds)
                 "alternating between rounds. Each run: 10 s idle, 5 key presses with the devices closed, a call\n"
                 "to the echo extension measured 10 s with the default filters and 10 s with none, and 5 bursts\n"
                 "mouth to ear. The table shows each figure's median over the rounds; the ratio is pulse over\n"
-                "portaudio. The runs' own reports follow, indented.\n\n",
+                "portaudio. Underruns: the sound-server driver's own log of them (VESK_AUDIO_DEBUG=1), over the\n"
+                "whole run. The runs' own reports follow, indented.\n\n",
                 rounds);
     std::map<std::string, Figures> byDriver;
     for (int round = 0; round < rounds; ++round) {
