@@ -40,6 +40,10 @@ void IncomingCallNotifier::ringing(int callNo)
     const QString number = record.callerIdNumber().left(maxShownLength);
     DesktopNotifications::Notice notice;
     notice.summary = QStringLiteral("Incoming call");
+    // With several accounts the user needs to know which one is called.
+    const Prefs *prefs = m_engine->prefs();
+    if (const Account *account = prefs->findAccount(record.accountId()); account && prefs->accounts().size() > 1)
+        notice.summary += QStringLiteral(" on ") + prefs->accountLabel(*account).left(maxShownLength);
     notice.body = name.isEmpty() || name == number ? number : name + QLatin1Char('\n') + number;
     notice.actions = {QStringLiteral("answer"), QStringLiteral("Answer"), QStringLiteral("decline"),
                       QStringLiteral("Decline"), QStringLiteral("default"), QStringLiteral("Show")};

@@ -78,13 +78,9 @@ PhoneTray::PhoneTray(IaxWrapper *engine, MainWindow *window, bool trayAvailable)
     for (auto signal : {&IaxWrapper::signalIncomingRinging, &IaxWrapper::signalComplete, &IaxWrapper::signalInactive})
         connect(engine, signal, this, &PhoneTray::follow);
     connect(engine, &IaxWrapper::signalUnregistered, this, &PhoneTray::follow);
-    connect(engine, &IaxWrapper::signalRegistrationRequested, this, &PhoneTray::follow);
-    for (Account *account : engine->prefs()->accounts()) {
-        connect(account, &Account::signalRegistrationAccepted, this, &PhoneTray::follow);
-        connect(account, &Account::signalRegistrationInactive, this, &PhoneTray::follow);
-        connect(account, &Account::signalRegistrationRejected, this, &PhoneTray::follow);
-        connect(account, &Account::signalRegistrationTimeout, this, &PhoneTray::follow);
-    }
+    connect(engine, &IaxWrapper::signalRegistrationRequested, this, &PhoneTray::watch);
+    for (Account *account : engine->prefs()->accounts())
+        watch(account);
     follow();
     m_icon->show();
 }
@@ -98,6 +94,14 @@ PhoneTray::~PhoneTray()
 bool PhoneTray::startsHidden(const Prefs &prefs, bool trayAvailable)
 {
     return trayAvailable && prefs.docked() && prefs.hiddenOnStartup();
+}
+
+void PhoneTray::watch(Account *account)
+{
+    for (auto signal : {&Account::signalRegistrationAccepted, &Account::signalRegistrationInactive,
+                        &Account::signalRegistrationRejected, &Account::signalRegistrationTimeout})
+        connect(account, signal, this, &PhoneTray::follow, Qt::UniqueConnection);
+    follow();
 }
 
 // Follows the engine after its own handlers have run, so a call that just

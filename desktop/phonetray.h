@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class Account;
 class IaxWrapper;
 class MainWindow;
 class Prefs;
@@ -41,6 +42,8 @@ public:
 
 private:
     void follow();
+    // Follows the account's registration too (an account may be added at any time).
+    void watch(Account *account);
     void showWindow();
 
     IaxWrapper *m_engine;

@@ -150,6 +150,14 @@ bool Account::save()
     return true;
 }
 
+void Account::remove() const
+{
+    if (m_id.isEmpty())
+        return; // the group path would name every account
+    PasswordVault::forget(m_id);
+    QSettings().remove(SettingsPaths::recordGroup(section, m_id));
+}
+
 bool Account::load()
 {
     QSettings settings;

@@ -71,6 +71,8 @@ public:
     // Missing keys take their load defaults, which differ from the
     // constructor's for "server" and "callerIdNumber". Always true.
     bool load();
+    // Takes the account out of the store, its password out of the keyring.
+    void remove() const;
 
 signals:
     void signalRegistrationInactive(Account *account);

@@ -181,7 +181,8 @@ private:
     void dispatchEvent(iaxc_event e);
     void event_text(int type, const char *message);
     void event_levels(float input, float output);
-    void event_state(int callNo, int state, iaxc_format format, const char *remote, const char *remoteName);
+    void event_state(int callNo, int state, iaxc_format format, const char *remote, const char *remoteName,
+                     int registrationId);
     void noteCodec(int callNo, iaxc_format format);
     [[nodiscard]] static bool isWideband(const QString &codec);
     void event_registration(int id, int reply, int msgcount);
@@ -191,7 +192,7 @@ private:
 
     void enterCallInactive(int callNo);
     void recordCallsCutByTheStop();
-    void enterIncomingRinging(int callNo, const char *remote, const char *remoteName);
+    void enterIncomingRinging(int callNo, const char *remote, const char *remoteName, int registrationId);
     void enterCallComplete(int callNo);
     // After a call ended: mute, conference and the waiting tone follow it.
     void afterCallEnded(int callNo, bool wasAnswered);

@@ -62,7 +62,8 @@ void IaxWrapper::dispatchEvent(iaxc_event e)
     case IAXC_EVENT_STATE:
         terminate(e.ev.call.remote);
         terminate(e.ev.call.remote_name);
-        event_state(e.ev.call.callNo, e.ev.call.state, e.ev.call.format, e.ev.call.remote, e.ev.call.remote_name);
+        event_state(e.ev.call.callNo, e.ev.call.state, e.ev.call.format, e.ev.call.remote, e.ev.call.remote_name,
+                    e.ev.call.registration_id);
         break;
     case IAXC_EVENT_REGISTRATION:
         event_registration(e.ev.reg.id, e.ev.reg.reply, e.ev.reg.msgcount);
@@ -110,7 +111,8 @@ void IaxWrapper::event_registration(int id, int reply, int msgcount)
     }
 }
 
-void IaxWrapper::event_state(int callNo, int state, iaxc_format format, const char *remote, const char *remoteName)
+void IaxWrapper::event_state(int callNo, int state, iaxc_format format, const char *remote, const char *remoteName,
+                             int registrationId)
 {
     if (!(state & IAXC_CALL_STATE_ACTIVE)) {
         enterCallInactive(callNo);
@@ -124,7 +126,7 @@ void IaxWrapper::event_state(int callNo, int state, iaxc_format format, const ch
             record.setActive(true);
             emit signalOutgoingRinging(callNo);
         } else if (ringing) {
-            enterIncomingRinging(callNo, remote, remoteName);
+            enterIncomingRinging(callNo, remote, remoteName, registrationId);
         }
         if (state & IAXC_CALL_STATE_COMPLETE)
             enterCallComplete(callNo);
@@ -176,10 +178,13 @@ void IaxWrapper::enterCallInactive(int callNo)
         ringCallLeftWaiting();
 }
 
-void IaxWrapper::enterIncomingRinging(int callNo, const char *remote, const char *remoteName)
+// A call belongs to the account registered with the server it came from; one
+// from elsewhere (a peer calling directly) to the account the window works with.
+void IaxWrapper::enterIncomingRinging(int callNo, const char *remote, const char *remoteName, int registrationId)
 {
+    const Account *account = findAccountByRegistrationId(registrationId);
     CallRecord &record = m_calls[callNo];
-    record = createCallRecord(m_prefs->defaultAccountId(), QString::fromLatin1(remoteName),
+    record = createCallRecord(account ? account->id() : m_prefs->defaultAccountId(), QString::fromLatin1(remoteName),
                               QString::fromLatin1(remote), false);
     if (m_prefs->doNotDisturb()) {
         record.setProperty(QStringLiteral("refusedBusy"), QStringLiteral("true"));

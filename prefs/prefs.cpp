@@ -33,7 +33,7 @@ void Prefs::saveAll()
         account->save();
     for (const Contact &contact : std::as_const(m_contacts))
         contact.save();
-    QSettings().setValue(QStringLiteral("/accounts/defaultAccountId"), m_defaultAccountId);
+    saveDefaultAccountId();
     saveDevices();
     saveFilters();
     saveMisc();

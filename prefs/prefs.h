@@ -121,8 +121,14 @@ public:
     QList<Account *> accounts() const;
     Account *findAccount(const QString &id) const;
     bool saveAccount(int index);
+    // How the account is named to the user: its alias, with whom it logs in as
+    // where the alias is missing or shared.
+    QString accountLabel(const Account &account) const;
+    // Out of the list and the store; the account object is deleted. False when no account has the id.
+    bool removeAccount(const QString &id);
     QString defaultAccountId() const { return m_defaultAccountId; }
     void setDefaultAccountId(const QString &id) { m_defaultAccountId = id; }
+    void saveDefaultAccountId();
     // The account the main window works with: the one "defaultAccountId"
     // names; when none does, the built-in "Default_Account", created with the
     // constructor's values and saved with everything else. A stored

@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 const QString builtInAccountId = QStringLiteral("Default_Account");
 }
@@ -50,6 +52,36 @@ Account *Prefs::findAccount(const QString &id) const
             return account.get();
     }
     return nullptr;
+}
+
+bool Prefs::removeAccount(const QString &id)
+{
+    const auto it = std::find_if(m_accounts.begin(), m_accounts.end(),
+                                 [&id](const auto &account) { return account->id() == id; });
+    if (it == m_accounts.end())
+        return false;
+    (*it)->remove();
+    m_accounts.erase(it);
+    return true;
+}
+
+// What the user named the account; whom it logs in as where the name is
+// missing or shared (every new account is called "Default").
+QString Prefs::accountLabel(const Account &account) const
+{
+    const QList<Account *> accounts = this->accounts();
+    const QString alias = account.alias();
+    const bool shared = std::count_if(accounts.cbegin(), accounts.cend(),
+                                      [&alias](const Account *other) { return other->alias() == alias; }) > 1;
+    if (!alias.isEmpty() && !shared)
+        return alias;
+    const QString user = account.username().isEmpty() ? account.id() : account.username();
+    return alias.isEmpty() ? user : alias + QStringLiteral(" (") + user + QLatin1Char(')');
+}
+
+void Prefs::saveDefaultAccountId()
+{
+    QSettings().setValue(QStringLiteral("/accounts/defaultAccountId"), m_defaultAccountId);
 }
 
 bool Prefs::saveAccount(int index)

@@ -20,8 +20,10 @@ MainWindow::MainWindow(QWidget *parent)
     keepKeyboardOnTheWindow();
     connectButtons();
     createPhoneActions();
+    createAccountActions();
     createVoicemailControl();
     createRecordingControls();
+    createAccountControls();
     QMetaObject::connectSlotsByName(this);
     // Levels are reported only while a call or a sound has the devices open,
     // so until then the bars show the silence that is there.

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class QAbstractButton;
+class QComboBox;
 class QMenu;
 class QAction;
 class Account;
@@ -102,6 +103,11 @@ private slots:
     void callVoicemail();
     void toggleRecording();
     void openRecording();
+    void chooseAccount(int index);
+    void offerRecentNumbers();
+    void newAccount();
+    void renameAccount();
+    void removeAccount();
 
 protected slots:
     void fatalError(QString errorMsg);
@@ -146,7 +152,8 @@ public:
 
 private:
     void connectEngineEvents();
-    void connectAccountEvents();
+    // Connects (or, with false, disconnects) the current account's registration events to the display.
+    void connectAccountEvents(bool on);
 
     void setCallButtonsEnabled(const CallButtons &buttons);
     void setCallButtonIcons(const char *dialAnsDropIcon, const char *holdResumeIcon);
@@ -182,6 +189,20 @@ private:
     void showRecording();
     void showRegisterEntryRecording(const CallRecord &entry);
     void connectMailboxes();
+    void createAccountControls();
+    bool severalAccounts() const;
+    void showAccountControls();
+    void showStatusCaption();
+    void showCurrentRegistration();
+    // The window works with `chosen` from now on, and start-up will too.
+    void switchToAccount(Account *chosen);
+    void createAccountActions();
+    void refreshAccountActions();
+    // Opens the settings dialog for the current account; true when the user accepted it.
+    bool editSettings();
+    void pickNumber(const QString &number);
+    // Null: no call or entry on the display.
+    void showCallAccount(const CallRecord *record);
     void keepCentralFrameAtItsOwnSize();
     void sharpenLevelSymbols();
     void keepKeyboardOnTheWindow();
@@ -204,9 +225,17 @@ private:
     bool closesToTray = false;
     QAction *action_Connect = nullptr;
     QAction *action_Disconnect = nullptr;
+    QAction *action_NewAccount = nullptr;
+    QAction *action_RenameAccount = nullptr;
+    QAction *action_RemoveAccount = nullptr;
     QPushButton *pushButton_Voicemail = nullptr;
     QPushButton *pushButton_Record = nullptr;
     QPushButton *pushButton_RecordingMark = nullptr;
+    QComboBox *comboBox_Account = nullptr;
+    QPushButton *pushButton_RecentNumbers = nullptr;
+    QLabel *label_CallAccount = nullptr;
+    // "showAccountNumberCombos" is on and there are accounts to choose from.
+    bool accountChooserWanted = false;
     // The recording of the register entry on the display, if it has one.
     QString shownRecording;
 };

@@ -71,6 +71,12 @@ void MainWindow::showCallControls()
             other = callNo;
     if (focus >= 0 && engine->calls().value(focus).live() && !transferEntry)
         showCallParty(engine->calls().value(focus));
+    if (focus >= 0 && engine->calls().contains(focus)) {
+        const CallRecord record = engine->calls().value(focus);
+        showCallAccount(&record);
+    } else {
+        showCallAccount(nullptr);
+    }
     QString second;
     if (other >= 0) {
         const char *how = conference ? "With: " : engine->onHold(other) ? "On hold: " : "Talking: ";
@@ -78,7 +84,7 @@ void MainWindow::showCallControls()
     }
     label_SecondCall->setText(second);
     label_SecondCall->setVisible(!second.isEmpty());
-    label_StatusCaption->setVisible(second.isEmpty());
+    showStatusCaption();
     showRecording();
 }
 

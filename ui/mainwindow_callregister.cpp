@@ -36,6 +36,7 @@ void MainWindow::showCallRecord(int position)
     if (const auto start = callStartText(entry.callStartTime()))
         label_TimerText->setText(*start);
     showRegisterEntryRecording(entry);
+    showCallAccount(&entry);
 }
 
 void MainWindow::updateCallDuration(int /*callNo*/, int hours, int minutes, int seconds)

@@ -16,17 +16,24 @@
 // its first one is still unwinding.
 void MainWindow::settings()
 {
+    editSettings();
+}
+
+bool MainWindow::editSettings()
+{
     if (!currentAccount)
-        return;
+        return false;
     if (!settingsDialog) {
         settingsDialog = new SettingsDialog(this);
         settingsDialog->setModal(true);
         fillSettingsDialog(*settingsDialog, *currentAccount, *prefs);
     }
-    if (settingsDialog->exec() == QDialog::Accepted)
+    const bool accepted = settingsDialog->exec() == QDialog::Accepted;
+    if (accepted)
         settingsAccepted();
     else
         settingsRejected();
+    return accepted;
 }
 
 void MainWindow::settingsAccepted()
@@ -36,6 +43,7 @@ void MainWindow::settingsAccepted()
     prefs->saveAll();
     prefs->applyAudioDevices();
     showMailbox();
+    showAccountControls();
     startTheMusic(true, true);
 }
 

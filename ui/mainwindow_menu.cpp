@@ -50,6 +50,9 @@ void MainWindow::contextMenuEvent(QContextMenuEvent *event)
         menu.addSeparator();
     }
     menu.addActions(phoneActions());
+    menu.addSeparator();
+    refreshAccountActions();
+    menu.addActions({action_NewAccount, action_RenameAccount, action_RemoveAccount});
     menu.exec(event->globalPos());
 }
 

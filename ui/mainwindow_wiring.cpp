@@ -19,8 +19,9 @@ void MainWindow::connectToEngine(IaxWrapper *iaxWrapper)
     prefs->loadAll();
     currentAccount = prefs->currentAccountOrBuiltIn();
     wantConnected = prefs->connectedOnStartup();
-    connectAccountEvents();
+    connectAccountEvents(true);
     connectMailboxes();
+    showAccountControls();
     const bool initOK = engine->init_iax_client();
     if (fatalErrorReported)
         return;
@@ -56,21 +57,6 @@ void MainWindow::connectEngineEvents()
     connect(engine, &IaxWrapper::fatalError, this, &MainWindow::fatalError);
     connect(engine, &IaxWrapper::callTime, this, &MainWindow::updateCallDuration);
     connectCallControls();
-}
-
-// Only the current account's registration reaches the display.
-void MainWindow::connectAccountEvents()
-{
-    connect(currentAccount, &Account::signalRegistrationInactive, this,
-            &MainWindow::handleIaxWrapperEventRegistrationInactive);
-    connect(currentAccount, &Account::signalRegistrationConnecting, this,
-            &MainWindow::handleIaxWrapperEventRegistrationConnecting);
-    connect(currentAccount, &Account::signalRegistrationAccepted, this,
-            &MainWindow::handleIaxWrapperEventRegistrationAccepted);
-    connect(currentAccount, &Account::signalRegistrationRejected, this,
-            &MainWindow::handleIaxWrapperEventRegistrationRejected);
-    connect(currentAccount, &Account::signalRegistrationTimeout, this,
-            &MainWindow::handleIaxWrapperEventRegistrationTimeout);
 }
 
 void MainWindow::startTheMusic(bool initOK, bool changedSettings)

@@ -1,3 +1,4 @@
+#include "account.h"
 #include "iaxwrapper.h"
 #include "mainwindow.h"
 #include "phonetray.h"
@@ -85,6 +86,15 @@ void E2eTrayTest::dockedIconFollowsThePhone()
     QCOMPARE(tray.state(), PhoneTray::State::NotRegistered);
     emit tray.menu()->aboutToShow();
     QCOMPARE(menuTexts(tray.menu()), (QStringList{"Show", "Connect", "Do not disturb", "Settings", "Quit"}));
+
+    // An account added after the tray was made is followed too.
+    Prefs *prefs = phone.engine->prefs();
+    Account *later = prefs->account(prefs->addAccount(QStringLiteral("later")));
+    later->setUsername(QStringLiteral("alice"));
+    later->setPassword(QStringLiteral("alicepw"));
+    later->setServer(phone.serverAddress());
+    phone.engine->registerAccount(later);
+    QTRY_COMPARE_WITH_TIMEOUT(tray.state(), PhoneTray::State::Registered, RealPhone::PatienceMs);
 }
 
 void E2eTrayTest::withoutTrayOrDockingTheWindowStays_data()

@@ -87,6 +87,7 @@ private slots:
     void anActiveWindowIsLeftAlone();
     void raiseWindowOffLeavesTheWindowDown();
     void withoutAServiceNothingFails();
+    void withSeveralAccountsTheCalledOneIsNamed();
 
 private:
     void ring(int callNo, const QString &name, const QString &number);
@@ -164,6 +165,18 @@ void IncomingCallTest::aCallWhileMinimisedRaisesAndNotifies()
     QVERIFY(shown.actions.contains(QStringLiteral("Answer")));
     QVERIFY(shown.actions.contains(QStringLiteral("decline")));
     QVERIFY(shown.actions.contains(QStringLiteral("Decline")));
+}
+
+void IncomingCallTest::withSeveralAccountsTheCalledOneIsNamed()
+{
+    window->hide();
+    Prefs *prefs = engine->prefs();
+    prefs->account(prefs->addAccount(QStringLiteral("home")))->setAlias(QStringLiteral("Home"));
+    prefs->account(prefs->addAccount(QStringLiteral("office")))->setAlias(QStringLiteral("Office"));
+    engine->calls()[7] = engine->createCallRecord(QStringLiteral("office"), QString(), QStringLiteral("604"), false);
+    emit engine->signalIncomingRinging(7);
+    QTRY_COMPARE(service->shown.size(), 1);
+    QCOMPARE(service->shown.first().summary, QStringLiteral("Incoming call on Office"));
 }
 
 void IncomingCallTest::answerFromTheNotification()

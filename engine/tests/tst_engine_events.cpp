@@ -275,6 +275,38 @@ private slots:
         QVERIFY(timeWithin(stored.callStartTime(), beforeRing, afterRing));
     }
 
+    // Several accounts registered at once: a call belongs to the one registered
+    // with the server it came from; any other call to the window's account.
+    void incomingCallTakesTheAccountOfItsRegistration_data()
+    {
+        QTest::addColumn<int>("registrationId");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("callerId");
+        QTest::newRow("the office's server") << 5 << "office" << "iaxc_set_callerid(,888)";
+        QTest::newRow("home's server") << 3 << "home" << "iaxc_set_callerid(,777)";
+        QTest::newRow("no registration") << -1 << "home" << "iaxc_set_callerid(,777)";
+        QTest::newRow("a registration no account has now") << 9 << "home" << "iaxc_set_callerid(,777)";
+    }
+
+    void incomingCallTakesTheAccountOfItsRegistration()
+    {
+        QFETCH(int, registrationId);
+        QFETCH(QString, account);
+        QFETCH(QString, callerId);
+        Account *home = addAccount(engine->prefs(), "home", "u", "p", "127.0.0.1");
+        home->setCallerIdNumber(QStringLiteral("777"));
+        home->setRegistrationId(3);
+        Account *office = addAccount(engine->prefs(), "office", "v", "p", "127.0.0.2");
+        office->setCallerIdNumber(QStringLiteral("888"));
+        office->setRegistrationId(5);
+        engine->prefs()->setDefaultAccountId(QStringLiteral("home"));
+
+        deliver(*engine, FakeIax::stateEvent(1, IAXC_CALL_STATE_ACTIVE | IAXC_CALL_STATE_RINGING, "5551234", "Carol",
+                                             registrationId));
+        QCOMPARE(engine->calls()[1].accountId(), account);
+        QCOMPARE(FakeIax::log("iaxc_set_callerid"), QStringList{callerId});
+    }
+
     void stateBitsChooseTheSignals_data()
     {
         QTest::addColumn<int>("state");

@@ -104,6 +104,11 @@ struct iaxc_ev_call_state {
     char remote_name[IAXC_EVENT_BUFSIZ];
     char local[IAXC_EVENT_BUFSIZ];
     char local_context[IAXC_EVENT_BUFSIZ];
+    /* An incoming call from a server the phone is registered with: the id
+     * iaxc_register gave that registration (when several share the server,
+     * the one whose user is the called number, else the lowest id).
+     * -1 for any other call and for outgoing calls. */
+    int registration_id;
 };
 
 struct iaxc_ev_registration {

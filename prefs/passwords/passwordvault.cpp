@@ -59,11 +59,16 @@ PasswordVault::Revealed openWithUserKey(const QString &accountId, QStringView en
 
 } // namespace
 
+void PasswordVault::forget(const QString &accountId)
+{
+    if (!fileStoreForced())
+        KeyringSecrets::remove(accountId);
+}
+
 QString PasswordVault::protect(const QString &accountId, const QString &password)
 {
     if (password.isEmpty()) {
-        if (!fileStoreForced())
-            KeyringSecrets::remove(accountId);
+        forget(accountId);
         return {};
     }
     if (!fileStoreForced() && KeyringSecrets::write(accountId, password))

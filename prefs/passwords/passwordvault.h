@@ -25,4 +25,7 @@ public:
     static QString protect(const QString &accountId, const QString &password);
 
     static Revealed reveal(const QString &accountId, const QString &stored);
+
+    // The account is gone: its password leaves the OS password store too.
+    static void forget(const QString &accountId);
 };

@@ -24,6 +24,8 @@ std::vector<Picture> build()
         {"application/loudpeaker.png", {14, 12}, loudspeaker},
         {"application/encrypted.png", {12, 14}, padlock},
         {"application/hd.png", {18, 14}, hdMark},
+        {"application/dropDown.png", {10, 7}, dropDown},
+        {"application/recentNumbers.png", {30, 15}, recentNumbers},
         {"application/voicemail.png", {14, 12}, envelope},
         {"application/recording.png", {12, 12}, recordingDot},
         {"controlPad/Dial_a.png", {42, 34}, [](QPainter &p) { callButton(p, CallAction::Dial); }},

@@ -99,6 +99,35 @@ void hdMark(QPainter &p)
     fillGlyph(p, tag.subtracted(letters));
 }
 
+// A list that drops down: the arrow of the account chooser on the display.
+void dropDown(QPainter &p)
+{
+    QPainterPath drop;
+    drop.moveTo(1, 1.5);
+    drop.lineTo(9, 1.5);
+    drop.lineTo(5, 6);
+    drop.closeSubpath();
+    fillGlyph(p, drop);
+}
+
+// The numbers dialled lately: a clock face and the mark of a list that drops down.
+void recentNumbers(QPainter &p)
+{
+    QPainterPath clock;
+    clock.addEllipse(QPointF(12, 7.5), 5.6, 5.6);
+    QPainterPath face;
+    face.addEllipse(QPointF(12, 7.5), 4.1, 4.1);
+    QPainterPath hands;
+    hands.addRect(QRectF(11.35, 4.2, 1.3, 4.0));
+    hands.addRect(QRectF(11.35, 6.9, 3.4, 1.3));
+    QPainterPath drop;
+    drop.moveTo(19.5, 6);
+    drop.lineTo(25.5, 6);
+    drop.lineTo(22.5, 10);
+    drop.closeSubpath();
+    fillGlyph(p, clock.subtracted(face).united(hands).united(drop));
+}
+
 // Voicemail waiting: a closed envelope, its flap drawn as a notch.
 void envelope(QPainter &p)
 {

@@ -38,6 +38,8 @@ void microphone(QPainter &p);
 void loudspeaker(QPainter &p);
 void padlock(QPainter &p);
 void hdMark(QPainter &p);
+void dropDown(QPainter &p);
+void recentNumbers(QPainter &p);
 void envelope(QPainter &p);
 void recordingDot(QPainter &p);
 

@@ -59,7 +59,8 @@ nlohmann::json eventToJson(const iaxc_event &e)
                 {"codec", std::string(vesk::tools::codecName(e.ev.call.format))},
                 {"remote", safe(e.ev.call.remote)},
                 {"remote_name", safe(e.ev.call.remote_name)},
-                {"local", safe(e.ev.call.local)}};
+                {"local", safe(e.ev.call.local)},
+                {"registration", e.ev.call.registration_id}};
     case IAXC_EVENT_TEXT:
         return {{"event", "text"}, {"call", e.ev.text.callNo}, {"type", e.ev.text.type},
                 {"message", safe(e.ev.text.message)}};

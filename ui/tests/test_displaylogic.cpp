@@ -1,4 +1,5 @@
 #include "displaytexts.h"
+#include "recentnumbers.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -35,6 +36,23 @@ private slots:
         if (shown)
             QCOMPARE(*text, QLocale::system().toString(QDateTime::fromSecsSinceEpoch(stored.toLongLong()),
                                                        QLocale::ShortFormat));
+    }
+
+    // Calls taken are not dialled; a number dialled twice is offered once, at its newest place.
+    void recentNumbersAreTheNewestDistinctDialledOnes()
+    {
+        const auto record = [](const char *number, bool outgoing) {
+            CallRecord r;
+            r.setCallerIdNumber(QString::fromLatin1(number));
+            r.setOutgoing(outgoing);
+            return r;
+        };
+        const QList<CallRecord> calls{record("600", true),  record("555", false), record("601", true),
+                                      record("600", true),  record("", true),     record(" 602 ", true),
+                                      record("603", true)};
+        QCOMPARE(recentNumbers(calls), (QStringList{"600", "601", "602", "603"}));
+        QCOMPARE(recentNumbers(calls, 2), (QStringList{"600", "601"}));
+        QVERIFY(recentNumbers({}).isEmpty());
     }
 };
 

@@ -121,7 +121,7 @@ iaxc_event textEvent(int type, const char *message)
     return e;
 }
 
-iaxc_event stateEvent(int callNo, int state, const char *remote, const char *remoteName)
+iaxc_event stateEvent(int callNo, int state, const char *remote, const char *remoteName, int registrationId)
 {
     iaxc_event e{};
     e.type = IAXC_EVENT_STATE;
@@ -129,6 +129,7 @@ iaxc_event stateEvent(int callNo, int state, const char *remote, const char *rem
     e.ev.call.state = state;
     copyText(e.ev.call.remote, remote);
     copyText(e.ev.call.remote_name, remoteName);
+    e.ev.call.registration_id = registrationId;
     return e;
 }
 

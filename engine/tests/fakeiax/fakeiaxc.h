@@ -40,7 +40,8 @@ int fireFromLibraryThread(const iaxc_event &event);
 
 iaxc_event levelsEvent(float input, float output);
 iaxc_event textEvent(int type, const char *message);
-iaxc_event stateEvent(int callNo, int state, const char *remote = "", const char *remoteName = "");
+iaxc_event stateEvent(int callNo, int state, const char *remote = "", const char *remoteName = "",
+                      int registrationId = -1);
 iaxc_event registrationEvent(int id, int reply);
 
 } // namespace FakeIax

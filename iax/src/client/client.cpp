@@ -276,6 +276,7 @@ void Client::deliverCallState(const protocol::CallState &state)
     copyField(event.ev.call.remote_name, state.remoteName);
     copyField(event.ev.call.local, state.local);
     copyField(event.ev.call.local_context, state.localContext);
+    event.ev.call.registration_id = state.registration;
     deliver(event);
 }
 

@@ -249,6 +249,8 @@ private:
     // Admission of incoming calls (endpoint_admission.cpp).
     void incomingNew(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
     [[nodiscard]] bool fromRegisteredServer(const NetAddress &from) const;
+    // The acknowledged registration an incoming call from `from` belongs to; -1 for none.
+    [[nodiscard]] int registrationOf(const NetAddress &from, const std::string &calledNumber) const;
     [[nodiscard]] bool setupRoom(const NetAddress &from) const;
     void setupFrame(std::uint16_t local, const NetAddress &from, const wire::FullFrame &frame,
                     const wire::IeList &ies, TimeMs now);

@@ -22,6 +22,22 @@ bool Endpoint::fromRegisteredServer(const NetAddress &from) const
     });
 }
 
+// A phone registered several times with one server (several accounts there)
+// is told apart by the number the server calls: each account's own user.
+int Endpoint::registrationOf(const NetAddress &from, const std::string &calledNumber) const
+{
+    int first = -1;
+    for (const auto &[id, reg] : registrations_) {
+        if (reg->lastReply != regreply::Ack || reg->releasing || !(reg->server == from))
+            continue;
+        if (reg->user == calledNumber)
+            return id;
+        if (first < 0)
+            first = id;
+    }
+    return first;
+}
+
 bool Endpoint::admitIncoming(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
                              TimeMs now)
 {
@@ -118,6 +134,7 @@ void Endpoint::completeSetup(std::uint16_t local, TimeMs now)
         return;
     }
     call->id = callId;
+    call->registration = registrationOf(call->link->peer(), call->local);
     call->lastHeard = now;
     call->nextPing = now + pingEvery();
     callByLocal_[local] = callId;

@@ -71,14 +71,14 @@ std::optional<CallState> Endpoint::callState(int callId) const
     if (it == calls_.end())
         return std::nullopt;
     const Call &c = *it->second;
-    return CallState{c.id,    c.state,        c.format,   c.remote,           c.remoteName,
-                     c.local, c.localContext, c.username, c.link->encrypted()};
+    return CallState{c.id,       c.state,    c.format,           c.remote,      c.remoteName, c.local,
+                     c.localContext, c.username, c.link->encrypted(), c.registration};
 }
 
 void Endpoint::emitState(const Call &call)
 {
     events_.push_back(CallState{call.id, call.state, call.format, call.remote, call.remoteName, call.local,
-                                call.localContext, call.username, call.link->encrypted()});
+                                call.localContext, call.username, call.link->encrypted(), call.registration});
 }
 
 void Endpoint::openMedia(Call &call, std::uint64_t format)

@@ -51,6 +51,7 @@ struct Endpoint::Call {
     EncryptionPolicy encryption = EncryptionPolicy::Off;
     bool peerRotatesKeys = false; // the peer offered RTKEY support
     std::optional<std::string> secret; // checks the AUTHREP of an incoming call we challenged
+    int registration = -1;             // incoming: the registration whose server sent the call
 
     bool mediaOpen = false;
     bool peerQuelched = false;

@@ -43,6 +43,8 @@ struct CallState {
     std::string localContext;
     std::string username;     // the authenticated user of an incoming call (server side)
     bool encrypted = false;
+    // An incoming call from a server we are registered with: that registration's id; -1 otherwise.
+    int registration = -1;
 };
 
 // Why the other side ended or refused a call.

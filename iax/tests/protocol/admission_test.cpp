@@ -297,3 +297,70 @@ TEST_F(Admission, AFloodOfStrangersDoesNotStarveTheServersChallenge)
     placeFromServer();
     ASSERT_EQ(net.clientOf<CallState>().size(), 1u);
 }
+
+// Several accounts may be registered at once, some with one server: a call is
+// told which of them it came in on by its source and the number it calls.
+TEST(IncomingRegistration, ACallNamesTheRegistrationOfTheServerItCameFrom)
+{
+    struct Registered {
+        int id;
+        std::string user;
+        bool atServer; // false: at an address where nobody answers
+    };
+    struct Case {
+        const char *what;
+        std::vector<Registered> registrations;
+        std::string called;
+        bool released;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {"one registration", {{1, "bob", true}}, "s", false, 1},
+        {"the called user picks among accounts at one server", {{1, "alice", true}, {2, "bob", true}, {3, "carol", true}},
+         "bob", false, 2},
+        {"no user is the called number: the lowest id", {{5, "alice", true}, {2, "carol", true}}, "s", false, 2},
+        {"the server's registration is never acknowledged", {{1, "bob", false}}, "bob", false, -1},
+        {"a refused registration", {{1, "mallory", true}}, "mallory", false, -1},
+        {"a released registration", {{1, "bob", true}}, "bob", true, -1},
+        {"another server's registration", {{1, "alice", false}, {2, "bob", true}}, "alice", false, 2},
+    };
+    for (const auto &c : cases) {
+        auto options = serverOptions();
+        options.secretFor = [](const std::string &user) -> std::optional<std::string> {
+            if (user == "mallory")
+                return std::nullopt;
+            return user + "pw";
+        };
+        SimulatedNetwork net{EndpointOptions{}, options};
+        const NetAddress nobody = *NetAddress::fromNumeric("127.0.0.1", 4571);
+        net.lose = [&](const Datagram &d, bool) { return d.to == nobody; };
+        net.client.setFormats({Ulaw});
+        net.server.setFormats({Ulaw});
+        net.client.setAcceptFrom(AcceptFrom::Anyone);
+        net.client.setIncomingCallAllocator([] { return 7; });
+        for (const auto &r : c.registrations)
+            net.client.startRegistration(r.id, r.atServer ? net.serverAddress : nobody, r.user, r.user + "pw",
+                                         net.now);
+        net.pump();
+        if (c.released) {
+            for (const auto &r : c.registrations)
+                net.client.stopRegistration(r.id, net.now);
+            net.advance(1000);
+        }
+        CallParams p;
+        p.calledNumber = c.called;
+        net.server.placeCall(1, net.clientAddress, p, net.now);
+        net.pump();
+        const auto states = net.clientOf<CallState>();
+        ASSERT_FALSE(states.empty()) << c.what;
+        for (const auto &state : states)
+            EXPECT_EQ(state.registration, c.expected) << c.what;
+
+        // Calls the phone places belong to no registration, even to a registered server.
+        CallParams out;
+        out.calledNumber = "600";
+        net.client.placeCall(8, net.serverAddress, out, net.now);
+        ASSERT_TRUE(net.client.callState(8)) << c.what;
+        EXPECT_EQ(net.client.callState(8)->registration, -1) << c.what;
+    }
+}
