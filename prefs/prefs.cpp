@@ -39,6 +39,11 @@ void Prefs::saveAll()
     saveMisc();
 }
 
+void Prefs::saveShowAccountNumberCombos()
+{
+    QSettings().setValue(QStringLiteral("/session/showAccountNumberCombos"), m_showAccountNumberCombos);
+}
+
 void Prefs::loadSession()
 {
     QSettings s;

@@ -86,6 +86,8 @@ public:
     void setShowDialHangupButtons(bool on) { m_showDialHangupButtons = on; }
     bool showAccountNumberCombos() const { return m_showAccountNumberCombos; }
     void setShowAccountNumberCombos(bool on) { m_showAccountNumberCombos = on; }
+    // The one session value the user changes from the window (its menu), written at once.
+    void saveShowAccountNumberCombos();
     bool showCallRegister() const { return m_showCallRegister; }
     void setShowCallRegister(bool on) { m_showCallRegister = on; }
     bool showDialPad() const { return m_showDialPad; }

@@ -108,6 +108,7 @@ private slots:
     void newAccount();
     void renameAccount();
     void removeAccount();
+    void toggleAccountNumberCombos(bool on);
 
 protected slots:
     void fatalError(QString errorMsg);
@@ -228,6 +229,7 @@ private:
     QAction *action_NewAccount = nullptr;
     QAction *action_RenameAccount = nullptr;
     QAction *action_RemoveAccount = nullptr;
+    QAction *action_ShowAccountNumberCombos = nullptr;
     QPushButton *pushButton_Voicemail = nullptr;
     QPushButton *pushButton_Record = nullptr;
     QPushButton *pushButton_RecordingMark = nullptr;

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -34,6 +35,10 @@ void MainWindow::createAccountActions()
     action_NewAccount = add("action_NewAccount", "New account...", &MainWindow::newAccount);
     action_RenameAccount = add("action_RenameAccount", "Rename account...", &MainWindow::renameAccount);
     action_RemoveAccount = add("action_RemoveAccount", "Remove account...", &MainWindow::removeAccount);
+    action_ShowAccountNumberCombos = new QAction(QStringLiteral("Account chooser and recent numbers"), this);
+    action_ShowAccountNumberCombos->setObjectName(QStringLiteral("action_ShowAccountNumberCombos"));
+    action_ShowAccountNumberCombos->setCheckable(true);
+    connect(action_ShowAccountNumberCombos, &QAction::toggled, this, &MainWindow::toggleAccountNumberCombos);
     refreshAccountActions();
 }
 
@@ -44,6 +49,18 @@ void MainWindow::refreshAccountActions()
     action_NewAccount->setEnabled(idle);
     action_RenameAccount->setEnabled(idle);
     action_RemoveAccount->setEnabled(idle && severalAccounts());
+    action_ShowAccountNumberCombos->setEnabled(prefs != nullptr);
+    const QSignalBlocker quiet(action_ShowAccountNumberCombos);
+    action_ShowAccountNumberCombos->setChecked(prefs && prefs->showAccountNumberCombos());
+}
+
+void MainWindow::toggleAccountNumberCombos(bool on)
+{
+    if (!prefs)
+        return;
+    prefs->setShowAccountNumberCombos(on);
+    prefs->saveShowAccountNumberCombos();
+    showAccountControls();
 }
 
 // The new account is kept only when its settings are accepted.

@@ -52,7 +52,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent *event)
     menu.addActions(phoneActions());
     menu.addSeparator();
     refreshAccountActions();
-    menu.addActions({action_NewAccount, action_RenameAccount, action_RemoveAccount});
+    menu.addActions({action_NewAccount, action_RenameAccount, action_RemoveAccount, action_ShowAccountNumberCombos});
     menu.exec(event->globalPos());
 }
 

@@ -169,6 +169,15 @@ void E2eAccountsTest::chooserOnlyWithSeveralAccountsAndTheSettingOn()
     QVERIFY(!child<QComboBox>(phone, "comboBox_Account")->isVisible());
     QVERIFY(!child<QPushButton>(phone, "pushButton_RecentNumbers")->isVisible());
     QVERIFY(child<QLabel>(phone, "label_StatusCaption")->isVisible());
+
+    // The phone's menu turns the setting on, for now and the next start.
+    auto *combos = child<QAction>(phone, "action_ShowAccountNumberCombos");
+    QVERIFY(!combos->isChecked());
+    combos->trigger();
+    QVERIFY(child<QComboBox>(phone, "comboBox_Account")->isVisible());
+    QVERIFY(child<QPushButton>(phone, "pushButton_RecentNumbers")->isVisible());
+    QVERIFY(!child<QLabel>(phone, "label_StatusCaption")->isVisible());
+    QCOMPARE(QSettings().value(QStringLiteral("/session/showAccountNumberCombos")).toBool(), true);
 }
 
 namespace {

@@ -137,6 +137,11 @@ TEST_F(Iaxcall, TwoPhonesTalkThroughTheServerByUserName)
     EXPECT_EQ(alice.wait(10s), 0);
     EXPECT_TRUE(alice.waitForLine({"\"dtmf\"", "\"9\""}, 1s));
     EXPECT_TRUE(alice.waitForLine({"\"complete\"", "\"remote\":\"bob\""}, 1s));
+    // alice's call came in on her registration, the first (id 0); the call bob placed names none.
+    EXPECT_TRUE(alice.waitForLine({"\"state\"", "\"remote\":\"bob\"", "\"registration\":0"}, 1s));
+    EXPECT_EQ(vesk::testing::countLinesWith(bob, {"\"state\"", "\"registration\":-1"}),
+              vesk::testing::countLinesWith(bob, {"\"state\""}));
+    EXPECT_GT(vesk::testing::countLinesWith(bob, {"\"state\""}), 0);
 }
 
 // The test environment sets VESK_AUDIO_DRIVER=null: the default audio of
