@@ -1,10 +1,14 @@
 #include "bench_compare.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -26,16 +30,23 @@ const Row kRows[] = {
     {"idle.wakeups", "idle: wake-ups", "/s"},
     {"idle.cpu", "idle: CPU", "%"},
     {"beep.closed", "key press to beep, devices closed", "ms"},
+    {"underruns", "underruns in a run (pulse only)", ""},
 };
 
 using Figures = std::map<std::string, std::vector<double>>;
 
-// One child run: its figure lines collected, the rest of its report passed on indented.
+// One child run: its figure lines collected, the rest of its report passed on
+// indented, and the sound-server driver's log read from its error output.
 bool runChild(const char *driver, Figures &figures)
 {
     // Our own program file, named before the shell that popen starts could stand in for it.
     static const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "'" + self + "' --driver " + driver + " --figures 2>/dev/null";
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / ("bench_phone-" + std::to_string(::getpid()) + ".log");
+    // With VESK_AUDIO_DEBUG the sound-server driver logs what the server
+    // granted (shown with the report) and every underrun (counted).
+    const std::string command =
+        "VESK_AUDIO_DEBUG=1 '" + self + "' --driver " + driver + " --figures 2>'" + log.string() + "'";
     FILE *child = popen(command.c_str(), "r");
     if (child == nullptr)
         return false;
@@ -50,8 +61,22 @@ bool runChild(const char *driver, Figures &figures)
             std::printf("    %s", line);
         }
     }
+    const bool ran = pclose(child) == 0;
+    std::ifstream errors(log);
+    int underruns = 0;
+    for (std::string text; std::getline(errors, text);) {
+        if (!text.starts_with("audio: "))
+            continue;
+        if (text.ends_with(" underrun"))
+            ++underruns;
+        else
+            std::printf("    %s\n", text.c_str());
+    }
+    std::filesystem::remove(log);
+    if (std::string_view(driver) == "pulse")
+        figures["underruns"].push_back(underruns);
     std::fflush(stdout);
-    return pclose(child) == 0;
+    return ran;
 }
 
 double median(std::vector<double> values)
@@ -71,7 +96,9 @@ int compareDrivers(int rounds)
                 "alternating between rounds. Each run: 10 s idle, 5 key presses with the devices closed, a call\n"
                 "to the echo extension measured 10 s with the default filters and 10 s with none, and 5 bursts\n"
                 "mouth to ear. The table shows each figure's median over the rounds; the ratio is pulse over\n"
-                "portaudio. The runs' own reports follow, indented.\n\n",
+                "portaudio. Underruns: the sound-server driver's own log of them (VESK_AUDIO_DEBUG=1), over the\n"
+                "whole run, stream starts included (a run opens the devices several times). The runs' own\n"
+                "reports follow, indented.\n\n",
                 rounds);
     std::map<std::string, Figures> byDriver;
     for (int round = 0; round < rounds; ++round) {

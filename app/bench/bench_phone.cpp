@@ -477,7 +477,9 @@ int main(int argc, char *argv[])
     const int callLength = options.contains(QStringLiteral("--call-length"))
                                ? options.value(options.indexOf(QStringLiteral("--call-length")) + 1).toInt()
                                : 0;
-    if (!options.contains(QStringLiteral("--call"))) {
+    // --latency: only the call's mouth to ear, with more bursts.
+    const bool latencyOnly = options.contains(QStringLiteral("--latency"));
+    if (!options.contains(QStringLiteral("--call")) && !latencyOnly) {
         std::printf("Idle, registered, window shown (%d s):\n", figures ? 10 : 20);
         const Window idle = measure(figures ? 10s : 20s);
         print("idle", idle);
@@ -503,6 +505,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     runFor(2s);
+    if (latencyOnly) {
+        measureMouthToEar(21);
+        window->findChild<QAbstractButton *>(QStringLiteral("pushButton_Drop"))->click();
+        runFor(2s);
+        return 0;
+    }
     // CPU shares of a few percent swing with the hypervisor: three windows
     // each, the settings taking turns, and the middle one printed.
     const int filters = iaxc_get_filters();

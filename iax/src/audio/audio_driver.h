@@ -3,7 +3,9 @@
 // happens on the media thread on the other side of the rings.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +66,13 @@ struct Streams {
     // driver → media thread: what the speaker device took, as it took it; the
     // echo canceller's reference, on the device's own clock.
     SampleRing played;
+    // What an output device asked for at its last request beyond what its
+    // ring held (samples). A driver whose device plays on from a buffer of
+    // its own takes only what is queued and says how much was missing; the
+    // media thread queues that much more at its next beat, so a late beat is
+    // made up for instead of leaving the device's buffer shorter for good.
+    std::atomic<std::size_t> speakerShortfall{0};
+    std::atomic<std::size_t> ringShortfall{0};
 };
 
 class AudioDriver {

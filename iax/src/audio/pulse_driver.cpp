@@ -11,11 +11,13 @@ namespace iax::audio {
 namespace {
 
 constexpr unsigned kPeriodMs = 20;
-// The server's whole playback buffer. With less than about four periods
-// PulseAudio drives the sink at its minimum latency (more work for the
-// server) and PipeWire raises it anyway; this much gives a 20 ms device
-// latency on both.
-constexpr unsigned kPlaybackBufferMs = 80;
+// The whole playback latency asked of the server. With requests every
+// period, PulseAudio keeps half of what is left over two periods in the
+// device (10 ms) and the rest in the stream's buffer (50 ms): enough to ride
+// out a late beat of the media thread, and little enough for a call's mouth
+// to ear to stay under 100 ms. Much less drives the device at a latency of a
+// few milliseconds (more work for the server, and its own underruns).
+constexpr unsigned kPlaybackLatencyMs = 60;
 
 constexpr const char *kDefaultName = "Default";
 
@@ -193,7 +195,10 @@ void PulseDriver::openStream(Slot &slot)
         pa_stream_set_read_callback(slot.stream, &PulseDriver::onRead, &slot);
         connected = pa_stream_connect_record(slot.stream, device, &attr, flags);
     } else {
-        const pa_buffer_attr attr{none, bytesFor(kPlaybackBufferMs, rate_), none, bytesFor(kPeriodMs, rate_), none};
+        // No pre-buffering: the stream plays from the first sample and never
+        // pauses to refill. After an underrun the server drops what comes too
+        // late, so the call stays on time rather than falling behind.
+        const pa_buffer_attr attr{none, bytesFor(kPlaybackLatencyMs, rate_), 0, bytesFor(kPeriodMs, rate_), none};
         pa_stream_set_write_callback(slot.stream, &PulseDriver::onWrite, &slot);
         connected = pa_stream_connect_playback(slot.stream, device, &attr, flags, nullptr, nullptr);
     }
@@ -208,6 +213,7 @@ void PulseDriver::closeStream(Slot &slot)
     pa_stream_set_state_callback(slot.stream, nullptr, nullptr);
     pa_stream_set_write_callback(slot.stream, nullptr, nullptr);
     pa_stream_set_read_callback(slot.stream, nullptr, nullptr);
+    pa_stream_set_underflow_callback(slot.stream, nullptr, nullptr);
     if (PA_STREAM_IS_GOOD(pa_stream_get_state(slot.stream)))
         pa_stream_disconnect(slot.stream);
     pa_stream_unref(slot.stream);
@@ -233,7 +239,11 @@ void PulseDriver::onStreamState(pa_stream *stream, void *user)
 {
     auto &slot = *static_cast<Slot *>(user);
     switch (pa_stream_get_state(stream)) {
-    case PA_STREAM_READY: logGranted(slot, slot.driver->rate_); break;
+    case PA_STREAM_READY:
+        logGranted(slot, slot.driver->rate_);
+        if (std::getenv("VESK_AUDIO_DEBUG") != nullptr && slot.use != Use::Microphone)
+            pa_stream_set_underflow_callback(stream, &PulseDriver::onUnderflow, &slot);
+        break;
     case PA_STREAM_FAILED: {
         // Its device vanished without the server moving it: go on with the
         // desktop's default. A default that fails too stays silent.
@@ -252,21 +262,36 @@ void PulseDriver::onWrite(pa_stream *stream, std::size_t bytes, void *user)
 {
     const auto &slot = *static_cast<const Slot *>(user);
     Streams &rings = *slot.driver->rings_;
-    SampleRing &source = slot.use == Use::Ring ? rings.ring : rings.speaker;
-    while (bytes >= sizeof(std::int16_t)) {
+    const bool speaker = slot.use == Use::Speaker;
+    SampleRing &source = speaker ? rings.speaker : rings.ring;
+    // Only what is queued, never padding: the server plays on from its own
+    // buffer, and silence written here would push everything after it later
+    // for the rest of the call. What is missing the media thread queues at
+    // its next beat.
+    std::size_t wanted = bytes / sizeof(std::int16_t);
+    while (wanted > 0 && source.size() > 0) {
         void *data = nullptr;
-        std::size_t granted = bytes;
+        std::size_t granted = wanted * sizeof(std::int16_t);
         if (pa_stream_begin_write(stream, &data, &granted) < 0 || data == nullptr)
-            return;
-        const std::span samples(static_cast<std::int16_t *>(data), granted / sizeof(std::int16_t));
-        const std::size_t got = source.pop(samples);
-        std::fill(samples.begin() + static_cast<std::ptrdiff_t>(got), samples.end(), std::int16_t{0});
-        if (slot.use == Use::Speaker)
+            break;
+        const std::span room(static_cast<std::int16_t *>(data), std::min(wanted, granted / sizeof(std::int16_t)));
+        const auto samples = room.first(source.pop(room));
+        if (samples.empty()) {
+            pa_stream_cancel_write(stream);
+            break;
+        }
+        if (speaker)
             rings.played.push(samples);
         if (pa_stream_write(stream, data, samples.size_bytes(), nullptr, 0, PA_SEEK_RELATIVE) < 0)
-            return;
-        bytes -= std::min(bytes, samples.size_bytes());
+            break;
+        wanted -= samples.size();
     }
+    (speaker ? rings.speakerShortfall : rings.ringShortfall) = wanted;
+}
+
+void PulseDriver::onUnderflow(pa_stream *, void *user)
+{
+    std::fprintf(stderr, "audio: %s underrun\n", useName(static_cast<const Slot *>(user)->use));
 }
 
 void PulseDriver::onRead(pa_stream *stream, std::size_t, void *user)

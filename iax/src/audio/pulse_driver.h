@@ -36,9 +36,10 @@ public:
     void stop() override;
     void setCallPeer(const std::string &peer) override;
     bool switchMicrophone(int input) override;
-    // The server asks for the next 20 ms once per period; two periods queued
-    // ride out the media thread's scheduling delay.
-    int playbackQueueMs() const override { return 40; }
+    // One period: the server's own buffer rides out the media thread's
+    // scheduling delay, and what a late beat left missing is queued at the
+    // next (Streams::speakerShortfall).
+    int playbackQueueMs() const override { return 20; }
     bool ringHasOwnStream() const override { return true; }
     bool reachable() const override { return reachable_.load(); }
     void setRingRole(const std::string &role) override;
@@ -66,6 +67,8 @@ private:
     static void onWrite(pa_stream *stream, std::size_t bytes, void *slot);
     static void onRead(pa_stream *stream, std::size_t bytes, void *slot);
     static void onStreamState(pa_stream *stream, void *slot);
+    // Logged with VESK_AUDIO_DEBUG: the server ran out of what to play.
+    static void onUnderflow(pa_stream *stream, void *slot);
 
     std::shared_ptr<PulseContext> context_;
     std::string ringRole_; // under the main loop's lock

@@ -189,6 +189,8 @@ void MediaEngine::drainRings()
     streams_->speaker.drain();
     streams_->ring.drain();
     streams_->played.drain();
+    streams_->speakerShortfall = 0;
+    streams_->ringShortfall = 0;
 }
 
 std::size_t MediaEngine::outputTarget() const
@@ -196,6 +198,17 @@ std::size_t MediaEngine::outputTarget() const
     const int queueMs = deviceUse_ == DeviceUse::Full ? playbackQueueMs_.load()
                                                        : std::min(playbackQueueMs_.load(), kSoundQueueMs);
     return static_cast<std::size_t>(queueMs) * static_cast<std::size_t>(rate_) / 1000;
+}
+
+void MediaEngine::feedOutputs(Clock::time_point now, Clock::time_point &lastSpeaker, Clock::time_point &lastRing,
+                              Frame frame)
+{
+    const std::size_t target = outputTarget();
+    feedOutput(streams_->speaker, target + streams_->speakerShortfall, now, lastSpeaker, frame,
+               [this](Frame f) { speakerFrame(f); });
+    if (!ringIsOutput_)
+        feedOutput(streams_->ring, target + streams_->ringShortfall, now, lastRing, frame,
+                   [this](Frame f) { ringFrame(f); });
 }
 
 void MediaEngine::openDevices(DeviceUse use, int rate)
@@ -210,14 +223,11 @@ void MediaEngine::openDevices(DeviceUse use, int rate)
     }
     deviceUse_ = use;
     soundStarted_ = false; // what is queued now starts with it
-    const std::size_t target = outputTarget();
     std::array<std::int16_t, kMaxFrameSamples> buffer{};
     const Frame frame = std::span(buffer).first(frameSamples(rate_));
     const auto now = Clock::now();
     auto last = now;
-    feedOutput(streams_->speaker, target, now, last, frame, [this](Frame f) { speakerFrame(f); });
-    if (!ringIsOutput_)
-        feedOutput(streams_->ring, target, now, last, frame, [this](Frame f) { ringFrame(f); });
+    feedOutputs(now, last, last, frame);
     // A sound card that fails to open stays silent; the media thread keeps time.
     (void)driver_->start(choiceFor(use), rate_, *streams_);
 }
@@ -652,10 +662,7 @@ void MediaEngine::run(const std::stop_token &stop)
             streams_->speaker.dropQueued();
             streams_->ring.dropQueued();
         }
-        const std::size_t target = outputTarget();
-        feedOutput(streams_->speaker, target, now, lastSpeaker, frame, [this](Frame f) { speakerFrame(f); });
-        if (!ringIsOutput_)
-            feedOutput(streams_->ring, target, now, lastRing, frame, [this](Frame f) { ringFrame(f); });
+        feedOutputs(now, lastSpeaker, lastRing, frame);
         // While the microphone delivers, its frames set the beat and the
         // outputs have a queue to spare: the timeout is only the fallback,
         // and a short one would add a wake-up whenever a frame comes late.

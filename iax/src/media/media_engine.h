@@ -98,6 +98,10 @@ private:
     void drainRings();
     // Media thread: how many samples to keep queued for each output.
     [[nodiscard]] std::size_t outputTarget() const;
+    // Media thread: tops up the outputs to the target plus what each device
+    // last found missing; `last*` note when each was last fed.
+    void feedOutputs(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point &lastSpeaker,
+                     std::chrono::steady_clock::time_point &lastRing, Frame frame);
     void captureFrame(Frame frame);
     [[nodiscard]] bool selectedCallListens();
     // Returns true when a frame was queued for the client.

@@ -289,6 +289,32 @@ TEST_F(PulseDriverTest, ServerGoneIsReportedAndSoundIsBackWithinThreeSecondsOfIt
     EXPECT_TRUE(available);
 }
 
+// The speaker takes only what is queued. Silence written for a queue that
+// ran short would delay everything after it for the rest of the call; what
+// the server wanted beyond the queue is left for the media thread to add.
+TEST(PulseDriverPlayback, AShortQueueIsNotPaddedAndWhatWasMissingIsReported)
+{
+    const vesk::testing::PulseServer pulse;
+    if (!pulse.ready())
+        GTEST_SKIP() << "no PulseAudio server could start";
+    auto context = iax::audio::PulseContext::connect(kApplication);
+    ASSERT_NE(context, nullptr);
+    iax::audio::PulseDriver driver(context, "event");
+    ASSERT_FALSE(driver.devices().empty());
+    iax::audio::Streams streams;
+    ASSERT_TRUE(driver.start({-1, 0, -1}, iax::audio::kNarrowbandRate, streams));
+
+    // Nothing queued: the server asks for its buffer and gets nothing.
+    EXPECT_TRUE(eventually([&] { return streams.speakerShortfall.load() >= 160; }));
+    EXPECT_EQ(streams.played.size(), 0u) << "silence was written in place of the queue";
+
+    // A second queued: the next requests take it and nothing is missing.
+    std::vector<std::int16_t> second(8000, 1000);
+    ASSERT_EQ(streams.speaker.push(second), second.size());
+    EXPECT_TRUE(eventually([&] { return streams.played.size() >= 160 && streams.speakerShortfall.load() == 0; }));
+    driver.stop();
+}
+
 TEST(PulseDriverChoice, WithoutAServerThePhoneUsesPortAudio)
 {
     // A server that is not there, named outright so the client library does

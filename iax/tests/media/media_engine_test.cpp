@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -318,5 +319,54 @@ TEST(MediaEngine, DevicesOpenOnlyWhileACallOrASoundNeedsThemAndTheMicrophoneOnly
     EXPECT_TRUE(driver.waitUntil([](const auto &s) { return s.open && !s.microphone; }, 2000ms))
         << "the microphone closes with the call";
     EXPECT_TRUE(driver.waitUntil([](const auto &s) { return !s.open; }, 5000ms));
+    engine.stop();
+}
+
+namespace {
+
+// An output that takes nothing and says it found its queue short by 60 ms,
+// as a sound server does when the media thread's beat came late.
+class ShortOutputDriver final : public iax::audio::AudioDriver {
+public:
+    static constexpr std::size_t kMissing = 480;
+    std::vector<iax::audio::DeviceInfo> devices() override
+    {
+        return {{"short", IAXC_AD_INPUT | IAXC_AD_OUTPUT | IAXC_AD_RING}};
+    }
+    bool start(const iax::audio::DeviceChoice &, int, iax::audio::Streams &streams) override
+    {
+        streams.speakerShortfall = kMissing;
+        streams_ = &streams;
+        return true;
+    }
+    void stop() override { streams_ = nullptr; }
+    int playbackQueueMs() const override { return 20; }
+    [[nodiscard]] std::size_t queued() const
+    {
+        const iax::audio::Streams *streams = streams_;
+        return streams != nullptr ? streams->speaker.size() : 0;
+    }
+
+private:
+    std::atomic<iax::audio::Streams *> streams_{nullptr};
+};
+
+} // namespace
+
+// What the device missed is queued on top of the usual 20 ms, and no more.
+TEST(MediaEngine, AnOutputThatFoundItsQueueShortGetsWhatWasMissing)
+{
+    auto owned = std::make_unique<ShortOutputDriver>();
+    const ShortOutputDriver &driver = *owned;
+    iax::media::MediaEngine engine(std::move(owned));
+    ASSERT_TRUE(engine.start());
+    engine.openCall(2, IAXC_FORMAT_ULAW);
+    engine.selectCall(2);
+    constexpr std::size_t kWanted = 160 + ShortOutputDriver::kMissing;
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    while (driver.queued() < kWanted && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(100ms); // a few more beats
+    EXPECT_EQ(driver.queued(), kWanted);
     engine.stop();
 }
