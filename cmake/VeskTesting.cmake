@@ -1,6 +1,7 @@
 # Every test gets a settings, data and runtime folder of its own inside the
 # build tree, so no test can read or write the real user's configuration.
 set(VESK_TEST_HOME_ROOT "${CMAKE_BINARY_DIR}/test-home")
+set(VESK_TESTING_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 function(vesk_isolate_test name)
   set(home "${VESK_TEST_HOME_ROOT}/${name}")
@@ -12,14 +13,15 @@ function(vesk_isolate_test name)
     "XDG_CONFIG_HOME=${home}/config"
     "XDG_DATA_HOME=${home}/data"
     "XDG_RUNTIME_DIR=${home}/runtime"
-    "VESK_AUDIO_DRIVER=null")
+    "VESK_AUDIO_DRIVER=null"
+    "VESK_TEST_HOME_ISOLATED=1")
 endfunction()
 
 # vesk_add_test(NAME name SOURCES a.cpp ... LIBS lib ...)
 # A QtTest or GoogleTest executable registered with CTest in an isolated home.
 function(vesk_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  add_executable(${T_NAME} ${T_SOURCES} "${VESK_TESTING_DIR}/testing/private_home.cpp")
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   if(NOT T_TIMEOUT)
