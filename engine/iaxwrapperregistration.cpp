@@ -22,8 +22,9 @@ void IaxWrapper::registerMultipleAccounts()
     const QList<Account *> accounts = m_prefs->accounts();
     for (Account *account : accounts)
         registerAccount(account);
-    // Incoming calls are challenged before they ring, so they follow the
-    // current account's encryption from now on (calls placed set their own).
+    // Incoming calls are challenged before they ring: those on a registration
+    // follow its account (registerAccount), direct calls the current account's
+    // encryption from now on (calls placed set their own).
     if (const Account *current = m_prefs->findAccount(m_prefs->defaultAccountId()))
         iaxc_set_encryption(encryptionMode(current->encryption()));
 }
@@ -47,6 +48,8 @@ int IaxWrapper::registerAccount(Account *account)
         emit signalRegistrationNotSent(account);
         return registrationId;
     }
+    // Calls that come in on it are challenged (or refused in clear) as the account says.
+    iaxc_set_registration_encryption(registrationId, encryptionMode(account->encryption()));
     m_liveRegistrations.append(registrationId);
     emit signalRegistrationRequested(account);
     return registrationId;

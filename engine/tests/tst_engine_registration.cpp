@@ -61,12 +61,15 @@ private slots:
             accounts[1]->setServer(QString());
         }
         accounts[1]->setRegistrationId(9);
+        accounts[2]->setEncryption(QStringLiteral("required"));
         QSignalSpy requested(engine.get(), &IaxWrapper::signalRegistrationRequested);
         FakeIax::results().nextRegistrationId = 4;
 
         engine->registerMultipleAccounts();
+        // Each registration carries its account's encryption for the calls that come in on it.
         QCOMPARE(FakeIax::log(), QStringList({"iaxc_register(alice,pa,127.0.0.1)",
-                                              "iaxc_register(carol,,::1)"}));
+                                              "iaxc_set_registration_encryption(4,1)", "iaxc_register(carol,,::1)",
+                                              "iaxc_set_registration_encryption(5,2)"}));
         QCOMPARE(accounts[0]->registrationId(), 4);
         QCOMPARE(accounts[1]->registrationId(), -1);
         QCOMPARE(accounts[2]->registrationId(), 5);
@@ -122,7 +125,8 @@ private slots:
 
         engine->registerWithServer();
         QCOMPARE(FakeIax::log(), QStringList({"iaxc_set_accept_from(0)", "iaxc_unregister(0)", "iaxc_unregister(1)",
-                                              "iaxc_register(alice,pa,127.0.0.1)"}));
+                                              "iaxc_register(alice,pa,127.0.0.1)",
+                                              "iaxc_set_registration_encryption(2,1)"}));
         QCOMPARE(accounts[0]->registrationId(), 2);
         QCOMPARE(accounts[2]->registrationId(), -1);
 

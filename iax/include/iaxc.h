@@ -304,6 +304,10 @@ int iaxc_get_statistics(iaxc_statistics *stats);
 #define IAXC_ENCRYPTION_REQUIRED 2
 #define IAXC_CALL_STATE_ENCRYPTED (1 << 8)
 void iaxc_set_encryption(int mode);
+/* Incoming calls that come in on registration `id` (see registration_id in
+ * iaxc_ev_call_state) follow `mode` instead of iaxc_set_encryption's, so each
+ * account keeps its own. Returns 0, or -1 for an id iaxc_register never gave. */
+int iaxc_set_registration_encryption(int id, int mode);
 
 /* Call control of a desk phone.
  *

@@ -219,6 +219,12 @@ void iaxc_set_encryption(int mode)
     record("iaxc_set_encryption", mode);
 }
 
+int iaxc_set_registration_encryption(int id, int mode)
+{
+    record("iaxc_set_registration_encryption", id, mode);
+    return 0;
+}
+
 void iaxc_set_filters(int filters)
 {
     record("iaxc_set_filters", filters);

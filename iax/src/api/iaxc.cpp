@@ -160,6 +160,11 @@ void iaxc_set_encryption(int mode)
     with([mode](Client &c) { c.setEncryption(mode); });
 }
 
+int iaxc_set_registration_encryption(int id, int mode)
+{
+    return withResult([&](Client &c) { return c.setRegistrationEncryption(id, mode); });
+}
+
 void iaxc_set_filters(int filters)
 {
     with([&](Client &c) { c.media().setFilters(filters); });

@@ -497,11 +497,31 @@ int Client::unregister(int id)
     return 0;
 }
 
+namespace {
+
+protocol::EncryptionPolicy encryptionPolicy(int mode)
+{
+    return mode == IAXC_ENCRYPTION_OFF        ? protocol::EncryptionPolicy::Off
+           : mode == IAXC_ENCRYPTION_REQUIRED ? protocol::EncryptionPolicy::Required
+                                              : protocol::EncryptionPolicy::Offered;
+}
+
+} // namespace
+
+int Client::setRegistrationEncryption(int id, int mode)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (id < 0 || id >= nextRegistrationId_)
+            return -1;
+    }
+    post([this, id, policy = encryptionPolicy(mode)](TimeMs) { endpoint_.setRegistrationEncryption(id, policy); });
+    return 0;
+}
+
 void Client::setEncryption(int mode)
 {
-    const auto policy = mode == IAXC_ENCRYPTION_OFF        ? protocol::EncryptionPolicy::Off
-                        : mode == IAXC_ENCRYPTION_REQUIRED ? protocol::EncryptionPolicy::Required
-                                                           : protocol::EncryptionPolicy::Offered;
+    const auto policy = encryptionPolicy(mode);
     {
         std::lock_guard lock(mutex_);
         encryption_ = policy;

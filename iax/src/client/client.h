@@ -46,6 +46,7 @@ public:
     void setAcceptFrom(int who);
     void setSilenceTimeout(int seconds);
     void setEncryption(int mode);
+    int setRegistrationEncryption(int id, int mode);
 
     int registerAt(const std::string &user, const std::string &password, const std::string &host);
     int unregister(int id);

@@ -100,6 +100,9 @@ public:
     void setSilenceTimeout(TimeMs timeout) { options_.silenceTimeout = std::max<TimeMs>(timeout, 1000); }
     // Encryption of incoming calls (outgoing calls carry their own in CallParams).
     void setEncryption(EncryptionPolicy policy) { incomingEncryption_ = policy; }
+    // Incoming calls that come in on this registration (see registrationOf) follow
+    // `policy` instead; kept until the registration is stopped.
+    void setRegistrationEncryption(int id, EncryptionPolicy policy) { registrationEncryption_[id] = policy; }
 
     void receive(const NetAddress &from, std::span<const std::uint8_t> bytes, TimeMs now);
     void tick(TimeMs now);
@@ -231,6 +234,7 @@ private:
     // our registration at the caller's address; empty when it cannot.
     [[nodiscard]] std::optional<IncomingChallenge> encryptionChallenge(const NetAddress &from,
                                                                        const std::string &username,
+                                                                       const std::string &calledNumber,
                                                                        std::string &secret) const;
     // Ends a call that encryption "required" must not carry in clear.
     void refuseClearCall(Call &call, TimeMs now);
@@ -251,6 +255,7 @@ private:
     [[nodiscard]] bool fromRegisteredServer(const NetAddress &from) const;
     // The acknowledged registration an incoming call from `from` belongs to; -1 for none.
     [[nodiscard]] int registrationOf(const NetAddress &from, const std::string &calledNumber) const;
+    [[nodiscard]] EncryptionPolicy incomingEncryption(const NetAddress &from, const std::string &calledNumber) const;
     [[nodiscard]] bool setupRoom(const NetAddress &from) const;
     void setupFrame(std::uint16_t local, const NetAddress &from, const wire::FullFrame &frame,
                     const wire::IeList &ies, TimeMs now);
@@ -273,6 +278,7 @@ private:
     FormatOrder formats_;
     std::uint64_t capability_ = 0;
     EncryptionPolicy incomingEncryption_ = EncryptionPolicy::Offered;
+    std::map<int, EncryptionPolicy> registrationEncryption_;
     std::function<int()> allocateIncoming_;
     std::function<bool()> incomingAvailable_;
     CallNumberPool numbers_;

@@ -38,6 +38,13 @@ int Endpoint::registrationOf(const NetAddress &from, const std::string &calledNu
     return first;
 }
 
+// Each account has its own encryption; a call on none follows the phone's.
+EncryptionPolicy Endpoint::incomingEncryption(const NetAddress &from, const std::string &calledNumber) const
+{
+    const auto it = registrationEncryption_.find(registrationOf(from, calledNumber));
+    return it != registrationEncryption_.end() ? it->second : incomingEncryption_;
+}
+
 bool Endpoint::admitIncoming(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
                              TimeMs now)
 {

@@ -159,11 +159,13 @@ void Endpoint::openSetup(const NetAddress &from, const wire::FullFrame &frame, c
     }
     const std::uint16_t offeredEncryption = ies.u16(Ie::Encryption).value_or(0);
     const std::string username = ies.string(Ie::Username).value_or("");
+    const std::string calledNumber = ies.string(Ie::CalledNumber).value_or("s");
+    const EncryptionPolicy encryption = incomingEncryption(from, calledNumber);
     auto challenge = challengeIncoming(username, offeredEncryption);
     std::string phoneSecret;
-    if (!challenge && incomingEncryption_ != EncryptionPolicy::Off && (offeredEncryption & wire::encryption::Aes128))
-        challenge = encryptionChallenge(from, username, phoneSecret);
-    if (incomingEncryption_ == EncryptionPolicy::Required && !(challenge && challenge->key)) {
+    if (!challenge && encryption != EncryptionPolicy::Off && (offeredEncryption & wire::encryption::Aes128))
+        challenge = encryptionChallenge(from, username, calledNumber, phoneSecret);
+    if (encryption == EncryptionPolicy::Required && !(challenge && challenge->key)) {
         refuseStateless(from, frame, wire::cause::FacilityNotSubscribed, NoEncryptionText);
         return;
     }
@@ -183,10 +185,10 @@ void Endpoint::openSetup(const NetAddress &from, const wire::FullFrame &frame, c
     call.format = format;
     call.remote = ies.string(Ie::CallingNumber).value_or("");
     call.remoteName = ies.string(Ie::CallingName).value_or("");
-    call.local = ies.string(Ie::CalledNumber).value_or("s");
+    call.local = calledNumber;
     call.localContext = ies.string(Ie::CalledContext).value_or("");
     call.username = ies.string(Ie::Username).value_or("");
-    call.encryption = incomingEncryption_;
+    call.encryption = encryption;
     call.peerRotatesKeys = (offeredEncryption & wire::encryption::KeyRotation) != 0;
     call.setupDeadline = now + SetupLifetime;
     const auto local = call.link->localCall();
@@ -208,11 +210,16 @@ void Endpoint::openSetup(const NetAddress &from, const wire::FullFrame &frame, c
 
 std::optional<Endpoint::IncomingChallenge> Endpoint::encryptionChallenge(const NetAddress &from,
                                                                         const std::string &username,
+                                                                        const std::string &calledNumber,
                                                                         std::string &secret) const
 {
-    const auto reg = std::find_if(registrations_.begin(), registrations_.end(), [&](const auto &entry) {
-        return entry.second->server == from && !entry.second->releasing;
-    });
+    // The key is the secret of the account the call is for; before any answer
+    // from the server, that of the first registration with it.
+    const int id = registrationOf(from, calledNumber);
+    const auto reg = id >= 0 ? registrations_.find(id)
+                             : std::find_if(registrations_.begin(), registrations_.end(), [&](const auto &entry) {
+                                   return entry.second->server == from && !entry.second->releasing;
+                               });
     IncomingChallenge challenge{randomChallenge(), {}, {}};
     // Without a secret the key would be the challenge's own digest, which anyone can compute.
     if (reg == registrations_.end() || reg->second->password.empty() || challenge.challenge.empty())

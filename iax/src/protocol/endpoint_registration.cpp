@@ -31,6 +31,7 @@ void Endpoint::startRegistration(int id, const NetAddress &server, std::string u
 
 void Endpoint::stopRegistration(int id, TimeMs now)
 {
+    registrationEncryption_.erase(id);
     const auto it = registrations_.find(id);
     if (it == registrations_.end())
         return;

@@ -364,3 +364,44 @@ TEST(IncomingRegistration, ACallNamesTheRegistrationOfTheServerItCameFrom)
         EXPECT_EQ(net.client.callState(8)->registration, -1) << c.what;
     }
 }
+
+// Each account keeps its own encryption for the calls that come in on it.
+TEST(IncomingRegistration, ACallFollowsTheEncryptionOfItsRegistration)
+{
+    struct Case {
+        const char *called;
+        EncryptionPolicy serverOffers;
+        bool rings;
+        bool encrypted;
+    };
+    // alice requires encryption, bob refuses it, carol has no policy of her own: the phone's (offered).
+    for (const auto &c : {Case{"alice", EncryptionPolicy::Off, false, false},
+                          Case{"alice", EncryptionPolicy::Offered, true, true},
+                          Case{"bob", EncryptionPolicy::Offered, true, false},
+                          Case{"carol", EncryptionPolicy::Offered, true, true}}) {
+        auto options = serverOptions();
+        options.secretFor = [](const std::string &user) -> std::optional<std::string> { return user + "pw"; };
+        SimulatedNetwork net{EndpointOptions{}, options};
+        net.client.setFormats({Ulaw});
+        net.server.setFormats({Ulaw});
+        net.client.setIncomingCallAllocator([] { return 7; });
+        int id = 1;
+        for (const std::string user : {"alice", "bob", "carol"})
+            net.client.startRegistration(id++, net.serverAddress, user, user + "pw", net.now);
+        net.client.setRegistrationEncryption(1, EncryptionPolicy::Required);
+        net.client.setRegistrationEncryption(2, EncryptionPolicy::Off);
+        net.pump();
+
+        CallParams p;
+        p.calledNumber = c.called;
+        p.password = std::string(c.called) + "pw";
+        p.encryption = c.serverOffers;
+        net.server.placeCall(1, net.clientAddress, p, net.now);
+        net.pump();
+        const auto states = net.clientOf<CallState>();
+        ASSERT_EQ(!states.empty(), c.rings) << c.called;
+        if (c.rings) {
+            EXPECT_EQ(states.back().encrypted, c.encrypted) << c.called;
+        }
+    }
+}
