@@ -98,9 +98,11 @@ TEST(CallRecorderTest, AWriteThatFailsEndsTheRecordingWithAReason)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         EXPECT_TRUE(recorder.failed());
-        EXPECT_TRUE(told);
         EXPECT_FALSE(recorder.error().empty());
     }
+    // The writer reports just after it marks the failure; the recorder's end
+    // waits for the writer, so by now it has told.
+    EXPECT_TRUE(told);
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
     // What was written before the failure still plays.
