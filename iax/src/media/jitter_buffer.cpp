@@ -16,6 +16,7 @@ struct JitterBuffer::Slot {
     // What speexdsp holds in the slot, so a queued packet can be found by time.
     bool queued = false;
     std::uint32_t timestampMs = 0;
+    std::uint32_t spanMs = 0;
     std::size_t length = 0;
     std::uint64_t format = 0;
     std::array<std::uint8_t, kMaxPayloadBytes> bytes{};
@@ -82,6 +83,7 @@ bool JitterBuffer::put(std::uint32_t timestampMs, std::uint32_t spanMs, std::uin
     std::copy(payload.begin(), payload.end(), slot->bytes.begin());
     slot->queued = true;
     slot->timestampMs = timestampMs;
+    slot->spanMs = spanMs;
     slot->length = payload.size();
     slot->format = format;
     JitterBufferPacket packet{};
@@ -89,8 +91,27 @@ bool JitterBuffer::put(std::uint32_t timestampMs, std::uint32_t spanMs, std::uin
     packet.len = static_cast<spx_uint32_t>(payload.size());
     packet.timestamp = timestampMs;
     packet.span = spanMs;
+    const auto pointer = static_cast<std::uint32_t>(jitter_buffer_get_pointer_timestamp(jitter_));
     jitter_buffer_put(jitter_, &packet);
+    reclaimRefused(pointer, slot);
     return true;
+}
+
+// speexdsp neither keeps nor hands back a packet that comes far too late: its
+// slot would stay taken for good, and enough of them on a poor network would
+// leave no room for the call's sound. A put first throws out everything that
+// ends at or before the play-out point (through the destroy callback), so a
+// slot still taken from before then was refused. The packet just put is
+// judged at a later put, when the point has moved past it.
+void JitterBuffer::reclaimRefused(std::uint32_t pointer, const Slot *justPut)
+{
+    for (Slot &slot : slots_) {
+        const auto end = static_cast<std::int32_t>(slot.timestampMs + slot.spanMs - pointer);
+        if (slot.queued && &slot != justPut && end <= 0) {
+            slot.queued = false;
+            free_.push_back(&slot);
+        }
+    }
 }
 
 bool JitterBuffer::pop(Packet &packet)

@@ -50,6 +50,7 @@ private:
     static void releaseSlot(void *data);
     Slot *acquireSlot();
     void releaseHeld();
+    void reclaimRefused(std::uint32_t pointer, const Slot *justPut);
 
     JitterBuffer_ *jitter_;
     std::vector<Slot> slots_;

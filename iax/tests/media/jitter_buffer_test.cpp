@@ -126,6 +126,21 @@ TEST(JitterBuffer, DropsAPacketThatComesAfterItsTurn)
     expectStrictlyRising(played);
 }
 
+TEST(JitterBuffer, KeepsPlayingAfterMorePacketsCameFarTooLateThanItHasRoomFor)
+{
+    // A minute of a poor network: every tenth packet arrives 600 ms late,
+    // long after its turn, 300 of them in all.
+    auto arrivals = inOrder(3000);
+    for (std::size_t i = 5; i < arrivals.size(); i += 10)
+        arrivals[i].tick += 30;
+    std::stable_sort(arrivals.begin(), arrivals.end(),
+                     [](const Arrival &a, const Arrival &b) { return a.tick < b.tick; });
+    const auto played = playOut(arrivals, 3000, 0);
+    expectStrictlyRising(played);
+    const std::vector<int> lastSecond(played.end() - 50, played.end());
+    EXPECT_GE(std::count_if(lastSecond.begin(), lastSecond.end(), [](int s) { return s >= 0; }), 40);
+}
+
 TEST(JitterBuffer, RejectsPayloadsItCannotHold)
 {
     JitterBuffer jitter;
