@@ -120,6 +120,11 @@ public:
     [[nodiscard]] virtual bool reachable() const { return true; }
     // The role of the ringing stream opened next, for drivers that give it one.
     virtual void setRingRole(const std::string & /*role*/) {}
+    // Whether anything plays on the ring's own stream (media thread; holds
+    // across stop and start). While nothing does, drivers that can let the
+    // stream rest: running, it asks for silence 50 times a second all
+    // through a call.
+    virtual void setRingPlaying(bool /*playing*/) {}
 };
 
 // audioType: AUDIO_INTERNAL, AUDIO_INTERNAL_NULL or AUDIO_INTERNAL_FILE.

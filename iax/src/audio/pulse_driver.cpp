@@ -131,6 +131,28 @@ void PulseDriver::setRingRole(const std::string &role)
     ringRole_ = role;
 }
 
+void PulseDriver::setRingPlaying(bool playing)
+{
+    PulseContext::Lock lock(*context_);
+    ringResting_ = !playing;
+    applyRingRest(slots_[2]);
+}
+
+void PulseDriver::applyRingRest(Slot &ring)
+{
+    pa_stream *stream = ring.stream;
+    if (stream == nullptr || pa_stream_get_state(stream) != PA_STREAM_READY)
+        return; // once ready it is brought to the state asked last
+    if ((pa_stream_is_corked(stream) == 1) == ringResting_)
+        return;
+    if (pa_operation *op = pa_stream_cork(stream, ringResting_ ? 1 : 0, nullptr, nullptr))
+        pa_operation_unref(op);
+    // What silence the server still holds would only delay the next sound.
+    if (ringResting_)
+        if (pa_operation *op = pa_stream_flush(stream, nullptr, nullptr))
+            pa_operation_unref(op);
+}
+
 void PulseDriver::stop()
 {
     PulseContext::Lock lock(*context_);
@@ -187,7 +209,8 @@ void PulseDriver::openStream(Slot &slot)
     const char *device = slot.device.empty() ? nullptr : slot.device.c_str();
     // Without DONT_MOVE: when its device goes, the server moves the stream to
     // the default instead of ending it.
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY);
+    const bool resting = slot.use == Use::Ring && ringResting_;
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | (resting ? PA_STREAM_START_CORKED : 0));
     const auto none = static_cast<std::uint32_t>(-1);
     int connected = 0;
     if (slot.use == Use::Microphone) {
@@ -241,6 +264,8 @@ void PulseDriver::onStreamState(pa_stream *stream, void *user)
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         logGranted(slot, slot.driver->rate_);
+        if (slot.use == Use::Ring)
+            slot.driver->applyRingRest(slot);
         if (std::getenv("VESK_AUDIO_DEBUG") != nullptr && slot.use != Use::Microphone)
             pa_stream_set_underflow_callback(stream, &PulseDriver::onUnderflow, &slot);
         break;

@@ -43,6 +43,7 @@ public:
     bool ringHasOwnStream() const override { return true; }
     bool reachable() const override { return reachable_.load(); }
     void setRingRole(const std::string &role) override;
+    void setRingPlaying(bool playing) override;
 
     enum class Use { Microphone, Speaker, Ring };
     // One open stream and what its callbacks need; addresses stay fixed.
@@ -61,6 +62,8 @@ private:
     void openStream(Slot &slot);
     void closeStream(Slot &slot);
     void closeStreams();
+    // Corks or uncorks the ring stream as ringResting_ says.
+    void applyRingRest(Slot &ring);
     [[nodiscard]] std::string mediaName(Use use) const;
     void onConnection(bool ready);
 
@@ -80,6 +83,7 @@ private:
     // Under the main loop's lock from here on.
     Streams *rings_ = nullptr;
     std::string peer_;
+    bool ringResting_ = true; // corked: nothing plays on the ring stream
     std::array<Slot, 3> slots_;
 };
 

@@ -23,6 +23,9 @@ constexpr auto kStall = std::chrono::milliseconds(120);
 // Devices stay open this long after the last call or sound, so a quick
 // second key press does not reopen them.
 constexpr auto kLinger = std::chrono::milliseconds(1000);
+// How long the ring's own stream plays on after its last sound: longer than
+// the queue and the sound server's buffer, so the sound's end is heard.
+constexpr auto kRingTail = std::chrono::milliseconds(200);
 // A sound server that restarts is back well within this; one gone longer is
 // reported, so the user knows why the call went silent.
 constexpr auto kUnreachableGrace = std::chrono::milliseconds(3000);
@@ -206,9 +209,29 @@ void MediaEngine::feedOutputs(Clock::time_point now, Clock::time_point &lastSpea
     const std::size_t target = outputTarget();
     feedOutput(streams_->speaker, target + streams_->speakerShortfall, now, lastSpeaker, frame,
                [this](Frame f) { speakerFrame(f); });
-    if (!ringIsOutput_)
+    if (!ringIsOutput_ && ringPlaying_)
         feedOutput(streams_->ring, target + streams_->ringShortfall, now, lastRing, frame,
                    [this](Frame f) { ringFrame(f); });
+}
+
+void MediaEngine::restRingWhileSilent(Clock::time_point now, Clock::time_point &lastRing)
+{
+    if (ringIsOutput_)
+        return;
+    if (sounds_.playing(true))
+        lastRingSound_ = now;
+    const bool playing = now - lastRingSound_ < kRingTail;
+    if (playing == ringPlaying_)
+        return;
+    ringPlaying_ = playing;
+    if (playing) {
+        // A resting stream asked for nothing; and its time did not run, so
+        // the stall catch-up must not eat the new sound's first frame.
+        streams_->ringShortfall = 0;
+        lastRing = now;
+    }
+    std::lock_guard lock(driverMutex_);
+    driver_->setRingPlaying(playing);
 }
 
 void MediaEngine::openDevices(DeviceUse use, int rate)
@@ -662,6 +685,7 @@ void MediaEngine::run(const std::stop_token &stop)
             streams_->speaker.dropQueued();
             streams_->ring.dropQueued();
         }
+        restRingWhileSilent(now, lastRing);
         feedOutputs(now, lastSpeaker, lastRing, frame);
         // While the microphone delivers, its frames set the beat and the
         // outputs have a queue to spare: the timeout is only the fallback,

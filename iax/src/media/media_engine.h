@@ -118,6 +118,9 @@ private:
     void reportRecordingEnd(RecordingEnd end);
     void speakerFrame(Frame frame);
     void ringFrame(Frame frame);
+    // Media thread: lets the ring's own stream rest while no sound plays on it.
+    void restRingWhileSilent(std::chrono::steady_clock::time_point now,
+                             std::chrono::steady_clock::time_point &lastRing);
     void chooseDevicesLocked();
     void useChoiceLocked(const audio::DeviceChoice &choice);
     // A new scan can shift the devices in use: the choice follows them by name.
@@ -167,6 +170,8 @@ private:
     LevelMeter outputMeter_;
     EchoReference echoReference_;
     int framesSinceLevels_ = 0;
+    bool ringPlaying_ = false;
+    std::chrono::steady_clock::time_point lastRingSound_;
 
     std::atomic<float> inputDb_{kSilenceDb};
     std::atomic<float> outputDb_{kSilenceDb};
