@@ -104,16 +104,22 @@ private:
     pid_t pid_ = -1;
 };
 
-// The music stream's "Corked:" line in pactl's listing: "yes", "no", or empty while it is not there.
-std::string musicCorked(const vesk::testing::PulseServer &server)
+// The "Corked:" line of the playing stream named `name` in pactl's listing:
+// "yes", "no", or empty while it is not there.
+std::string streamCorked(const vesk::testing::PulseServer &server, const std::string &name)
 {
     const std::string listing = server.pactl("list sink-inputs");
-    const auto music = listing.find("media.name = \"vesk-music\"");
-    if (music == std::string::npos)
+    const auto named = listing.find("media.name = \"" + name + "\"");
+    if (named == std::string::npos)
         return {};
-    const auto start = listing.rfind("Sink Input #", music);
+    const auto start = listing.rfind("Sink Input #", named);
     const auto corked = listing.find("Corked: ", start);
-    return corked < music ? listing.substr(corked + 8, listing.find('\n', corked) - corked - 8) : std::string();
+    return corked < named ? listing.substr(corked + 8, listing.find('\n', corked) - corked - 8) : std::string();
+}
+
+std::string musicCorked(const vesk::testing::PulseServer &server)
+{
+    return streamCorked(server, "vesk-music");
 }
 
 } // namespace
@@ -195,6 +201,22 @@ TEST_F(PulseDriverTest, TheRingStreamTakesTheRoleSetForIt)
         // The devices close a second after the last sound; the next ring opens anew.
         EXPECT_TRUE(eventually([&] { return lineCount(pulse_.pactl("list short sink-inputs")) == 0; }, 5s));
     }
+}
+
+// A running stream with nothing to play would still be asked for silence 50
+// times a second through the whole call.
+TEST_F(PulseDriverTest, TheRingStreamRestsThroughACallWhileNoSoundPlaysOnIt)
+{
+    const auto ringCorked = [this] { return streamCorked(pulse_, "Ringing and key tones"); };
+    iax::testing::ToneSound &voice = sounds_.emplace_back(1000.0, 8000, -1);
+    talk(3, voice);
+    ASSERT_TRUE(eventually([&] { return !ringCorked().empty(); })) << pulse_.pactl("list sink-inputs");
+    EXPECT_EQ(ringCorked(), "yes");
+
+    iax::testing::ToneSound &beep = sounds_.emplace_back(1209.0, 4000, 0);
+    ASSERT_GT(port_->playSound(&beep.sound, true), 0);
+    EXPECT_TRUE(eventually([&] { return ringCorked() == "no"; }, 400ms)) << "the key tone does not play";
+    EXPECT_TRUE(eventually([&] { return ringCorked() == "yes"; })) << "the stream runs on after the key tone";
 }
 
 TEST_F(PulseDriverTest, MicrophoneIsOpenOnlyWhileACallIsAnsweredAndNotOnHold)
