@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,11 @@ struct Streams {
     // made up for instead of leaving the device's buffer shorter for good.
     std::atomic<std::size_t> speakerShortfall{0};
     std::atomic<std::size_t> ringShortfall{0};
+    // Set before any driver starts. A driver whose capture callback may do
+    // the media work on its own thread calls this after each push to
+    // capture, sparing a thread hand-off per period; when it returns false
+    // (or is unset) the driver signals `activity` instead.
+    std::function<bool()> deviceBeat;
 };
 
 class AudioDriver {

@@ -337,7 +337,8 @@ void PulseDriver::onRead(pa_stream *stream, std::size_t, void *user)
         }
         pa_stream_drop(stream);
     }
-    rings.activity.signal();
+    if (!(rings.deviceBeat && rings.deviceBeat()))
+        rings.activity.signal();
 }
 
 } // namespace iax::audio

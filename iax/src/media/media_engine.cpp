@@ -66,6 +66,7 @@ MediaEngine::MediaEngine(std::unique_ptr<audio::AudioDriver> driver)
     : driver_(std::move(driver)), streams_(std::make_unique<audio::Streams>()),
       capture_(std::make_unique<CapturePipeline>(rate_))
 {
+    streams_->deviceBeat = [this] { return beatFromDevice(); };
     std::lock_guard lock(driverMutex_);
     deviceList_ = driver_->devices();
     chooseDevicesLocked();
@@ -203,35 +204,33 @@ std::size_t MediaEngine::outputTarget() const
     return static_cast<std::size_t>(queueMs) * static_cast<std::size_t>(rate_) / 1000;
 }
 
-void MediaEngine::feedOutputs(Clock::time_point now, Clock::time_point &lastSpeaker, Clock::time_point &lastRing,
-                              Frame frame)
+void MediaEngine::feedOutputs(Clock::time_point now, Frame frame)
 {
     const std::size_t target = outputTarget();
-    feedOutput(streams_->speaker, target + streams_->speakerShortfall, now, lastSpeaker, frame,
+    feedOutput(streams_->speaker, target + streams_->speakerShortfall, now, lastSpeaker_, frame,
                [this](Frame f) { speakerFrame(f); });
     if (!ringIsOutput_ && ringPlaying_)
-        feedOutput(streams_->ring, target + streams_->ringShortfall, now, lastRing, frame,
+        feedOutput(streams_->ring, target + streams_->ringShortfall, now, lastRing_, frame,
                    [this](Frame f) { ringFrame(f); });
 }
 
-void MediaEngine::restRingWhileSilent(Clock::time_point now, Clock::time_point &lastRing)
+bool MediaEngine::ringPlayingChanges(Clock::time_point now)
 {
     if (ringIsOutput_)
-        return;
+        return false;
     if (sounds_.playing(true))
         lastRingSound_ = now;
     const bool playing = now - lastRingSound_ < kRingTail;
     if (playing == ringPlaying_)
-        return;
+        return false;
     ringPlaying_ = playing;
     if (playing) {
         // A resting stream asked for nothing; and its time did not run, so
         // the stall catch-up must not eat the new sound's first frame.
         streams_->ringShortfall = 0;
-        lastRing = now;
+        lastRing_ = now;
     }
-    std::lock_guard lock(driverMutex_);
-    driver_->setRingPlaying(playing);
+    return true;
 }
 
 void MediaEngine::openDevices(DeviceUse use, int rate)
@@ -249,8 +248,8 @@ void MediaEngine::openDevices(DeviceUse use, int rate)
     std::array<std::int16_t, kMaxFrameSamples> buffer{};
     const Frame frame = std::span(buffer).first(frameSamples(rate_));
     const auto now = Clock::now();
-    auto last = now;
-    feedOutputs(now, last, last, frame);
+    lastSpeaker_ = lastRing_ = now;
+    feedOutputs(now, frame);
     // A sound card that fails to open stays silent; the media thread keeps time.
     (void)driver_->start(choiceFor(use), rate_, *streams_);
 }
@@ -636,15 +635,15 @@ void MediaEngine::run(const std::stop_token &stop)
 {
     pthread_setname_np(pthread_self(), "iax-media");
     flushDenormalsToZero();
-    streams_->capture.drain();
-    echoReference_ = EchoReference();
-    std::array<std::int16_t, kMaxFrameSamples> buffer{};
-    auto lastCapture = Clock::now();
-    auto lastSpeaker = lastCapture;
-    auto lastRing = lastCapture;
-    auto lastNeeded = lastCapture;
-    lastReachable_ = lastCapture;
+    auto lastNeeded = Clock::now();
+    {
+        std::lock_guard beat(beatMutex_);
+        streams_->capture.drain();
+        echoReference_ = EchoReference();
+        lastCapture_ = lastSpeaker_ = lastRing_ = lastReachable_ = lastNeeded;
+    }
     while (!stop.stop_requested()) {
+        std::unique_lock beat(beatMutex_);
         auto now = Clock::now();
         const DeviceUse wanted = wantedUse();
         if (wanted != DeviceUse::None)
@@ -659,40 +658,68 @@ void MediaEngine::run(const std::stop_token &stop)
             if (rateChanges || !switchMicrophone(use))
                 openDevices(use, rate);
             now = Clock::now();
-            lastCapture = lastSpeaker = lastRing = now;
+            lastCapture_ = lastSpeaker_ = lastRing_ = now;
         } else if (deviceUse_ != DeviceUse::None && wanted == DeviceUse::None && now - lastNeeded >= kLinger) {
             closeDevices();
         }
         noteReachable(now);
         if (deviceUse_ == DeviceUse::None) {
+            beat.unlock();
             streams_->activity.wait();
             continue;
         }
-        const Frame frame = std::span(buffer).first(frameSamples(rate_));
-        while (streams_->capture.size() >= frame.size()) {
-            streams_->capture.pop(frame);
-            captureFrame(frame);
-            lastCapture = now;
+        const bool ringChanges = ringPlayingChanges(now);
+        beatLocked(now);
+        // After the beat: a waking stream then finds the sound already queued.
+        if (ringChanges) {
+            std::lock_guard lock(driverMutex_);
+            driver_->setRingPlaying(ringPlaying_);
         }
-        if (now - lastCapture >= kStall) {
-            std::fill(frame.begin(), frame.end(), std::int16_t{0});
-            captureFrame(frame);
-            lastCapture = std::max(lastCapture + kFrameTime, now - kStall + kFrameTime);
-        }
-        // Without a call the queue holds only sounds and silence: a new sound
-        // replaces it instead of waiting behind it.
-        if (soundStarted_.exchange(false) && deviceUse_ == DeviceUse::Speaker) {
-            streams_->speaker.dropQueued();
-            streams_->ring.dropQueued();
-        }
-        restRingWhileSilent(now, lastRing);
-        feedOutputs(now, lastSpeaker, lastRing, frame);
         // While the microphone delivers, its frames set the beat and the
         // outputs have a queue to spare: the timeout is only the fallback,
         // and a short one would add a wake-up whenever a frame comes late.
-        const bool microphoneFlows = now - lastCapture < kFrameTime;
-        streams_->activity.waitFor(microphoneFlows ? 2 * kFrameTime : kFrameTime);
+        // When the device's own thread does the work, this one only stands
+        // by in case the device stalls.
+        const bool microphoneFlows = now - lastCapture_ < kFrameTime;
+        const bool deviceBeats = microphoneFlows && now - lastDeviceBeat_ < kFrameTime;
+        beat.unlock();
+        streams_->activity.waitFor(deviceBeats ? kStall : microphoneFlows ? 2 * kFrameTime : kFrameTime);
     }
+}
+
+bool MediaEngine::beatFromDevice()
+{
+    std::unique_lock beat(beatMutex_, std::try_to_lock);
+    if (!beat.owns_lock() || deviceUse_ == DeviceUse::None)
+        return false;
+    thread_local const bool denormalsFlushed = (flushDenormalsToZero(), true);
+    (void)denormalsFlushed;
+    const auto now = Clock::now();
+    lastDeviceBeat_ = now;
+    beatLocked(now);
+    return true;
+}
+
+void MediaEngine::beatLocked(Clock::time_point now)
+{
+    const Frame frame = std::span(beatBuffer_).first(frameSamples(rate_));
+    while (streams_->capture.size() >= frame.size()) {
+        streams_->capture.pop(frame);
+        captureFrame(frame);
+        lastCapture_ = now;
+    }
+    if (now - lastCapture_ >= kStall) {
+        std::fill(frame.begin(), frame.end(), std::int16_t{0});
+        captureFrame(frame);
+        lastCapture_ = std::max(lastCapture_ + kFrameTime, now - kStall + kFrameTime);
+    }
+    // Without a call the queue holds only sounds and silence: a new sound
+    // replaces it instead of waiting behind it.
+    if (soundStarted_.exchange(false) && deviceUse_ == DeviceUse::Speaker) {
+        streams_->speaker.dropQueued();
+        streams_->ring.dropQueued();
+    }
+    feedOutputs(now, frame);
 }
 
 void MediaEngine::captureFrame(Frame frame)

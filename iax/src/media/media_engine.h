@@ -15,6 +15,7 @@
 // mixer's own mutex. The device callbacks touch only the sample rings.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -98,10 +99,17 @@ private:
     void drainRings();
     // Media thread: how many samples to keep queued for each output.
     [[nodiscard]] std::size_t outputTarget() const;
-    // Media thread: tops up the outputs to the target plus what each device
-    // last found missing; `last*` note when each was last fed.
-    void feedOutputs(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point &lastSpeaker,
-                     std::chrono::steady_clock::time_point &lastRing, Frame frame);
+    // beatMutex_ held: the microphone's frames (or silence for them when it
+    // stalls) to the calls, and the outputs topped up.
+    void beatLocked(std::chrono::steady_clock::time_point now);
+    // A device callback, after it delivered microphone samples: does the
+    // beat on its own thread, sparing a hand-off per period. False when the
+    // media thread holds the beat (it is then signalled instead). Takes no
+    // lock that a call into the driver is made under.
+    [[nodiscard]] bool beatFromDevice();
+    // beatMutex_ held: tops up the outputs to the target plus what each device
+    // last found missing.
+    void feedOutputs(std::chrono::steady_clock::time_point now, Frame frame);
     void captureFrame(Frame frame);
     [[nodiscard]] bool selectedCallListens();
     // Returns true when a frame was queued for the client.
@@ -118,9 +126,10 @@ private:
     void reportRecordingEnd(RecordingEnd end);
     void speakerFrame(Frame frame);
     void ringFrame(Frame frame);
-    // Media thread: lets the ring's own stream rest while no sound plays on it.
-    void restRingWhileSilent(std::chrono::steady_clock::time_point now,
-                             std::chrono::steady_clock::time_point &lastRing);
+    // Media thread, beatMutex_ held: whether the ring's own stream is to play
+    // (a sound on it, or its tail) changes now; the driver lets it rest
+    // while it is not.
+    [[nodiscard]] bool ringPlayingChanges(std::chrono::steady_clock::time_point now);
     void chooseDevicesLocked();
     void useChoiceLocked(const audio::DeviceChoice &choice);
     // A new scan can shift the devices in use: the choice follows them by name.
@@ -164,7 +173,15 @@ private:
     std::atomic<bool> microphoneMuted_{false};
     SoundMixer sounds_;
 
-    // Media thread only.
+    // The beat's state: whoever holds beatMutex_ (the media thread, or a
+    // device callback doing the beat) uses it; the devices open and close
+    // under it too.
+    std::mutex beatMutex_;
+    std::array<std::int16_t, kMaxFrameSamples> beatBuffer_{};
+    std::chrono::steady_clock::time_point lastCapture_;
+    std::chrono::steady_clock::time_point lastSpeaker_;
+    std::chrono::steady_clock::time_point lastRing_;
+    std::chrono::steady_clock::time_point lastDeviceBeat_;
     std::unique_ptr<CapturePipeline> capture_;
     LevelMeter inputMeter_;
     LevelMeter outputMeter_;

@@ -208,15 +208,19 @@ TEST_F(PulseDriverTest, TheRingStreamTakesTheRoleSetForIt)
 TEST_F(PulseDriverTest, TheRingStreamRestsThroughACallWhileNoSoundPlaysOnIt)
 {
     const auto ringCorked = [this] { return streamCorked(pulse_, "Ringing and key tones"); };
-    iax::testing::ToneSound &voice = sounds_.emplace_back(1000.0, 8000, -1);
+    iax::testing::ToneSound &voice = sounds_.emplace_back(1000.0, 8000, -1, 1000.0);
     talk(3, voice);
-    ASSERT_TRUE(eventually([&] { return !ringCorked().empty(); })) << pulse_.pactl("list sink-inputs");
+    ASSERT_TRUE(hearsTone(*port_, 3, 1000.0)) << "the call's sound does not come round";
     EXPECT_EQ(ringCorked(), "yes");
 
+    // Each key tone wakes the stream and is heard (round through the
+    // speaker's monitor into the call), and the stream rests again after it.
     iax::testing::ToneSound &beep = sounds_.emplace_back(1209.0, 4000, 0);
-    ASSERT_GT(port_->playSound(&beep.sound, true), 0);
-    EXPECT_TRUE(eventually([&] { return ringCorked() == "no"; }, 400ms)) << "the key tone does not play";
-    EXPECT_TRUE(eventually([&] { return ringCorked() == "yes"; })) << "the stream runs on after the key tone";
+    for (int press = 0; press < 4; ++press) {
+        ASSERT_GT(port_->playSound(&beep.sound, true), 0);
+        EXPECT_TRUE(hearsTone(*port_, 3, 1209.0, 1s)) << "key tone " << press << " not heard";
+        EXPECT_TRUE(eventually([&] { return ringCorked() == "yes"; })) << "the stream runs on after the key tone";
+    }
 }
 
 TEST_F(PulseDriverTest, MicrophoneIsOpenOnlyWhileACallIsAnsweredAndNotOnHold)
