@@ -169,7 +169,10 @@ void Client::iterate(int timeoutMs)
     }
     const TimeMs t = now();
     runCommands(t);
-    receiveDatagrams(t);
+    // Most wake-ups in a call are the media engine's, with nothing to read:
+    // a receive that can only fail is a system call saved 50 times a second.
+    if (fds[0].revents != 0)
+        receiveDatagrams(t);
     endpoint_.tick(t);
     pumpMedia(t);
     flush();
