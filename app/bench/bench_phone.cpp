@@ -497,7 +497,7 @@ int main(int argc, char *argv[])
         runFor(2s);
     }
 
-    std::printf("\nIn a call to the echo extension 600 (ulaw, the account's default):\n");
+    std::printf("\nIn a call to the echo extension 600 (a new account's codecs; iax-testserver chooses Opus, at 16 kHz):\n");
     window->findChild<QLineEdit *>(QStringLiteral("lineEdit_TelNumber"))->setText(QStringLiteral("600"));
     window->findChild<QAbstractButton *>(QStringLiteral("pushButton_Dial"))->click();
     if (!runUntil([&] { return answered; }, 15s)) {
