@@ -148,9 +148,15 @@ void PulseDriver::applyRingRest(Slot &ring)
     if (pa_operation *op = pa_stream_cork(stream, ringResting_ ? 1 : 0, nullptr, nullptr))
         pa_operation_unref(op);
     // What silence the server still holds would only delay the next sound.
-    if (ringResting_)
+    if (ringResting_) {
         if (pa_operation *op = pa_stream_flush(stream, nullptr, nullptr))
             pa_operation_unref(op);
+        return;
+    }
+    // The sound is queued before the stream wakes; the server need not ask
+    // again after a flush, so what it has room for goes at once.
+    if (const std::size_t room = pa_stream_writable_size(stream); room != static_cast<std::size_t>(-1) && room > 0)
+        onWrite(stream, room, &ring);
 }
 
 void PulseDriver::stop()
