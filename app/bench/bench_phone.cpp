@@ -201,16 +201,26 @@ pid_t spawnWithPipe(const std::vector<const char *> &argv, int childFd, int pipe
     return pid;
 }
 
-// Hears a null sink's monitor with a short buffer and notes when each sound
-// starts (a loud sample after at least 30 ms of quiet) after arm().
+// Hears a null sink's monitor and notes when each sound starts (a loud
+// sample after at least 30 ms of quiet) after arm().
+//
+// A monitor is delivered in blocks as long as the shortest latency any of
+// its clients asks for, so a listener asking for a few milliseconds would
+// speed up the very path it measures. A patient listener (latency 0: as
+// long as the phone's own) instead dates each sample by its place in the
+// stream: the server renders a null sink by the system clock, so sample n
+// is due at start + n / rate, and start is the earliest time any block has
+// been seen to arrive, less the samples in it.
 class SinkListener {
 public:
-    explicit SinkListener(const char *monitor = "vsink.monitor")
+    explicit SinkListener(const char *monitor = "vsink.monitor", int latencyMs = 2)
     {
         int fds[2];
         if (::pipe(fds) != 0)
             return;
-        pid_ = spawnWithPipe({"parec", "--raw", "--format=s16le", "--rate=8000", "--channels=1", "--latency-msec=2",
+        const std::string latency = "--latency-msec=" + std::to_string(latencyMs > 0 ? latencyMs : 60);
+        patient_ = latencyMs <= 0;
+        pid_ = spawnWithPipe({"parec", "--raw", "--format=s16le", "--rate=8000", "--channels=1", latency.c_str(),
                               "-d", monitor},
                              1, fds[1], fds[0]);
         ::close(fds[1]);
@@ -240,48 +250,63 @@ public:
     {
         std::lock_guard lock(mutex_);
         onsets_.clear();
+        onsetSamples_.clear();
         armed_ = true;
     }
     [[nodiscard]] std::vector<Clock::time_point> onsets() const
     {
         std::lock_guard lock(mutex_);
-        return onsets_;
+        if (!patient_)
+            return onsets_;
+        std::vector<Clock::time_point> dated;
+        for (const long sample : onsetSamples_)
+            dated.push_back(start_ + std::chrono::microseconds(sample * 1000000 / kRate));
+        return dated;
     }
     [[nodiscard]] bool heard() const { return !onsets().empty(); }
     [[nodiscard]] Clock::time_point heardAt() const { return onsets().front(); }
 
 private:
     static constexpr int kQuietSamples = 240;
+    static constexpr long kRate = 8000;
 
     void read()
     {
         std::int16_t chunk[16];
         int quiet = kQuietSamples;
+        long samples = 0;
         for (;;) {
             const long n = ::read(fd_, chunk, sizeof chunk);
             if (n <= 0)
                 return;
-            for (long i = 0; i < n / 2; ++i) {
+            const auto now = Clock::now();
+            std::lock_guard lock(mutex_);
+            for (long i = 0; i < n / 2; ++i, ++samples) {
                 if (std::abs(chunk[i]) <= 500) {
                     ++quiet;
                     continue;
                 }
-                if (quiet >= kQuietSamples) {
-                    std::lock_guard lock(mutex_);
-                    if (armed_)
-                        onsets_.push_back(Clock::now());
+                if (quiet >= kQuietSamples && armed_) {
+                    onsets_.push_back(now);
+                    onsetSamples_.push_back(samples);
                 }
                 quiet = 0;
             }
+            const auto start = now - std::chrono::microseconds(samples * 1000000 / kRate);
+            if (samples == n / 2 || start < start_)
+                start_ = start;
         }
     }
 
     pid_t pid_ = -1;
     int fd_ = -1;
+    bool patient_ = false;
     std::thread reader_;
     mutable std::mutex mutex_;
     bool armed_ = false;
     std::vector<Clock::time_point> onsets_;
+    std::vector<long> onsetSamples_;
+    Clock::time_point start_{};
 };
 
 // The microphone: a second null sink whose monitor is the default input, so
@@ -295,7 +320,7 @@ void playBurst()
     if (::pipe(fds) != 0)
         return;
     const pid_t pid = spawnWithPipe({"pacat", "--raw", "--format=s16le", "--rate=8000", "--channels=1",
-                                     "--latency-msec=5", "-d", kMicrophoneSink},
+                                     "--latency-msec=60", "-d", kMicrophoneSink},
                                     0, fds[0], fds[1]);
     ::close(fds[0]);
     std::vector<std::int16_t> samples(800 + 1600, 0);
@@ -363,8 +388,8 @@ double measureMouthToEar(int bursts)
                 "echo extension -> phone -> speaker's null sink; from the burst's start on the microphone sink's\n"
                 "monitor to the echo's start on the speaker sink's monitor (the phone's capture and playback\n"
                 "paths, both ways, and the loopback network):\n");
-    SinkListener microphone("vmic.monitor");
-    SinkListener speaker;
+    SinkListener microphone("vmic.monitor", 0);
+    SinkListener speaker("vsink.monitor", 0);
     std::vector<double> delays;
     for (int i = 0; microphone.ok() && speaker.ok() && i < bursts; ++i) {
         microphone.arm();
