@@ -387,7 +387,9 @@ double measureMouthToEar(int bursts)
     std::printf("\nMouth to ear, default filters: a 100 ms burst played into the microphone's null sink -> phone ->\n"
                 "echo extension -> phone -> speaker's null sink; from the burst's start on the microphone sink's\n"
                 "monitor to the echo's start on the speaker sink's monitor (the phone's capture and playback\n"
-                "paths, both ways, and the loopback network):\n");
+                "paths, both ways, and the loopback network). The listeners ask for longer blocks than the phone,\n"
+                "so the server runs both sinks as for the phone alone, and date each onset by its sample's place\n"
+                "in the monitor's stream:\n");
     SinkListener microphone("vmic.monitor", 0);
     SinkListener speaker("vsink.monitor", 0);
     std::vector<double> delays;

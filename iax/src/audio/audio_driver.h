@@ -74,10 +74,12 @@ struct Streams {
     // made up for instead of leaving the device's buffer shorter for good.
     std::atomic<std::size_t> speakerShortfall{0};
     std::atomic<std::size_t> ringShortfall{0};
-    // Set before any driver starts. A driver whose capture callback may do
-    // the media work on its own thread calls this after each push to
-    // capture, sparing a thread hand-off per period; when it returns false
-    // (or is unset) the driver signals `activity` instead.
+    // Set before any driver starts. A driver whose callbacks may do the
+    // media work on their own thread calls this after each push to capture,
+    // sparing a thread hand-off per period, and when an output asks for more
+    // than its ring holds (its shortfall set first), so the output is served
+    // at its own pace. When it returns false (or is unset) the media thread
+    // has the beat: after a push to capture the driver signals `activity`.
     std::function<bool()> deviceBeat;
 };
 

@@ -153,10 +153,17 @@ void PulseDriver::applyRingRest(Slot &ring)
             pa_operation_unref(op);
         return;
     }
-    // The sound is queued before the stream wakes; the server need not ask
-    // again after a flush, so what it has room for goes at once.
+    // The server need not ask again after a flush: what it has room for goes at once.
+    writeOwed(ring);
+}
+
+void PulseDriver::writeOwed(Slot &slot)
+{
+    pa_stream *stream = slot.stream;
+    if (stream == nullptr || pa_stream_get_state(stream) != PA_STREAM_READY)
+        return;
     if (const std::size_t room = pa_stream_writable_size(stream); room != static_cast<std::size_t>(-1) && room > 0)
-        onWrite(stream, room, &ring);
+        onWrite(stream, room, &slot);
 }
 
 void PulseDriver::stop()
@@ -295,11 +302,19 @@ void PulseDriver::onWrite(pa_stream *stream, std::size_t bytes, void *user)
     Streams &rings = *slot.driver->rings_;
     const bool speaker = slot.use == Use::Speaker;
     SampleRing &source = speaker ? rings.speaker : rings.ring;
+    std::atomic<std::size_t> &shortfall = speaker ? rings.speakerShortfall : rings.ringShortfall;
+    std::size_t wanted = bytes / sizeof(std::int16_t);
+    // Pulled: the media work for what the server asks runs now, on this
+    // thread, so what it gets was taken from the jitter buffer this moment
+    // and at the device's own pace, not at the microphone's.
+    if (source.size() < wanted && rings.deviceBeat) {
+        shortfall = wanted - source.size();
+        (void)rings.deviceBeat();
+    }
     // Only what is queued, never padding: the server plays on from its own
     // buffer, and silence written here would push everything after it later
-    // for the rest of the call. What is missing the media thread queues at
-    // its next beat.
-    std::size_t wanted = bytes / sizeof(std::int16_t);
+    // for the rest of the call. What is still missing (the media thread had
+    // the beat) is queued at the next beat and written after it.
     while (wanted > 0 && source.size() > 0) {
         void *data = nullptr;
         std::size_t granted = wanted * sizeof(std::int16_t);
@@ -317,7 +332,7 @@ void PulseDriver::onWrite(pa_stream *stream, std::size_t bytes, void *user)
             break;
         wanted -= samples.size();
     }
-    (speaker ? rings.speakerShortfall : rings.ringShortfall) = wanted;
+    shortfall = wanted;
 }
 
 void PulseDriver::onUnderflow(pa_stream *, void *user)
@@ -343,8 +358,12 @@ void PulseDriver::onRead(pa_stream *stream, std::size_t, void *user)
         }
         pa_stream_drop(stream);
     }
-    if (!(rings.deviceBeat && rings.deviceBeat()))
+    if (!(rings.deviceBeat && rings.deviceBeat())) {
         rings.activity.signal();
+        return;
+    }
+    // A request the media thread kept from its beat was made up for just now.
+    slot.driver->writeOwed(slot.driver->slots_[1]);
 }
 
 } // namespace iax::audio

@@ -36,10 +36,9 @@ public:
     void stop() override;
     void setCallPeer(const std::string &peer) override;
     bool switchMicrophone(int input) override;
-    // One period: the server's own buffer rides out the media thread's
-    // scheduling delay, and what a late beat left missing is queued at the
-    // next (Streams::speakerShortfall).
-    int playbackQueueMs() const override { return 20; }
+    // Nothing ahead: each request of the server is served by a beat run for
+    // it (see onWrite), and the server's own buffer rides out the rest.
+    int playbackQueueMs() const override { return 0; }
     bool ringHasOwnStream() const override { return true; }
     bool reachable() const override { return reachable_.load(); }
     void setRingRole(const std::string &role) override;
@@ -64,6 +63,8 @@ private:
     void closeStreams();
     // Corks or uncorks the ring stream as ringResting_ says.
     void applyRingRest(Slot &ring);
+    // Writes what the server has room for and is not yet given (it asks only once for it).
+    void writeOwed(Slot &slot);
     [[nodiscard]] std::string mediaName(Use use) const;
     void onConnection(bool ready);
 
