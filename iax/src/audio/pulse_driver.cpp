@@ -346,7 +346,8 @@ void PulseDriver::onRead(pa_stream *stream, std::size_t, void *user)
     Streams &rings = *slot.driver->rings_;
     const void *data = nullptr;
     std::size_t bytes = 0;
-    while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
+    // Empty: no data and no bytes; a hole: no data but bytes, dropped like data.
+    while (pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
         const std::size_t samples = bytes / sizeof(std::int16_t);
         if (data != nullptr) {
             rings.capture.push(std::span(static_cast<const std::int16_t *>(data), samples));
@@ -363,7 +364,8 @@ void PulseDriver::onRead(pa_stream *stream, std::size_t, void *user)
         return;
     }
     // A request the media thread kept from its beat was made up for just now.
-    slot.driver->writeOwed(slot.driver->slots_[1]);
+    if (rings.speaker.size() > 0)
+        slot.driver->writeOwed(slot.driver->slots_[1]);
 }
 
 } // namespace iax::audio
