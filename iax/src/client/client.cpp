@@ -60,6 +60,7 @@ Client::Client(int slots, UdpSocket socket, std::unique_ptr<MediaPort> media)
 {
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     media_->setWakeUp([this] { wake(); });
+    media_->setFrameReady([this] { sendReadyMedia(); });
     endpoint_.setIncomingCallAllocator([this] { return allocateIncoming(); });
     endpoint_.setIncomingCallAvailable([this] {
         std::lock_guard lock(mutex_);
@@ -148,15 +149,19 @@ void Client::run()
     pthread_setname_np(pthread_self(), "iax-client");
     // Asleep until a datagram, a command, the media engine or the endpoint's
     // next deadline: an idle phone costs nothing between its registrations.
-    while (running_) {
-        int timeout = -1;
-        const TimeMs deadline = endpoint_.nextDeadline();
-        if (deadline != protocol::Never)
-            timeout = static_cast<int>(std::clamp<TimeMs>(deadline - now(), 0, std::numeric_limits<int>::max()));
-        iterate(timeout);
-    }
+    while (running_)
+        iterate(waitLimitMs());
     // Commands queued before the stop (hang-ups, releases) still go out.
     iterate(0);
+}
+
+int Client::waitLimitMs()
+{
+    std::lock_guard round(roundMutex_);
+    const TimeMs deadline = endpoint_.nextDeadline();
+    if (deadline == protocol::Never)
+        return -1;
+    return static_cast<int>(std::clamp<TimeMs>(deadline - now(), 0, std::numeric_limits<int>::max()));
 }
 
 void Client::iterate(int timeoutMs)
@@ -167,6 +172,7 @@ void Client::iterate(int timeoutMs)
         std::uint64_t count = 0;
         (void)!::read(wakeFd_, &count, sizeof count);
     }
+    std::lock_guard round(roundMutex_);
     const TimeMs t = now();
     runCommands(t);
     // Most wake-ups in a call are the media engine's, with nothing to read:
@@ -179,6 +185,27 @@ void Client::iterate(int timeoutMs)
     deliverEvents();
     std::lock_guard lock(statsMutex_);
     stats_ = endpoint_.stats();
+}
+
+void Client::sendReadyMedia()
+{
+    // Sent on the thread that encoded it, when no round runs: waking this
+    // thread for every frame would cost a wake-up and a hand-off between
+    // CPUs 50 times a second. A round that runs sends it itself, unless it
+    // already took the media: the wake makes it run another.
+    std::unique_lock round(roundMutex_, std::try_to_lock);
+    if (!round.owns_lock() || !running_) {
+        wake();
+        return;
+    }
+    const TimeMs t = now();
+    const TimeMs deadline = endpoint_.nextDeadline();
+    pumpMedia(t);
+    flush();
+    // A frame sent reliably (a format change) has its retransmission to keep,
+    // and events are delivered from the processing thread only.
+    if (endpoint_.nextDeadline() < deadline || endpoint_.hasEvents())
+        wake();
 }
 
 void Client::runCommands(TimeMs t)
@@ -229,10 +256,9 @@ void Client::pumpMedia(TimeMs t)
 
 void Client::flush()
 {
-    static thread_local std::uint64_t counter = 0;
     for (const auto &datagram : endpoint_.takeDatagrams()) {
         const int every = dropEvery_;
-        if (every > 0 && ++counter % static_cast<std::uint64_t>(every) == 0) {
+        if (every > 0 && ++sendCounter_ % static_cast<std::uint64_t>(every) == 0) {
             ++droppedByTest_;
             continue;
         }

@@ -82,7 +82,11 @@ private:
     // Any thread: makes the processing thread run a round now.
     void wake();
     void run();
+    // How long the processing thread may sleep: until the endpoint's next deadline.
+    [[nodiscard]] int waitLimitMs();
     void iterate(int timeoutMs);
+    // A beat's thread: a voice frame is ready (MediaPort::setFrameReady).
+    void sendReadyMedia();
     void runCommands(protocol::TimeMs now);
     void receiveDatagrams(protocol::TimeMs now);
     void pumpMedia(protocol::TimeMs now);
@@ -115,7 +119,10 @@ private:
     iaxc_event_callback_t callback_ = nullptr;
     std::uint64_t nextTicket_ = 1;
 
-    // Processing thread only.
+    // Held by whoever runs a round of work: the processing thread, or a
+    // beat's thread sending a ready frame (sendReadyMedia). The socket's
+    // traffic, the endpoint and the round's bookkeeping below go only under it.
+    std::mutex roundMutex_;
     UdpSocket socket_;
     std::unique_ptr<MediaPort> media_;
     protocol::Endpoint endpoint_;
@@ -123,6 +130,7 @@ private:
     std::set<int> mediaCalls_;
     std::set<int> unregistered_;
     std::vector<std::uint8_t> buffer_;
+    std::uint64_t sendCounter_ = 0; // datagrams seen by setDropEvery's count
 
     int wakeFd_ = -1;
     std::atomic<bool> running_{false};

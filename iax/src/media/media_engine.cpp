@@ -98,6 +98,11 @@ void MediaEngine::setWakeUp(std::function<void()> wakeUp)
     wakeUp_ = std::move(wakeUp);
 }
 
+void MediaEngine::setFrameReady(std::function<void()> frameReady)
+{
+    frameReady_ = std::move(frameReady);
+}
+
 void MediaEngine::adoptListingLocked(std::vector<audio::DeviceInfo> listed)
 {
     const audio::DeviceChoice followed = audio::followByName(deviceList_, choice_, listed);
@@ -732,7 +737,7 @@ void MediaEngine::captureFrame(Frame frame)
     // Consumed every frame, so the reference stays aligned with the microphone.
     const ConstFrame speaker = echoReference_.next(streams_->played, frame.size());
     const bool listened = selectedCallListens();
-    bool queued = listened && sendToSelectedCall(frame, speaker);
+    const bool queued = listened && sendToSelectedCall(frame, speaker);
     {
         std::lock_guard lock(callsMutex_);
         if (!recorders_.empty())
@@ -743,10 +748,12 @@ void MediaEngine::captureFrame(Frame frame)
         inputDb_ = inputMeter_.take();
         outputDb_ = outputMeter_.take();
         levelsDue_ = true;
-        queued = true;
+        if (wakeUp_)
+            wakeUp_();
+    } else if (queued) {
+        if (const auto &ready = frameReady_ ? frameReady_ : wakeUp_)
+            ready();
     }
-    if (queued && wakeUp_)
-        wakeUp_();
 }
 
 bool MediaEngine::selectedCallListens()

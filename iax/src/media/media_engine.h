@@ -44,6 +44,7 @@ public:
     MediaEngine &operator=(const MediaEngine &) = delete;
 
     void setWakeUp(std::function<void()> wakeUp) override;
+    void setFrameReady(std::function<void()> frameReady) override;
     bool start() override;
     void stop() override;
     std::uint64_t supportedFormats() const override;
@@ -198,6 +199,7 @@ private:
     std::atomic<bool> devicesAvailable_{true};
     std::atomic<bool> availabilityChanged_{false};
     std::function<void()> wakeUp_;
+    std::function<void()> frameReady_;
 
     std::jthread thread_;
 };

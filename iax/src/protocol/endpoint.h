@@ -143,6 +143,7 @@ public:
 
     [[nodiscard]] std::vector<Datagram> takeDatagrams();
     [[nodiscard]] std::vector<Event> takeEvents();
+    [[nodiscard]] bool hasEvents() const { return !events_.empty(); }
     [[nodiscard]] const EndpointStats &stats() const { return stats_; }
 
 protected:
