@@ -50,6 +50,8 @@ public:
     // for an unknown call number are never live; nothing stores them.
     bool live() const { return m_live; }
     void setLive(bool live) { m_live = live; }
+    // Set up, answered and not yet ended: the call whose time runs.
+    bool connected() const { return m_live && m_answered && m_active; }
 
     // "false" for an empty value; reading an absent name adds it, empty.
     QString property(const QString &name);

@@ -24,7 +24,7 @@ QList<int> IaxWrapper::connectedCalls() const
 {
     QList<int> connected;
     for (auto it = m_calls.cbegin(); it != m_calls.cend(); ++it)
-        if (it->live() && it->answered() && it->active())
+        if (it->connected())
             connected.append(it.key());
     return connected;
 }

@@ -131,7 +131,9 @@ void IaxWrapper::callDuration()
     for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it) {
         const qint64 elapsed = now - it->callStartTime().toLongLong();
         const qint64 rest = elapsed % 3600;
-        if (it->answered())
+        // An ended call's time stopped with it: reported on, it would count
+        // up on the display over the time of the call that is connected.
+        if (it->connected())
             emit callTime(it.key(), int(elapsed / 3600), int(rest / 60), int(rest % 60));
     }
 }

@@ -158,8 +158,6 @@ void IaxWrapper::noteCodec(int callNo, iaxc_format format)
 // end of a call number nobody dialled or answered is no call at all.
 void IaxWrapper::enterCallInactive(int callNo)
 {
-    if (m_calls.size() == 1)
-        m_callDurationTimer->stop();
     const auto it = m_calls.find(callNo);
     bool wasAnswered = false;
     if (it != m_calls.end()) {
@@ -172,6 +170,10 @@ void IaxWrapper::enterCallInactive(int callNo)
         }
         it->setActive(false);
     }
+    // The table keeps every call number it has seen, so its size says nothing
+    // about calls still up; the tick would otherwise wake an idle phone forever.
+    if (connectedCalls().isEmpty())
+        m_callDurationTimer->stop();
     afterCallEnded(callNo, wasAnswered);
     emit signalInactive(callNo);
     if (wasAnswered)

@@ -22,6 +22,15 @@ bool withinOneSecond(Run run)
     return false;
 }
 
+// A call as the state events leave it once it is connected.
+void connectCall(CallRecord &record, qint64 startSecs)
+{
+    record.setCallStartTime(QString::number(startSecs));
+    record.setLive(true);
+    record.setAnswered(true);
+    record.setActive(true);
+}
+
 } // namespace
 
 class EngineCallsTest : public QObject
@@ -193,36 +202,36 @@ private slots:
         QSignalSpy times(engine.get(), &IaxWrapper::callTime);
         QVERIFY(withinOneSecond([&](qint64 now) {
             times.clear();
-            engine->calls()[3].setCallStartTime(QString::number(now - 3725));
-            engine->calls()[3].setAnswered(true);
+            connectCall(engine->calls()[3], now - 3725);
             QMetaObject::invokeMethod(engine.get(), "callDuration");
         }));
         QCOMPARE(times.count(), 1);
         QCOMPARE(times.at(0), (QVariantList{3, 1, 2, 5}));
     }
 
-    void everyAnsweredCallIsReportedInCallNumberOrder()
+    void connectedCallsAreReportedInCallNumberOrder()
     {
         QSignalSpy times(engine.get(), &IaxWrapper::callTime);
         QVERIFY(withinOneSecond([&](qint64 now) {
             times.clear();
-            engine->calls()[1].setCallStartTime(QString::number(now - 61));
-            engine->calls()[1].setAnswered(true);
-            engine->calls()[1].setActive(false); // ended but still listed
-            engine->calls()[0].setCallStartTime(QString::number(now - 7));
-            engine->calls()[0].setAnswered(true);
-            engine->calls()[2].setCallStartTime(QString::number(now - 9));
+            connectCall(engine->calls()[4], now - 61);
+            connectCall(engine->calls()[0], now - 7);
+            // Ended, but still listed: its time stopped with it.
+            connectCall(engine->calls()[1], now - 30);
+            engine->calls()[1].setActive(false);
+            engine->calls()[1].setLive(false);
+            engine->calls()[2].setCallStartTime(QString::number(now - 9)); // never answered
             QMetaObject::invokeMethod(engine.get(), "callDuration");
         }));
         QCOMPARE(times.count(), 2);
         QCOMPARE(times.at(0), (QVariantList{0, 0, 0, 7}));
-        QCOMPARE(times.at(1), (QVariantList{1, 0, 1, 1}));
+        QCOMPARE(times.at(1), (QVariantList{4, 0, 1, 1}));
     }
 
     void aReceiverMayRemoveCallsDuringTheReport()
     {
-        engine->calls()[0].setAnswered(true);
-        engine->calls()[1].setAnswered(true);
+        connectCall(engine->calls()[0], QDateTime::currentSecsSinceEpoch());
+        connectCall(engine->calls()[1], QDateTime::currentSecsSinceEpoch());
         QList<int> reported;
         connect(engine.get(), &IaxWrapper::callTime, this, [&](int callNo, int, int, int) {
             reported.append(callNo);
@@ -235,8 +244,7 @@ private slots:
     void durationTimerDrivesTheReport()
     {
         QSignalSpy times(engine.get(), &IaxWrapper::callTime);
-        engine->calls()[0].setAnswered(true);
-        engine->calls()[0].setCallStartTime(QString::number(QDateTime::currentSecsSinceEpoch()));
+        connectCall(engine->calls()[0], QDateTime::currentSecsSinceEpoch());
         QMetaObject::invokeMethod(const_cast<QTimer *>(engine->callDurationTimer()), "timeout");
         QCOMPARE(times.count(), 1);
     }

@@ -342,16 +342,24 @@ private slots:
         QTEST(seen.entries, "expected");
     }
 
-    void durationTimerStopsOnlyWithTheLastCall()
+    // The table keeps the numbers of ended calls: the timer goes by the calls
+    // still connected, so an idle phone stops ticking after any number of calls.
+    void durationTimerStopsWithTheLastConnectedCall()
     {
         const int connected = IAXC_CALL_STATE_ACTIVE | IAXC_CALL_STATE_COMPLETE;
-        deliver(*engine, FakeIax::stateEvent(0, connected));
-        deliver(*engine, FakeIax::stateEvent(1, connected));
+        for (const int callNo : {0, 1}) {
+            engine->calls()[callNo] = engine->createCallRecord("acc", "Bob", "200", true);
+            deliver(*engine, FakeIax::stateEvent(callNo, connected));
+        }
         deliver(*engine, FakeIax::stateEvent(1, IAXC_CALL_STATE_FREE));
         QVERIFY(engine->callDurationTimer()->isActive());
-        engine->calls().remove(1);
         deliver(*engine, FakeIax::stateEvent(0, IAXC_CALL_STATE_FREE));
+        QCOMPARE(engine->calls().size(), 2);
         QVERIFY(!engine->callDurationTimer()->isActive());
+
+        engine->calls()[1] = engine->createCallRecord("acc", "Bob", "200", true);
+        deliver(*engine, FakeIax::stateEvent(1, connected));
+        QVERIFY(engine->callDurationTimer()->isActive());
     }
 
     // Only calls that were set up reach the register, each once: neither the
