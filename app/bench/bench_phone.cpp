@@ -149,10 +149,22 @@ Window measure(std::chrono::seconds length)
     return w;
 }
 
-Window median(std::vector<Window> windows)
+// The least disturbed of several windows of the same work. On a VM every
+// thread of the process is sometimes charged several times its CPU at once
+// (the window thread too, which does the same in every window): a
+// disturbance only adds, so the least CPU is the closest to the phone's own.
+Window leastCpu(const std::vector<Window> &windows)
 {
-    std::sort(windows.begin(), windows.end(), [](const Window &a, const Window &b) { return a.cpuPercent < b.cpuPercent; });
-    return windows[windows.size() / 2];
+    return *std::min_element(windows.begin(), windows.end(),
+                             [](const Window &a, const Window &b) { return a.cpuPercent < b.cpuPercent; });
+}
+
+void printWindowsCpu(const std::vector<Window> &windows)
+{
+    std::printf("  %-34s   CPU of each window (%%):", "");
+    for (const Window &w : windows)
+        std::printf(" %.2f", w.cpuPercent);
+    std::printf("\n");
 }
 
 void print(const char *what, const Window &w)
@@ -539,13 +551,14 @@ int main(int argc, char *argv[])
         return 0;
     }
     // CPU shares of a few percent swing with the hypervisor: three windows
-    // each, the settings taking turns, and the middle one printed.
+    // each, the settings taking turns, and the least disturbed one printed.
     const int filters = iaxc_get_filters();
-    std::printf("  default filters 0x%02x; three 10 s windows each, alternating, the one with the median CPU shown\n",
+    std::printf("  default filters 0x%02x; three 10 s windows each, alternating; shown: the one with the least CPU\n"
+                "  (a disturbance of the host only adds CPU time), then the CPU of all three\n",
                 filters);
     std::vector<Window> withFilters;
     std::vector<Window> withoutFilters;
-    for (int round = 0; round < (figures ? 1 : 3); ++round) {
+    for (int round = 0; round < 3; ++round) {
         iaxc_set_filters(filters);
         runFor(1s);
         withFilters.push_back(measure(10s));
@@ -554,12 +567,14 @@ int main(int argc, char *argv[])
         withoutFilters.push_back(measure(10s));
     }
     iaxc_set_filters(filters);
-    print("in call, default filters", median(withFilters));
-    print("in call, filters off", median(withoutFilters));
-    figure(figures, "call.filters.wakeups", median(withFilters).wakeUpsPerSecond);
-    figure(figures, "call.filters.cpu", median(withFilters).cpuPercent);
-    figure(figures, "call.nofilters.wakeups", median(withoutFilters).wakeUpsPerSecond);
-    figure(figures, "call.nofilters.cpu", median(withoutFilters).cpuPercent);
+    print("in call, default filters", leastCpu(withFilters));
+    printWindowsCpu(withFilters);
+    print("in call, filters off", leastCpu(withoutFilters));
+    printWindowsCpu(withoutFilters);
+    figure(figures, "call.filters.wakeups", leastCpu(withFilters).wakeUpsPerSecond);
+    figure(figures, "call.filters.cpu", leastCpu(withFilters).cpuPercent);
+    figure(figures, "call.nofilters.wakeups", leastCpu(withoutFilters).wakeUpsPerSecond);
+    figure(figures, "call.nofilters.cpu", leastCpu(withoutFilters).cpuPercent);
     printStreamsAndMemory();
     if (!figures) {
         std::printf("\nKey press in the call (the beep waits behind the call's playback queue):\n");
