@@ -708,6 +708,17 @@ bool MediaEngine::beatFromDevice()
 void MediaEngine::beatLocked(Clock::time_point now)
 {
     const Frame frame = std::span(beatBuffer_).first(frameSamples(rate_));
+    // Without a call the queue holds only sounds and silence: a new sound
+    // replaces it instead of waiting behind it.
+    if (soundStarted_.exchange(false) && deviceUse_ == DeviceUse::Speaker) {
+        streams_->speaker.dropQueued();
+        streams_->ring.dropQueued();
+    }
+    // The outputs before the microphone: what this beat sends to a peer
+    // close by (a LAN echo answers within a millisecond) would otherwise race
+    // this beat's take from the jitter buffer, and the first frames of a call
+    // would come in time or too late by chance. After it, they wait one beat.
+    feedOutputs(now, frame);
     while (streams_->capture.size() >= frame.size()) {
         streams_->capture.pop(frame);
         captureFrame(frame);
@@ -718,13 +729,6 @@ void MediaEngine::beatLocked(Clock::time_point now)
         captureFrame(frame);
         lastCapture_ = std::max(lastCapture_ + kFrameTime, now - kStall + kFrameTime);
     }
-    // Without a call the queue holds only sounds and silence: a new sound
-    // replaces it instead of waiting behind it.
-    if (soundStarted_.exchange(false) && deviceUse_ == DeviceUse::Speaker) {
-        streams_->speaker.dropQueued();
-        streams_->ring.dropQueued();
-    }
-    feedOutputs(now, frame);
 }
 
 void MediaEngine::captureFrame(Frame frame)
