@@ -61,7 +61,7 @@ public:
     // Called from the media thread whenever takeOutgoing or takeLevels has
     // something, so the client can sleep until then. Set before start().
     virtual void setWakeUp(std::function<void()> wakeUp) = 0;
-    // Called instead of the wake-up when all there is, is a frame for
+    // Called instead of the wake-up when the only thing due is a frame for
     // takeOutgoing: from the beat (the media thread or a device's callback),
     // never from the client's own calls into the engine. The client may take
     // and send it right there. Set before start().
