@@ -60,6 +60,10 @@ bool CallRecord::save() const
     settings.setValue(key("codec"), m_codec);
     if (!m_recording.isEmpty())
         settings.setValue(key("recording"), m_recording);
+    if (m_averageEstimate >= 0) {
+        settings.setValue(key("estimate"), QString::number(m_averageEstimate, 'f', 2));
+        settings.setValue(key("lossPercent"), m_lossPercent);
+    }
     return true;
 }
 
@@ -80,6 +84,13 @@ void CallRecord::load(const QString &id)
     m_encrypted = read("encrypted", false).toBool();
     m_codec = read("codec", QString()).toString();
     m_recording = read("recording", QString()).toString();
+    // A hand-edited register may hold anything: what is out of range was never measured.
+    bool estimateRead = false;
+    const double estimate = read("estimate", QString()).toString().toDouble(&estimateRead);
+    m_averageEstimate = estimateRead && estimate >= 1 && estimate <= 4.5 ? estimate : -1;
+    bool lossRead = false;
+    const int loss = read("lossPercent", QString()).toString().toInt(&lossRead);
+    m_lossPercent = lossRead && loss >= 0 && loss <= 100 && m_averageEstimate >= 0 ? loss : -1;
 }
 
 void CallRecord::remove() const

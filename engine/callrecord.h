@@ -42,6 +42,13 @@ public:
     // The codec the call ran with ("opus", "ulaw", ...); empty before one was agreed.
     QString codec() const { return m_codec; }
     void setCodec(const QString &codec) { m_codec = codec; }
+    // The call's network quality: the average of its estimated mean opinion
+    // scores (1..4.5) and the share of the other side's frames lost, in
+    // percent; negative while the call had none.
+    double averageEstimate() const { return m_averageEstimate; }
+    void setAverageEstimate(double estimate) { m_averageEstimate = estimate; }
+    int lossPercent() const { return m_lossPercent; }
+    void setLossPercent(int percent) { m_lossPercent = percent; }
     // The file the call was recorded to; empty when it was not.
     QString recording() const { return m_recording; }
     void setRecording(const QString &path) { m_recording = path; }
@@ -76,6 +83,8 @@ private:
     bool m_encrypted = false;
     QString m_codec;
     QString m_recording;
+    double m_averageEstimate = -1;
+    int m_lossPercent = -1;
     bool m_live = false;
     QMap<QString, QString> m_properties;
 };

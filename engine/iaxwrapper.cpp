@@ -47,6 +47,7 @@ bool IaxWrapper::init_iax_client()
         return false;
     }
     iaxc_set_formats(IAXC_FORMAT_GSM, initialAllowedFormats);
+    iaxc_set_netstat_interval(QualityIntervalSeconds);
     // The stored devices are kept by name: their positions in today's list
     // are what calls are configured with. The library's first listing is
     // the one it made starting up, so this costs no scan.

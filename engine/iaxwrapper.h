@@ -1,5 +1,6 @@
 #pragma once
 
+#include "callquality.h"
 #include "callrecord.h"
 #include "playedsounds.h"
 
@@ -101,6 +102,9 @@ signals:
     // The call runs a wideband (HD voice) codec (sent once per call).
     void signalWideband(int callNo);
     void signalInactive(int callNo);
+    // The call's network quality, every few seconds while it carries voice
+    // and once more (final) as it ends.
+    void signalQuality(int callNo, CallQuality quality);
     // A call rings here while another one is connected: no ringer, the
     // call-waiting tone in the call's audio instead.
     void signalCallWaiting(int callNo);
@@ -187,6 +191,7 @@ private:
     [[nodiscard]] static bool isWideband(const QString &codec);
     void event_registration(int id, int reply, int msgcount);
     void event_recording(int callNo, int outcome, const char *reason);
+    void event_netstats(const iaxc_ev_netstats &stats);
 
     void placeCall(const CallRecord &record, const QString &target);
 
@@ -228,6 +233,19 @@ private:
     QMutex m_mutex;
     QList<int> m_liveRegistrations; // in the order they were made
     PlayedSounds m_playedSounds;
+    // Per call, while it lasts: its estimates so far and whether "poor
+    // connection" was said.
+    struct QualityTally
+    {
+        double sum = 0;
+        int count = 0;
+        PoorConnectionWatch poor;
+    };
+    QMap<int, QualityTally> m_quality;
+
+public:
+    // How often the library reports a call's network quality.
+    static constexpr int QualityIntervalSeconds = 2;
 };
 
 // The engine the library's event callback posts to. Set by the engine's

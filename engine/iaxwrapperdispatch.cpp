@@ -72,6 +72,9 @@ void IaxWrapper::dispatchEvent(iaxc_event e)
         terminate(e.ev.text.message);
         event_recording(e.ev.text.callNo, e.ev.text.type, e.ev.text.message);
         break;
+    case IAXC_EVENT_NETSTAT:
+        event_netstats(e.ev.netstats);
+        break;
     default:
         break;
     }
@@ -86,6 +89,27 @@ void IaxWrapper::event_text(int type, const char *message)
 void IaxWrapper::event_levels(float input, float output)
 {
     emit signalLevels(int(-input), int(-output), 0);
+}
+
+// The register keeps each call's average estimate and the loss it ended
+// with; a connection that stays poor is said once in the status line.
+void IaxWrapper::event_netstats(const iaxc_ev_netstats &stats)
+{
+    const CallQuality quality = CallQuality::fromEvent(stats);
+    const auto record = m_calls.find(quality.callNo);
+    if (record == m_calls.end() || !record->live())
+        return;
+    QualityTally &tally = m_quality[quality.callNo];
+    tally.sum += quality.estimate;
+    ++tally.count;
+    record->setAverageEstimate(tally.sum / tally.count);
+    record->setLossPercent(quality.inbound.losspct);
+    const bool sayPoor = !quality.final && tally.poor.note(quality.poor(), QDateTime::currentMSecsSinceEpoch());
+    if (quality.final)
+        m_quality.remove(quality.callNo);
+    emit signalQuality(quality.callNo, quality);
+    if (sayPoor)
+        emit signalTextMessage(QStringLiteral("poor connection"));
 }
 
 // Every acceptance, the refreshes included, carries the mailbox's count:
@@ -158,6 +182,7 @@ void IaxWrapper::noteCodec(int callNo, iaxc_format format)
 // end of a call number nobody dialled or answered is no call at all.
 void IaxWrapper::enterCallInactive(int callNo)
 {
+    m_quality.remove(callNo);
     const auto it = m_calls.find(callNo);
     bool wasAnswered = false;
     if (it != m_calls.end()) {

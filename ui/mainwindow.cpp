@@ -23,6 +23,7 @@ MainWindow::MainWindow(QWidget *parent)
     createAccountActions();
     createVoicemailControl();
     createRecordingControls();
+    createQualityMark();
     createAccountControls();
     QMetaObject::connectSlotsByName(this);
     // Levels are reported only while a call or a sound has the devices open,

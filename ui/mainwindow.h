@@ -1,8 +1,10 @@
 #pragma once
 
+#include "callquality.h"
 #include "ui_mainwindow.h"
 
 #include <QMainWindow>
+#include <QMap>
 
 class QAbstractButton;
 class QComboBox;
@@ -132,6 +134,9 @@ public slots:
     virtual void handleIaxWrapperEventInactive(int callNo);
     virtual void handleIaxWrapperEventEncrypted(int callNo);
     virtual void handleIaxWrapperEventWideband(int callNo);
+    virtual void handleIaxWrapperEventQuality(int callNo, CallQuality quality);
+    // The selected call's network figures and the estimate, in a window of their own.
+    void showQualityDetails();
     virtual void handleIaxWrapperEventRegistrationInactive(Account *account);
     virtual void handleIaxWrapperEventRegistrationConnecting(Account *account);
     virtual void handleIaxWrapperEventRegistrationRequested(Account *account);
@@ -185,6 +190,9 @@ private:
                                const QSize &iconSize);
     void createVoicemailControl();
     void createRecordingControls();
+    void createQualityMark();
+    void showQuality();
+    void forgetQuality(int callNo);
     [[nodiscard]] int recordableCall() const;
     // The REC key and the display's recording mark follow the calls and the register.
     void showRecording();
@@ -233,6 +241,9 @@ private:
     QPushButton *pushButton_Voicemail = nullptr;
     QPushButton *pushButton_Record = nullptr;
     QPushButton *pushButton_RecordingMark = nullptr;
+    QPushButton *pushButton_QualityMark = nullptr;
+    // The last quality report of each call still up.
+    QMap<int, CallQuality> callQuality;
     QComboBox *comboBox_Account = nullptr;
     QPushButton *pushButton_RecentNumbers = nullptr;
     QLabel *label_CallAccount = nullptr;

@@ -62,6 +62,7 @@ void MainWindow::showCallControls()
     pushButton_Transfer->setEnabled(talking >= 0 && waiting < 0 && !conference);
     pushButton_Swap->setEnabled(twoCalls && anyHeld && !conference);
     pushButton_Join->setEnabled(twoCalls && !conference);
+    showQuality();
 
     // The main lines show the call the green key acts on; the second line the other one.
     const int focus = waiting >= 0 ? waiting : selectedCallNumber();
@@ -205,6 +206,8 @@ QMenu *MainWindow::displayMenu()
     answer->setEnabled(waiting);
     QAction *decline = menu->addAction(QStringLiteral("Decline waiting call"), this, &MainWindow::drop);
     decline->setEnabled(waiting);
+    QAction *quality = menu->addAction(QStringLiteral("Call quality..."), this, &MainWindow::showQualityDetails);
+    quality->setEnabled(callQuality.contains(selectedCallNumber()));
     menu->addSeparator();
     QAction *open = menu->addAction(QStringLiteral("Open the recording"), this, &MainWindow::openRecording);
     open->setEnabled(!shownRecording.isEmpty() && !callInProgress());

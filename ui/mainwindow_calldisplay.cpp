@@ -175,6 +175,7 @@ void MainWindow::handleIaxWrapperEventInactive(int callNo)
 {
     engine->stopRing();
     CallRecord ended = engine->calls().take(callNo);
+    forgetQuality(callNo);
     callRecordIndex = -1;
     startNewNumber = true;
     prefs->loadCallRegister();

@@ -46,6 +46,7 @@ void MainWindow::connectEngineEvents()
     connect(engine, &IaxWrapper::signalInactive, this, &MainWindow::handleIaxWrapperEventInactive);
     connect(engine, &IaxWrapper::signalEncrypted, this, &MainWindow::handleIaxWrapperEventEncrypted);
     connect(engine, &IaxWrapper::signalWideband, this, &MainWindow::handleIaxWrapperEventWideband);
+    connect(engine, &IaxWrapper::signalQuality, this, &MainWindow::handleIaxWrapperEventQuality);
     connect(engine, &IaxWrapper::signalRegistered, this, &MainWindow::handleIaxWrapperEventRegistered);
     connect(engine, &IaxWrapper::signalUnregistered, this, &MainWindow::handleIaxWrapperEventUnregistered);
     connect(engine, &IaxWrapper::signalLevels, this, &MainWindow::handleIaxWrapperEventLevels);

@@ -57,7 +57,8 @@ private slots:
         QVERIFY(engine.init_iax_client());
         QCOMPARE(FakeIax::log(),
                  QStringList({"iaxc_set_audio_application(VeskPhone,com.vesk_software.VeskPhone,veskphone,phone)",
-                              "iaxc_initialize(0,2)", "iaxc_set_formats(2,1550)", "iaxc_audio_devices_get()"}));
+                              "iaxc_initialize(0,2)", "iaxc_set_formats(2,1550)", "iaxc_set_netstat_interval(2)",
+                              "iaxc_audio_devices_get()"}));
         QCOMPARE(fatal.count(), 0);
     }
 

@@ -134,6 +134,7 @@ struct iaxc_ev_netstats {
     struct iaxc_netstat local;  /* how we hear the other side */
     struct iaxc_netstat remote; /* how it hears us, from the receiver report of its last PONG; all -1 before one */
     iaxc_format format;         /* the call's codec */
+    int bitrate;                /* bits per second of the voice we send in it */
     int encrypted;              /* non-zero: the call is encrypted */
     float recent_losspct;       /* frames lost of those expected since the call's previous NETSTAT, percent */
     float estimate;             /* estimated mean opinion score, 1 (bad) to 4.5 (best): see iaxc_set_netstat_interval */

@@ -49,6 +49,10 @@ std::vector<Picture> build()
         {"controlPad/phonebook.png", {100, 16}, [](QPainter &p) { toolButton(p, Tool::Phonebook); }},
         {"controlPad/Settings_a.png", {100, 16}, [](QPainter &p) { toolButton(p, Tool::Settings); }},
     };
+    // The call quality mark, from no bars to four.
+    for (int bars = 0; bars <= 4; ++bars)
+        all.push_back({QStringLiteral("application/quality%1.png").arg(bars), {16, 12},
+                       [bars](QPainter &p) { qualityBars(p, bars); }});
     // The dial pad: the digit and the letters printed on telephone keys.
     const char *letters[] = {"+", "", "ABC", "DEF", "GHI", "JKL", "MNO", "PQRS", "TUV", "WXYZ"};
     for (int d = 0; d <= 9; ++d) {

@@ -99,6 +99,26 @@ void hdMark(QPainter &p)
     fillGlyph(p, tag.subtracted(letters));
 }
 
+// The call's quality: four bars rising left to right, as many filled as the
+// estimate earns; the others stay as outlines, so the mark keeps its shape
+// at no bars at all.
+void qualityBars(QPainter &p, int bars)
+{
+    for (int i = 0; i < 4; ++i) {
+        const qreal height = 3 + 2.6 * i;
+        const QRectF bar(0.5 + 4 * i, 11.5 - height, 3, height);
+        if (i < bars) {
+            QPainterPath filled;
+            filled.addRoundedRect(bar, 0.6, 0.6);
+            fillGlyph(p, filled);
+        } else {
+            p.setPen(QPen(colours::glyph, 0.8));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(bar.adjusted(0.4, 0.4, -0.4, -0.4), 0.5, 0.5);
+        }
+    }
+}
+
 // A list that drops down: the arrow of the account chooser on the display.
 void dropDown(QPainter &p)
 {

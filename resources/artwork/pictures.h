@@ -38,6 +38,7 @@ void microphone(QPainter &p);
 void loudspeaker(QPainter &p);
 void padlock(QPainter &p);
 void hdMark(QPainter &p);
+void qualityBars(QPainter &p, int bars);
 void dropDown(QPainter &p);
 void recentNumbers(QPainter &p);
 void envelope(QPainter &p);

@@ -102,6 +102,21 @@ int fireFromLibraryThread(const iaxc_event &event)
     return result;
 }
 
+iaxc_event netstatsEvent(int callNo, float estimate, int lossPercent, bool final)
+{
+    iaxc_event e{};
+    e.type = IAXC_EVENT_NETSTAT;
+    e.ev.netstats.callNo = callNo;
+    e.ev.netstats.rtt = 40;
+    e.ev.netstats.local = {12, lossPercent, lossPercent * 5, 500, 60, 3, 1};
+    e.ev.netstats.remote = {-1, -1, -1, -1, -1, -1, -1};
+    e.ev.netstats.format = IAXC_FORMAT_ULAW;
+    e.ev.netstats.bitrate = 64000;
+    e.ev.netstats.estimate = estimate;
+    e.ev.netstats.final = final ? 1 : 0;
+    return e;
+}
+
 iaxc_event levelsEvent(float input, float output)
 {
     iaxc_event e{};
@@ -212,6 +227,11 @@ void iaxc_set_format_preference(const iaxc_format *formats, int count)
 void iaxc_set_accept_from(int who)
 {
     record("iaxc_set_accept_from", who);
+}
+
+void iaxc_set_netstat_interval(int seconds)
+{
+    record("iaxc_set_netstat_interval", seconds);
 }
 
 void iaxc_set_encryption(int mode)

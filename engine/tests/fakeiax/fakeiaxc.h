@@ -43,5 +43,7 @@ iaxc_event textEvent(int type, const char *message);
 iaxc_event stateEvent(int callNo, int state, const char *remote = "", const char *remoteName = "",
                       int registrationId = -1);
 iaxc_event registrationEvent(int id, int reply);
+// A call's quality report with this estimate and inbound loss; the other side's figures not yet known.
+iaxc_event netstatsEvent(int callNo, float estimate, int lossPercent, bool final = false);
 
 } // namespace FakeIax

@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 
+#include "codec.h"
 #include "quality_estimate.h"
 
 namespace iax::client {
@@ -335,6 +336,7 @@ void Client::deliverStatistics(const protocol::CallStatistics &statistics)
     out.local = netstat(statistics.local);
     out.remote = statistics.remote ? netstat(*statistics.remote) : iaxc_netstat{-1, -1, -1, -1, -1, -1, -1};
     out.format = statistics.format;
+    out.bitrate = media::codecBitrate(statistics.format);
     out.encrypted = statistics.encrypted ? 1 : 0;
     out.recent_losspct = static_cast<float>(statistics.recentLossPercent);
     out.estimate = static_cast<float>(media::estimateMos({statistics.format,

@@ -48,6 +48,20 @@ CodecImpairment codecImpairment(std::uint64_t format)
     }
 }
 
+int codecBitrate(std::uint64_t format)
+{
+    switch (format) {
+    case IAXC_FORMAT_ULAW:
+    case IAXC_FORMAT_ALAW:
+    case IAXC_FORMAT_G722: return 64000;
+    case IAXC_FORMAT_GSM: return 13200;
+    case IAXC_FORMAT_SPEEX: return 15000;   // quality 8, see speex_codec.cpp
+    case IAXC_FORMAT_SPEEX16: return 27800; // the same quality at 16 kHz
+    case IAXC_FORMAT_OPUS: return 32000;
+    default: return 0;
+    }
+}
+
 std::unique_ptr<Codec> makeCodec(std::uint64_t format)
 {
     switch (format) {

@@ -65,6 +65,8 @@ struct CodecImpairment {
     bool wideband = false;
 };
 [[nodiscard]] CodecImpairment codecImpairment(std::uint64_t format);
+// The bits per second our encoder of a format sends (0 for formats this build lacks).
+[[nodiscard]] int codecBitrate(std::uint64_t format);
 // nullptr when the format is not exactly one supported bit.
 [[nodiscard]] std::unique_ptr<Codec> makeCodec(std::uint64_t format);
 
