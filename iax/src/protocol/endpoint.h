@@ -37,6 +37,8 @@ struct Datagram {
 // source, once it has proven its address with a call token.
 enum class AcceptFrom { Servers, Anyone };
 
+enum class CodecPriority { Caller, Host };
+
 struct EndpointOptions {
     std::uint32_t seed = 1;
     std::uint16_t requestedRefresh = 60;
@@ -51,6 +53,10 @@ struct EndpointOptions {
     TimeMs silenceTimeout = 60000;
     // How often a call asks for a PONG, so a silent peer is noticed and NATs stay open.
     TimeMs pingInterval = 20000;
+    // Whose order picks the codec of a call that comes in: the caller's, as a
+    // phone must (the PBX can carry what it asked for), or ours, as a PBX does
+    // (Asterisk's default codecpriority=host).
+    CodecPriority incomingCodecPriority = CodecPriority::Caller;
 };
 
 // Whether calls are encrypted: never, when the other side offers it, or
