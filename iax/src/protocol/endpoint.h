@@ -19,6 +19,7 @@
 #include "../wire/frame.h"
 #include "../wire/information_elements.h"
 #include "format_order.h"
+#include "../common/playout_figures.h"
 #include "call_number_pool.h"
 #include "call_token.h"
 #include "events.h"
@@ -51,8 +52,11 @@ struct EndpointOptions {
     int statelessRepliesPerSecond = 200;
     // An established call that hears nothing from its peer for this long is lost.
     TimeMs silenceTimeout = 60000;
-    // How often a call asks for a PONG, so a silent peer is noticed and NATs stay open.
-    TimeMs pingInterval = 20000;
+    // How often a call asks for a PONG: its round trip is measured, its peer's
+    // receiver report read, a silent peer noticed and NATs kept open.
+    TimeMs pingInterval = 5000;
+    // How often a call with media reports its network figures (CallStatistics); 0: never.
+    TimeMs statisticsInterval = 0;
     // Whose order picks the codec of a call that comes in: the caller's, as a
     // phone must (the PBX can carry what it asked for), or ours, as a PBX does
     // (Asterisk's default codecpriority=host).
@@ -104,6 +108,9 @@ public:
     void setFormats(FormatOrder order);
     void setAcceptFrom(AcceptFrom who) { options_.acceptFrom = who; }
     void setSilenceTimeout(TimeMs timeout) { options_.silenceTimeout = std::max<TimeMs>(timeout, 1000); }
+    void setStatisticsInterval(TimeMs interval, TimeMs now);
+    // Where a call's jitter-buffer figures come from, for its receiver reports.
+    void setPlayoutSource(std::function<PlayoutFigures(int callId)> source) { playoutOf_ = std::move(source); }
     // Encryption of incoming calls (outgoing calls carry their own in CallParams).
     void setEncryption(EncryptionPolicy policy) { incomingEncryption_ = policy; }
     // Incoming calls that come in on this registration (see registrationOf) follow
@@ -146,6 +153,8 @@ public:
     [[nodiscard]] bool canSendMedia(int callId) const;
     [[nodiscard]] std::vector<int> callIds() const;
     [[nodiscard]] std::optional<CallState> callState(int callId) const;
+    // Our receiver report for a call, as the next PONG would carry it.
+    [[nodiscard]] std::optional<wire::ReceiverReport> receiverReport(int callId) const;
 
     [[nodiscard]] std::vector<Datagram> takeDatagrams();
     [[nodiscard]] std::vector<Event> takeEvents();
@@ -251,7 +260,14 @@ private:
     void refuseTransfer(Call &call);
     void endCall(int callId, TimeMs now, int finalState = callstate::Free);
     void receiveVoice(Call &call, std::uint64_t format, std::uint32_t timestamp,
-                      std::span<const std::uint8_t> payload);
+                      std::span<const std::uint8_t> payload, TimeMs now);
+    // Call quality (endpoint_quality.cpp).
+    void answerPing(Call &call, const wire::FullFrame &frame, TimeMs now);
+    void probeAnswered(Call &call, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
+    void sendProbes(Call &call, TimeMs now);
+    void reportStatistics(Call &call, bool final);
+    void tickStatistics(Call &call, TimeMs now);
+    [[nodiscard]] wire::ReceiverReport ourReport(const Call &call) const;
     [[nodiscard]] Call *findCall(int callId);
     Call &addCall(int callId, bool outgoing, std::unique_ptr<ReliableDialog> link, int state);
     void sendOnCall(Call &call, wire::FrameType type, std::int64_t subclass, std::span<const std::uint8_t> payload,
@@ -288,6 +304,7 @@ private:
     std::map<int, EncryptionPolicy> registrationEncryption_;
     std::function<int()> allocateIncoming_;
     std::function<bool()> incomingAvailable_;
+    std::function<PlayoutFigures(int)> playoutOf_;
     CallNumberPool numbers_;
 
     CallTokens tokens_;
