@@ -22,17 +22,8 @@ std::string digitsReceived(const std::vector<std::string> &lines)
     return digits;
 }
 
-struct Refusal {
-    const char *extension;
-    const char *application;
-};
-
-struct Refused : AsteriskCase, ::testing::WithParamInterface<Refusal> {};
-
-void PrintTo(const Refusal &refusal, std::ostream *out)
-{
-    *out << refusal.extension;
-}
+// An extension and the application it runs.
+struct Refused : AsteriskCase, ::testing::WithParamInterface<std::pair<std::string_view, std::string_view>> {};
 
 } // namespace
 
@@ -43,16 +34,17 @@ TEST_P(Refused, BusyAndCongestionEndTheCallAtOnce)
 {
     ASSERT_TRUE(pbx.start());
     const auto started = std::chrono::steady_clock::now();
-    ChildProcess bob(iaxcall("bob", {"--dial", GetParam().extension, "--audio", "null"}));
+    const std::string extension(GetParam().first), application(GetParam().second);
+    ChildProcess bob(iaxcall("bob", {"--dial", extension, "--audio", "null"}));
     EXPECT_EQ(bob.wait(20s), 5);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 8s) << "waited for Asterisk's own timeout";
-    EXPECT_TRUE(pbx.waitForLog({std::string("Executing [") + GetParam().extension + "@phones:1]", GetParam().application}));
+    EXPECT_TRUE(pbx.waitForLog({"Executing [" + extension + "@phones:1]", application}));
     EXPECT_TRUE(pbx.waitForLog({"Hungup 'IAX2/bob"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Asterisk, Refused,
-                         ::testing::Values(Refusal{"602", "Busy"}, Refusal{"603", "Congestion"}),
-                         [](const auto &info) { return std::string(info.param.application); });
+                         ::testing::Values(std::pair{"602", "Busy"}, std::pair{"603", "Congestion"}),
+                         [](const auto &info) { return std::string(info.param.second); });
 
 // 605 reads one digit at a time and sends it back (Read, SendDTMF); 607
 // answers and sends "123#". The log's DTMF level shows what Asterisk got:
