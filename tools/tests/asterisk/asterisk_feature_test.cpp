@@ -99,7 +99,5 @@ TEST_F(AsteriskCase, BlindTransferCarriedOutByAsterisk)
     EXPECT_EQ(alice.wait(20s), 0);
     EXPECT_EQ(bob.wait(20s), 0);
     EXPECT_TRUE(pbx.waitForLog({"Executing [601@phones:1]", "IAX2/bob"}, 1s));
-    std::vector<std::int16_t> samples;
-    ASSERT_TRUE(iax::audio::readWavAt8k(heard, samples));
-    EXPECT_GE(vesk::testing::toneBlocks(samples, ToneHz), 0.75);
+    EXPECT_GE(recordedTone(heard, ToneHz), 0.75);
 }
