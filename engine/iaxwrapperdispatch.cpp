@@ -206,15 +206,16 @@ void IaxWrapper::enterIncomingRinging(int callNo, const char *remote, const char
 }
 
 // The library repeats a connected call's state whenever the selection moves
-// (an answer, a swap, the end of the other call). That is no news: announced
-// again, a call left on hold would show as talking while the server still
-// holds it quelched.
+// (an answer, a swap, the end of the other call). For a call on hold that is
+// no news: announced, it would show as talking while the server still holds
+// it quelched.
 void IaxWrapper::enterCallComplete(int callNo)
 {
     CallRecord &record = m_calls[callNo];
-    if (record.answered())
+    if (record.answered() && onHold(callNo))
         return;
-    record.setCallStartTime(now());
+    if (!record.answered())
+        record.setCallStartTime(now());
     if (!m_callDurationTimer->isActive())
         m_callDurationTimer->start(1000);
     record.setAnswered(true);
