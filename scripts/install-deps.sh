@@ -23,6 +23,10 @@ test_packages=(
   xvfb xauth imagemagick librsvg2-bin pulseaudio pulseaudio-utils
   iaxmodem tshark
   dpkg-dev desktop-file-utils appstream groff-base lintian
+  # Faster builds of the test trees: a linker and a compiler cache.
+  mold ccache
+  # What the real Asterisk of the interop suite (../shared/asterisk) loads.
+  libedit2 libjansson4 libxml2 libxslt1.1 libsqlite3-0 libssl3 libuuid1 libspeex1 libspeexdsp1
 )
 
 case "${1:-all}" in
