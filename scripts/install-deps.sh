@@ -27,8 +27,6 @@ test_packages=(
   dpkg-dev desktop-file-utils appstream groff-base lintian
   # Faster builds of the test trees: a linker and a compiler cache.
   mold ccache
-  # What the real Asterisk of the interop suite (../shared/asterisk) loads.
-  libedit2 libjansson4 libxml2 libxslt1.1 libsqlite3-0 libssl3 libuuid1 libspeex1 libspeexdsp1
 )
 
 case "${1:-all}" in
