@@ -117,6 +117,29 @@ struct iaxc_ev_registration {
     int msgcount;
 };
 
+/* How one side of a call hears the other (see IAXC_EVENT_NETSTAT). */
+struct iaxc_netstat {
+    int jitter;  /* interarrival jitter in ms (RFC 3550, on the IAX2 timestamps) */
+    int losspct; /* frames lost of those expected since the call began, percent */
+    int losscnt; /* frames lost (missing from the sender's timeline) */
+    int packets; /* frames received */
+    int delay;   /* jitter-buffer delay in ms */
+    int dropped; /* frames that came too late to play, or found no room */
+    int ooo;     /* frames that came out of order */
+};
+
+struct iaxc_ev_netstats {
+    int callNo;
+    int rtt;                    /* round trip in ms (our PING/PONG, LAGRQ/LAGRP); -1 before the first answer */
+    struct iaxc_netstat local;  /* how we hear the other side */
+    struct iaxc_netstat remote; /* how it hears us, from the receiver report of its last PONG; all -1 before one */
+    iaxc_format format;         /* the call's codec */
+    int encrypted;              /* non-zero: the call is encrypted */
+    float recent_losspct;       /* frames lost of those expected since the call's previous NETSTAT, percent */
+    float estimate;             /* estimated mean opinion score, 1 (bad) to 4.5 (best): see iaxc_set_netstat_interval */
+    int final;                  /* non-zero: the call has ended; its last NETSTAT */
+};
+
 typedef struct iaxc_event_struct {
     int type;
     union {
@@ -124,6 +147,7 @@ typedef struct iaxc_event_struct {
         struct iaxc_ev_text text;
         struct iaxc_ev_call_state call;
         struct iaxc_ev_registration reg;
+        struct iaxc_ev_netstats netstats;
     } ev;
 } iaxc_event;
 
@@ -266,6 +290,17 @@ void iaxc_set_accept_from(int who);
 /* An established call whose peer sends nothing for this many seconds ends
  * (default 60; the call pings its peer often enough to keep a live one). */
 void iaxc_set_silence_timeout(int seconds);
+
+/* Call quality. Every `seconds` while a call carries voice, and once more
+ * when it ends (final set), an IAXC_EVENT_NETSTAT event gives its network
+ * figures both ways (ev.netstats). A call PINGs its peer every 5 s and
+ * answers the peer's PINGs with our figures in the PONG's receiver-report
+ * elements, which is how each side learns how it is heard. `estimate` is
+ * the simplified E-model of ITU-T G.107 (G.107.1 for wideband codecs) on the
+ * one-way delay (rtt / 2 + jitter-buffer delay + one 20 ms frame), the
+ * codec and recent_losspct: an estimate, never a measurement.
+ * 0 (the default) sends no NETSTAT events. */
+void iaxc_set_netstat_interval(int seconds);
 
 /* A DTMF digit received on a call: ev.text.callNo is the call, ev.text.type
  * is 0 and ev.text.message holds the digit as a one-character string. */

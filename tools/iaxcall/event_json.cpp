@@ -1,5 +1,7 @@
 #include "event_json.h"
 
+#include <cmath>
+
 #include "codec_names.h"
 
 namespace vesk::iaxcall {
@@ -35,6 +37,29 @@ const char *replyName(int reply)
     }
 }
 
+nlohmann::json directionToJson(const iaxc_netstat &n)
+{
+    return {{"received", n.packets},   {"lost", n.losscnt},     {"loss_percent", n.losspct},
+            {"late", n.dropped},       {"out_of_order", n.ooo}, {"jitter_ms", n.jitter},
+            {"jitter_buffer_ms", n.delay}};
+}
+
+nlohmann::json qualityToJson(const iaxc_ev_netstats &q)
+{
+    // Every figure of the peer's is -1 until its first report.
+    const bool reported = q.remote.packets >= 0;
+    return {{"event", "quality"},
+            {"call", q.callNo},
+            {"final", q.final != 0},
+            {"codec", std::string(vesk::tools::codecName(q.format))},
+            {"encrypted", q.encrypted != 0},
+            {"rtt_ms", q.rtt >= 0 ? nlohmann::json(q.rtt) : nlohmann::json(nullptr)},
+            {"inbound", directionToJson(q.local)},
+            {"outbound", reported ? directionToJson(q.remote) : nlohmann::json(nullptr)},
+            {"recent_loss_percent", std::round(double{q.recent_losspct} * 10) / 10},
+            {"estimated_mos", std::round(double{q.estimate} * 100) / 100}};
+}
+
 } // namespace
 
 nlohmann::json eventToJson(const iaxc_event &e)
@@ -66,6 +91,8 @@ nlohmann::json eventToJson(const iaxc_event &e)
                 {"message", safe(e.ev.text.message)}};
     case IAXC_EVENT_DTMF:
         return {{"event", "dtmf"}, {"call", e.ev.text.callNo}, {"digit", safe(e.ev.text.message)}};
+    case IAXC_EVENT_NETSTAT:
+        return qualityToJson(e.ev.netstats);
     case IAXC_EVENT_LEVELS:
         return {{"event", "levels"}, {"input", e.ev.levels.input}, {"output", e.ev.levels.output}};
     default:

@@ -131,6 +131,16 @@ std::optional<iaxc_event> nextEvent(Clock::time_point until)
     return event;
 }
 
+// The last quality events of calls ended on the way out (a signal, a timeout).
+void printLastQuality()
+{
+    std::lock_guard lock(queueMutex);
+    for (const iaxc_event &event : queue)
+        if (event.type == IAXC_EVENT_NETSTAT)
+            std::cout << vesk::iaxcall::eventToJson(event).dump() << std::endl;
+    queue.clear();
+}
+
 struct Options {
     std::string server;
     std::string user;
@@ -151,6 +161,7 @@ struct Options {
     std::string codecs;
     std::string acceptFrom = "servers";
     std::optional<int> silenceTimeout;
+    int statsInterval = 5;
     std::string encryption = "offered";
     std::string audio = "devices";
     bool listDevices = false;
@@ -520,6 +531,9 @@ int main(int argc, char **argv)
         ->check(CLI::IsMember({"servers", "anyone"}));
     app.add_option("--silence-timeout", o.silenceTimeout, "seconds without a frame from the peer before a call is lost")
         ->check(CLI::Range(1, 86400));
+    app.add_option("--stats-interval", o.statsInterval,
+                   "seconds between quality events during a call (default 5; 0: none, not even the last one)")
+        ->check(CLI::Range(0, 86400));
     app.add_option("--codec", o.codecs,
                    "codecs the call may use, preferred first: opus, g722, speex16, ulaw, alaw, gsm, speex (e.g. g722,ulaw); default: all, in that order");
     app.add_option("--encryption", o.encryption,
@@ -621,6 +635,7 @@ int main(int argc, char **argv)
     iaxc_set_accept_from(o.acceptFrom == "anyone" ? IAXC_ACCEPT_FROM_ANYONE : IAXC_ACCEPT_FROM_SERVERS);
     if (o.silenceTimeout)
         iaxc_set_silence_timeout(*o.silenceTimeout);
+    iaxc_set_netstat_interval(o.statsInterval);
     iaxc_set_encryption(o.encryption == "off"        ? IAXC_ENCRYPTION_OFF
                         : o.encryption == "required" ? IAXC_ENCRYPTION_REQUIRED
                                                      : IAXC_ENCRYPTION_OFFERED);
@@ -637,6 +652,7 @@ int main(int argc, char **argv)
     if (session.registered())
         iaxc_unregister(session.registrationId());
     iaxc_millisleep(300);
+    printLastQuality();
     iaxc_statistics stats{};
     if (iaxc_get_statistics(&stats) == 0)
         std::cout << vesk::iaxcall::statisticsToJson(stats).dump() << std::endl;

@@ -281,3 +281,42 @@ TEST_F(Iaxcall, TransferIsCarriedOutOrRefused)
     EXPECT_EQ(alice.wait(20s), 0);
     EXPECT_TRUE(alice.waitForLine({"\"complete\"", "\"remote\":\"9000\""}, 1s));
 }
+
+// The echo extension sends our frames back: both directions carry voice,
+// and after the first PING (5 s) the server's report of how it hears us.
+TEST_F(Iaxcall, PrintsQualityDuringTheCallAndALastLineAtItsEnd)
+{
+    std::vector<std::string> lines;
+    ASSERT_EQ(run({"--user", "bob", "--password-file", passwordFile, "--dial", "600", "--audio", "null",
+                   "--stats-interval", "1", "--hangup-after", "6"},
+                  &lines),
+              0);
+    std::vector<nlohmann::json> quality;
+    for (const auto &line : lines)
+        if (const auto json = nlohmann::json::parse(line, nullptr, false); json.value("event", "") == "quality")
+            quality.push_back(json);
+    ASSERT_GE(quality.size(), 5u);
+    for (std::size_t i = 0; i + 1 < quality.size(); ++i)
+        EXPECT_FALSE(quality[i].at("final").get<bool>()) << i;
+    const auto &last = quality.back();
+    EXPECT_TRUE(last.at("final").get<bool>());
+    EXPECT_EQ(last.at("codec"), "opus");
+    const auto &inbound = last.at("inbound");
+    EXPECT_GT(inbound.at("received").get<int>(), 200) << last.dump();
+    EXPECT_EQ(inbound.at("lost"), 0) << last.dump();
+    ASSERT_FALSE(last.at("outbound").is_null()) << last.dump();
+    EXPECT_GT(last.at("outbound").at("received").get<int>(), 200) << last.dump();
+    ASSERT_FALSE(last.at("rtt_ms").is_null()) << last.dump();
+    EXPECT_LT(last.at("rtt_ms").get<int>(), 100) << "on loopback";
+    EXPECT_GT(last.at("estimated_mos").get<double>(), 4.0) << last.dump();
+    for (const char *field : {"loss_percent", "late", "out_of_order", "jitter_ms", "jitter_buffer_ms"})
+        EXPECT_TRUE(inbound.contains(field)) << field;
+
+    // 0 turns them off, the last one too.
+    ASSERT_EQ(run({"--user", "bob", "--password-file", passwordFile, "--dial", "600", "--audio", "null",
+                   "--stats-interval", "0", "--hangup-after", "1.5"},
+                  &lines),
+              0);
+    for (const auto &line : lines)
+        EXPECT_EQ(line.find("\"quality\""), std::string::npos) << line;
+}

@@ -155,6 +155,11 @@ void iaxc_set_silence_timeout(int seconds)
     with([&](Client &c) { c.setSilenceTimeout(seconds); });
 }
 
+void iaxc_set_netstat_interval(int seconds)
+{
+    with([seconds](Client &c) { c.setStatisticsInterval(seconds); });
+}
+
 void iaxc_set_encryption(int mode)
 {
     with([mode](Client &c) { c.setEncryption(mode); });

@@ -12,6 +12,8 @@
 #include <limits>
 #include <random>
 
+#include "quality_estimate.h"
+
 namespace iax::client {
 
 using protocol::TimeMs;
@@ -62,6 +64,7 @@ Client::Client(int slots, UdpSocket socket, std::unique_ptr<MediaPort> media)
     media_->setWakeUp([this] { wake(); });
     media_->setFrameReady([this] { sendReadyMedia(); });
     endpoint_.setIncomingCallAllocator([this] { return allocateIncoming(); });
+    endpoint_.setPlayoutSource([this](int callId) { return media_->playoutFigures(callId); });
     endpoint_.setIncomingCallAvailable([this] {
         std::lock_guard lock(mutex_);
         return std::find(slots_.begin(), slots_.end(), Slot::Free) != slots_.end();
@@ -309,6 +312,39 @@ void Client::deliverCallState(const protocol::CallState &state)
     deliver(event);
 }
 
+namespace {
+
+iaxc_netstat netstat(const wire::ReceiverReport &report)
+{
+    const auto value = [](std::uint32_t figure) {
+        return static_cast<int>(std::min<std::uint32_t>(figure, std::numeric_limits<int>::max()));
+    };
+    return {value(report.jitterMs), value(report.lossPercent), value(report.lost),   value(report.received),
+            value(report.delayMs),  value(report.dropped),     value(report.outOfOrder)};
+}
+
+} // namespace
+
+void Client::deliverStatistics(const protocol::CallStatistics &statistics)
+{
+    iaxc_event event{};
+    event.type = IAXC_EVENT_NETSTAT;
+    iaxc_ev_netstats &out = event.ev.netstats;
+    out.callNo = statistics.callId;
+    out.rtt = statistics.rttMs ? static_cast<int>(std::min<protocol::TimeMs>(*statistics.rttMs, 100000)) : -1;
+    out.local = netstat(statistics.local);
+    out.remote = statistics.remote ? netstat(*statistics.remote) : iaxc_netstat{-1, -1, -1, -1, -1, -1, -1};
+    out.format = statistics.format;
+    out.encrypted = statistics.encrypted ? 1 : 0;
+    out.recent_losspct = static_cast<float>(statistics.recentLossPercent);
+    out.estimate = static_cast<float>(media::estimateMos({statistics.format,
+                                                          static_cast<double>(statistics.rttMs.value_or(0)),
+                                                          static_cast<double>(statistics.local.delayMs),
+                                                          statistics.recentLossPercent}));
+    out.final = statistics.final ? 1 : 0;
+    deliver(event);
+}
+
 // The failure reaches the application before the text that says why, so the
 // text is what a display shows last.
 void Client::refuseRegistration(int id, const std::string &why)
@@ -352,6 +388,8 @@ void Client::deliverEvents()
             event.ev.text.callNo = refused->callId;
             copyField(event.ev.text.message, "transfer refused");
             deliver(event);
+        } else if (const auto *statistics = std::get_if<protocol::CallStatistics>(&item)) {
+            deliverStatistics(*statistics);
         } else if (const auto *lost = std::get_if<protocol::ConnectionLost>(&item)) {
             deliverStatusText(lost->callId, "connection lost");
         } else if (const auto *opened = std::get_if<protocol::MediaOpened>(&item)) {
@@ -457,6 +495,12 @@ void Client::setSilenceTimeout(int seconds)
 {
     const TimeMs timeout = static_cast<TimeMs>(std::clamp(seconds, 1, 86400)) * 1000;
     post([this, timeout](TimeMs) { endpoint_.setSilenceTimeout(timeout); });
+}
+
+void Client::setStatisticsInterval(int seconds)
+{
+    const TimeMs interval = static_cast<TimeMs>(std::clamp(seconds, 0, 86400)) * 1000;
+    post([this, interval](TimeMs t) { endpoint_.setStatisticsInterval(interval, t); });
 }
 
 void Client::setFormats(int preferred, int allowed)

@@ -45,6 +45,7 @@ public:
     void setFormatOrder(protocol::FormatOrder order);
     void setAcceptFrom(int who);
     void setSilenceTimeout(int seconds);
+    void setStatisticsInterval(int seconds);
     void setEncryption(int mode);
     int setRegistrationEncryption(int id, int mode);
 
@@ -96,6 +97,7 @@ private:
     void deliverStatusText(int callNo, const std::string &text);
     void deliver(const iaxc_event &event);
     void deliverCallState(const protocol::CallState &state);
+    void deliverStatistics(const protocol::CallStatistics &statistics);
     void freeSlot(int slot);
     [[nodiscard]] bool slotValid(int slot) const { return slot >= 0 && slot < static_cast<int>(slots_.size()); }
     [[nodiscard]] int allocateIncoming();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "iaxc.h"
+#include "playout_figures.h"
 
 namespace iax {
 
@@ -95,6 +96,8 @@ public:
     virtual void receiveVoice(int callNo, std::uint64_t format, std::uint32_t timestampMs,
                               std::span<const std::uint8_t> payload) = 0;
     virtual void receiveComfortNoise(int callNo, std::uint8_t noiseLevel) = 0;
+    // The call's jitter-buffer figures; zeros for a call without media.
+    [[nodiscard]] virtual PlayoutFigures playoutFigures(int callNo) = 0;
     // Fills `out` and returns true while the call has a frame ready to send.
     virtual bool takeOutgoing(int callNo, OutgoingMedia &out) = 0;
     // Returns true when a LEVELS event is due (several times a second), in dB.

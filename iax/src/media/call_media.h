@@ -35,6 +35,7 @@ public:
     void receiveComfortNoise(std::uint8_t noiseLevel);
     // Always fills one 20 ms frame: decoded voice, concealment, comfort noise or silence.
     void playoutFrame(Frame out);
+    [[nodiscard]] PlayoutFigures playoutFigures() const { return jitter_.figures(); }
 
     // Send side: one 20 ms frame. Return true when a frame was queued for takeOutgoing.
     bool sendVoice(ConstFrame pcm);

@@ -56,6 +56,15 @@ public:
 // Milliseconds a payload of `bytes` covers, judged from its length (0: the
 // length does not tell, as with Speex and Opus).
 [[nodiscard]] std::uint32_t payloadMs(std::uint64_t format, std::size_t bytes);
+// What a codec costs a call in the E-model of ITU-T G.107: its equipment
+// impairment Ie and its packet-loss robustness Bpl, for a wideband codec on
+// the wideband scale of G.107.1 (where the best call rates 129, not 93.2).
+struct CodecImpairment {
+    double ie = 0;
+    double bpl = 25.1;
+    bool wideband = false;
+};
+[[nodiscard]] CodecImpairment codecImpairment(std::uint64_t format);
 // nullptr when the format is not exactly one supported bit.
 [[nodiscard]] std::unique_ptr<Codec> makeCodec(std::uint64_t format);
 

@@ -44,6 +44,7 @@ JitterBuffer::JitterBuffer() : jitter_(jitter_buffer_init(kFrameMs)), slots_(kSl
 
 JitterBuffer::~JitterBuffer()
 {
+    emptying_ = true;
     releaseHeld();
     jitter_buffer_destroy(jitter_);
 }
@@ -53,6 +54,9 @@ void JitterBuffer::releaseSlot(void *data)
     auto *slot = reinterpret_cast<Slot *>(static_cast<std::uint8_t *>(data) - offsetof(Slot, bytes));
     slot->queued = false;
     slot->owner->free_.push_back(slot);
+    // speexdsp lets a frame go unplayed when it came after its turn or the buffer overflowed.
+    if (!slot->owner->emptying_)
+        ++slot->owner->dropped_;
 }
 
 JitterBuffer::Slot *JitterBuffer::acquireSlot()
@@ -78,8 +82,14 @@ bool JitterBuffer::put(std::uint32_t timestampMs, std::uint32_t spanMs, std::uin
     if (payload.empty() || payload.size() > kMaxPayloadBytes || spanMs == 0)
         return false;
     Slot *slot = acquireSlot();
-    if (slot == nullptr)
+    if (slot == nullptr) {
+        ++dropped_;
         return false;
+    }
+    const std::uint32_t end = timestampMs + spanMs;
+    if (!anyPut_ || static_cast<std::int32_t>(end - newestEnd_) > 0)
+        newestEnd_ = end;
+    anyPut_ = true;
     std::copy(payload.begin(), payload.end(), slot->bytes.begin());
     slot->queued = true;
     slot->timestampMs = timestampMs;
@@ -110,6 +120,7 @@ void JitterBuffer::reclaimRefused(std::uint32_t pointer, const Slot *justPut)
         if (slot.queued && &slot != justPut && end <= 0) {
             slot.queued = false;
             free_.push_back(&slot);
+            ++dropped_;
         }
     }
 }
@@ -125,6 +136,10 @@ bool JitterBuffer::pop(Packet &packet)
     missingTimestamp_ = got.timestamp;
     if (result != JITTER_BUFFER_OK || got.data == nullptr)
         return false;
+    // What is queued beyond the frame now due is what a frame arriving now waits.
+    const auto pointer = static_cast<std::uint32_t>(jitter_buffer_get_pointer_timestamp(jitter_));
+    const double waiting = std::max(0, static_cast<std::int32_t>(newestEnd_ - pointer));
+    delayMs_ += (waiting - delayMs_) / 8;
     held_ = reinterpret_cast<Slot *>(reinterpret_cast<std::uint8_t *>(got.data) - offsetof(Slot, bytes));
     held_->queued = false;
     packet.payload = std::span<const std::uint8_t>(held_->bytes.data(), got.len);
@@ -160,7 +175,14 @@ void JitterBuffer::reset()
 {
     releaseHeld();
     lastWasMissing_ = false;
+    emptying_ = true;
     jitter_buffer_reset(jitter_);
+    emptying_ = false;
+}
+
+PlayoutFigures JitterBuffer::figures() const
+{
+    return {dropped_, static_cast<std::uint32_t>(delayMs_ + 0.5)};
 }
 
 } // namespace iax::media

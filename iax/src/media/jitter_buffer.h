@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "playout_figures.h"
+
 struct JitterBuffer_;
 
 namespace iax::media {
@@ -44,6 +46,9 @@ public:
     // `remainingMs` of it is still to be played.
     void carryOver(std::uint32_t remainingMs);
     void reset();
+    // Frames thrown away unplayed since the buffer was made, and the delay
+    // the frames played lately waited in it.
+    [[nodiscard]] PlayoutFigures figures() const;
 
 private:
     struct Slot;
@@ -58,6 +63,12 @@ private:
     Slot *held_ = nullptr;
     bool lastWasMissing_ = false;
     std::uint32_t missingTimestamp_ = 0;
+    // What reset() or the destructor releases was not dropped.
+    bool emptying_ = false;
+    std::uint32_t dropped_ = 0;
+    bool anyPut_ = false;
+    std::uint32_t newestEnd_ = 0; // end of the newest frame given
+    double delayMs_ = 0;
 };
 
 } // namespace iax::media

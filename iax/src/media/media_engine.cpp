@@ -509,6 +509,13 @@ void MediaEngine::receiveComfortNoise(int callNo, std::uint8_t noiseLevel)
         it->second->receiveComfortNoise(noiseLevel);
 }
 
+PlayoutFigures MediaEngine::playoutFigures(int callNo)
+{
+    std::lock_guard lock(callsMutex_);
+    const auto it = calls_.find(callNo);
+    return it == calls_.end() ? PlayoutFigures{} : it->second->playoutFigures();
+}
+
 bool MediaEngine::takeOutgoing(int callNo, OutgoingMedia &out)
 {
     std::lock_guard lock(callsMutex_);

@@ -61,6 +61,7 @@ public:
     void receiveVoice(int callNo, std::uint64_t format, std::uint32_t timestampMs,
                       std::span<const std::uint8_t> payload) override;
     void receiveComfortNoise(int callNo, std::uint8_t noiseLevel) override;
+    PlayoutFigures playoutFigures(int callNo) override;
     bool takeOutgoing(int callNo, OutgoingMedia &out) override;
     bool takeLevels(float &inputDb, float &outputDb) override;
     bool takeDevicesAvailability(bool &available) override;

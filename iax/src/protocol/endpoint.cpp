@@ -498,7 +498,7 @@ void Endpoint::handleMini(const NetAddress &from, const wire::MiniFrame &frame, 
         ++stats_.undecryptable;
         return;
     }
-    receiveVoice(*call, call->receiveFormat, timestamp, frame.payload);
+    receiveVoice(*call, call->receiveFormat, timestamp, frame.payload, now);
 }
 
 void Endpoint::tick(TimeMs now)
@@ -523,9 +523,11 @@ void Endpoint::tick(TimeMs now)
         if (call->transferDeadline <= now)
             refuseTransfer(*call);
         if (established && call->nextPing <= now) {
-            send(*call->link, call->link->sendReliable(FrameType::Iax, commandValue(Command::Ping), {}, now));
+            sendProbes(*call, now);
             call->nextPing = now + pingEvery();
         }
+        if (established)
+            tickStatistics(*call, now);
     }
     tickSetups(now);
     tickRegistrations(now);
@@ -550,7 +552,7 @@ TimeMs Endpoint::nextDeadline() const
         next = std::min(next, call->link->nextRetransmission());
         if (call->phase == Call::Phase::Accepted)
             next = std::min({next, call->nextPing, call->lastHeard + options_.silenceTimeout,
-                             call->transferDeadline});
+                             call->transferDeadline, call->nextReport});
     }
     for (const auto &[local, setup] : setups_)
         next = std::min({next, setup->link->nextRetransmission(), setup->setupDeadline});

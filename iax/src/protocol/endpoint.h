@@ -19,6 +19,7 @@
 #include "../wire/frame.h"
 #include "../wire/information_elements.h"
 #include "format_order.h"
+#include "../common/playout_figures.h"
 #include "call_number_pool.h"
 #include "call_token.h"
 #include "events.h"
@@ -49,8 +50,11 @@ struct EndpointOptions {
     int statelessRepliesPerSecond = 200;
     // An established call that hears nothing from its peer for this long is lost.
     TimeMs silenceTimeout = 60000;
-    // How often a call asks for a PONG, so a silent peer is noticed and NATs stay open.
-    TimeMs pingInterval = 20000;
+    // How often a call asks for a PONG: its round trip is measured, its peer's
+    // receiver report read, a silent peer noticed and NATs kept open.
+    TimeMs pingInterval = 5000;
+    // How often a call with media reports its network figures (CallStatistics); 0: never.
+    TimeMs statisticsInterval = 0;
 };
 
 // Whether calls are encrypted: never, when the other side offers it, or
@@ -98,6 +102,9 @@ public:
     void setFormats(FormatOrder order);
     void setAcceptFrom(AcceptFrom who) { options_.acceptFrom = who; }
     void setSilenceTimeout(TimeMs timeout) { options_.silenceTimeout = std::max<TimeMs>(timeout, 1000); }
+    void setStatisticsInterval(TimeMs interval, TimeMs now);
+    // Where a call's jitter-buffer figures come from, for its receiver reports.
+    void setPlayoutSource(std::function<PlayoutFigures(int callId)> source) { playoutOf_ = std::move(source); }
     // Encryption of incoming calls (outgoing calls carry their own in CallParams).
     void setEncryption(EncryptionPolicy policy) { incomingEncryption_ = policy; }
     // Incoming calls that come in on this registration (see registrationOf) follow
@@ -140,6 +147,8 @@ public:
     [[nodiscard]] bool canSendMedia(int callId) const;
     [[nodiscard]] std::vector<int> callIds() const;
     [[nodiscard]] std::optional<CallState> callState(int callId) const;
+    // Our receiver report for a call, as the next PONG would carry it.
+    [[nodiscard]] std::optional<wire::ReceiverReport> receiverReport(int callId) const;
 
     [[nodiscard]] std::vector<Datagram> takeDatagrams();
     [[nodiscard]] std::vector<Event> takeEvents();
@@ -245,7 +254,14 @@ private:
     void refuseTransfer(Call &call);
     void endCall(int callId, TimeMs now, int finalState = callstate::Free);
     void receiveVoice(Call &call, std::uint64_t format, std::uint32_t timestamp,
-                      std::span<const std::uint8_t> payload);
+                      std::span<const std::uint8_t> payload, TimeMs now);
+    // Call quality (endpoint_quality.cpp).
+    void answerPing(Call &call, const wire::FullFrame &frame, TimeMs now);
+    void probeAnswered(Call &call, const wire::FullFrame &frame, const wire::IeList &ies, TimeMs now);
+    void sendProbes(Call &call, TimeMs now);
+    void reportStatistics(Call &call, bool final);
+    void tickStatistics(Call &call, TimeMs now);
+    [[nodiscard]] wire::ReceiverReport ourReport(const Call &call) const;
     [[nodiscard]] Call *findCall(int callId);
     Call &addCall(int callId, bool outgoing, std::unique_ptr<ReliableDialog> link, int state);
     void sendOnCall(Call &call, wire::FrameType type, std::int64_t subclass, std::span<const std::uint8_t> payload,
@@ -282,6 +298,7 @@ private:
     std::map<int, EncryptionPolicy> registrationEncryption_;
     std::function<int()> allocateIncoming_;
     std::function<bool()> incomingAvailable_;
+    std::function<PlayoutFigures(int)> playoutOf_;
     CallNumberPool numbers_;
 
     CallTokens tokens_;

@@ -275,7 +275,7 @@ void Endpoint::callFrame(Call &call, const wire::FullFrame &frame, const wire::I
         if (frame.subclass > 0 && std::has_single_bit(static_cast<std::uint64_t>(frame.subclass))) {
             call.receiveFormat = static_cast<std::uint64_t>(frame.subclass);
             call.lastReceivedTimestamp = frame.timestamp;
-            receiveVoice(call, call.receiveFormat, frame.timestamp, frame.payload);
+            receiveVoice(call, call.receiveFormat, frame.timestamp, frame.payload, now);
         }
         break;
     case FrameType::Dtmf:
@@ -290,8 +290,10 @@ void Endpoint::callFrame(Call &call, const wire::FullFrame &frame, const wire::I
         break;
     }
     case FrameType::ComfortNoise:
-        if (call.phase == Call::Phase::Accepted)
+        if (call.phase == Call::Phase::Accepted) {
+            call.quality.reception().pause();
             events_.push_back(ComfortNoise{call.id, static_cast<std::uint8_t>(frame.subclass & 0x7F)});
+        }
         break;
     default:
         break;
@@ -376,6 +378,13 @@ void Endpoint::callCommand(Call &call, const wire::FullFrame &frame, const wire:
         break;
     case Command::CallToken:
         break;
+    case Command::Ping:
+        answerPing(call, frame, now);
+        break;
+    case Command::Pong:
+    case Command::LagRp:
+        probeAnswered(call, frame, ies, now);
+        break;
     case Command::RtKey: {
         // The peer's transmit key changes; ours stays. Ignored on a clear call.
         const auto key = ies.raw(Ie::Challenge);
@@ -433,10 +442,11 @@ void Endpoint::callControl(Call &call, const wire::FullFrame &frame, TimeMs now)
 }
 
 void Endpoint::receiveVoice(Call &call, std::uint64_t format, std::uint32_t timestamp,
-                            std::span<const std::uint8_t> payload)
+                            std::span<const std::uint8_t> payload, TimeMs now)
 {
     if (call.phase != Call::Phase::Accepted)
         return;
+    call.quality.reception().voice(timestamp, now);
     if (timestamp > call.lastReceivedTimestamp)
         call.lastReceivedTimestamp = timestamp;
     call.lastVoiceLength = payload.size();
@@ -448,6 +458,8 @@ void Endpoint::endCall(int callId, TimeMs now, int finalState)
     auto it = calls_.find(callId);
     if (it == calls_.end())
         return;
+    if (it->second->mediaOpen && options_.statisticsInterval > 0)
+        reportStatistics(*it->second, true);
     std::unique_ptr<Call> call = std::move(it->second);
     calls_.erase(it);
     if (call->mediaOpen)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "call_quality.h"
 #include "endpoint.h"
 
 namespace iax::protocol {
@@ -47,6 +48,9 @@ struct Endpoint::Call {
     TimeMs setupDeadline = Never;     // an incoming set-up not finished by then is dropped
     TimeMs lastHeard = 0;             // the last frame from the peer
     TimeMs nextPing = Never;
+    int pingsSent = 0;
+    TimeMs nextReport = Never; // the next CallStatistics, while media flows
+    CallQuality quality;
     TimeMs transferDeadline = Never; // a TRANSFER sent and not yet carried out
     EncryptionPolicy encryption = EncryptionPolicy::Off;
     bool peerRotatesKeys = false; // the peer offered RTKEY support

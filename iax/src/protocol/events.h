@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "../common/net_address.h"
+#include "../wire/receiver_report.h"
 
 namespace iax::protocol {
 
@@ -109,6 +111,19 @@ struct TransferRefused {
     int callId = 0;
 };
 
+// The network figures of a call with media, every statistics interval and
+// once more (final) as it ends.
+struct CallStatistics {
+    int callId = 0;
+    bool final = false;
+    std::uint64_t format = 0;
+    bool encrypted = false;
+    std::optional<std::int64_t> rttMs;
+    wire::ReceiverReport local;                 // what we hear of the peer
+    std::optional<wire::ReceiverReport> remote; // what the peer last said it hears of us
+    double recentLossPercent = 0;               // of the frames expected since the last report
+};
+
 // Server side: a peer registered (or released its registration).
 struct PeerRegistration {
     std::string user;
@@ -118,6 +133,6 @@ struct PeerRegistration {
 
 using Event = std::variant<RegistrationReply, CallState, CallEnded, MediaOpened, MediaClosed, Voice,
                            ComfortNoise, Dtmf, Text, TransferRequested, PeerRegistration, Quelch,
-                           ConnectionLost, TransferRefused>;
+                           ConnectionLost, TransferRefused, CallStatistics>;
 
 } // namespace iax::protocol

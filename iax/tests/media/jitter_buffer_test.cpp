@@ -17,7 +17,8 @@ struct Arrival {
     int sequence;
 };
 
-std::vector<int> playOut(const std::vector<Arrival> &arrivals, int ticks, std::uint32_t firstTimestamp)
+std::vector<int> playOut(const std::vector<Arrival> &arrivals, int ticks, std::uint32_t firstTimestamp,
+                         iax::PlayoutFigures *figures = nullptr)
 {
     JitterBuffer jitter;
     std::vector<int> played;
@@ -37,6 +38,8 @@ std::vector<int> playOut(const std::vector<Arrival> &arrivals, int ticks, std::u
             played.push_back(-1);
         }
     }
+    if (figures != nullptr)
+        *figures = jitter.figures();
     return played;
 }
 
@@ -110,8 +113,11 @@ TEST(JitterBuffer, ReordersAndAdaptsToLatePackets)
         arrivals.push_back({i, i + 1});
         arrivals.push_back({i + 1, i});
     }
-    const auto played = playOut(arrivals, 200, 5000);
+    iax::PlayoutFigures figures;
+    const auto played = playOut(arrivals, 200, 5000, &figures);
     expectStrictlyRising(played);
+    EXPECT_LE(figures.dropped, 4u) << "only while it grows";
+    EXPECT_NEAR(figures.delayMs, 20, 10) << "a frame waits for the one that overtook it";
     // Once the buffer has grown by a frame, nothing is missing any more.
     const std::vector<int> tail(played.begin() + 100, played.end() - 2);
     EXPECT_EQ(std::count(tail.begin(), tail.end(), -1), 0);
@@ -122,8 +128,11 @@ TEST(JitterBuffer, DropsAPacketThatComesAfterItsTurn)
     auto arrivals = inOrder(100);
     arrivals[40].tick = 70; // 600 ms late
     std::sort(arrivals.begin(), arrivals.end(), [](const Arrival &a, const Arrival &b) { return a.tick < b.tick; });
-    const auto played = playOut(arrivals, 100, 0);
+    iax::PlayoutFigures figures;
+    const auto played = playOut(arrivals, 100, 0, &figures);
     expectStrictlyRising(played);
+    EXPECT_EQ(figures.dropped, 1u);
+    EXPECT_LE(figures.delayMs, 20u) << "an orderly stream waits hardly at all";
 }
 
 TEST(JitterBuffer, KeepsPlayingAfterMorePacketsCameFarTooLateThanItHasRoomFor)
@@ -135,8 +144,14 @@ TEST(JitterBuffer, KeepsPlayingAfterMorePacketsCameFarTooLateThanItHasRoomFor)
         arrivals[i].tick += 30;
     std::stable_sort(arrivals.begin(), arrivals.end(),
                      [](const Arrival &a, const Arrival &b) { return a.tick < b.tick; });
-    const auto played = playOut(arrivals, 3000, 0);
+    iax::PlayoutFigures figures;
+    const auto played = playOut(arrivals, 3000, 0, &figures);
     expectStrictlyRising(played);
+    // Every frame never played was counted, but those still queued or on
+    // their way when the minute ends.
+    const auto unplayed = 3000 - std::count_if(played.begin(), played.end(), [](int s) { return s >= 0; });
+    EXPECT_GE(figures.dropped, 300u);
+    EXPECT_NEAR(figures.dropped, unplayed, 15);
     const std::vector<int> lastSecond(played.end() - 50, played.end());
     EXPECT_GE(std::count_if(lastSecond.begin(), lastSecond.end(), [](int s) { return s >= 0; }), 40);
 }

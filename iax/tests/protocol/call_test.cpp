@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "simulated_network.h"
 
 using namespace iax;
@@ -286,4 +288,65 @@ TEST_F(CallFixture, AnswersLagAndTransferRequestsResendsOnVnakAndDiesOnInval)
     EXPECT_FALSE(net.client.hasCall(0));
     net.pump();
     EXPECT_EQ(clientStates().back(), callstate::Free);
+}
+
+TEST_F(CallFixture, EachSideLearnsHowItIsHeardFromThePongs)
+{
+    net.client.setStatisticsInterval(1000, net.now);
+    establish();
+    // Mini voice frames lost on the way: every 10th towards the phone, every
+    // 25th towards the server, none near the end (a trailing loss is not yet a gap).
+    int toClient = 0;
+    int toServer = 0;
+    int lostToClient = 0;
+    int lostToServer = 0;
+    bool losing = true;
+    net.lose = [&](const Datagram &d, bool fromClient) {
+        if (!losing || !std::holds_alternative<wire::MiniFrame>(wire::parseDatagram(d.bytes)))
+            return false;
+        if (fromClient ? ++toServer % 25 == 0 : ++toClient % 10 == 0) {
+            ++(fromClient ? lostToServer : lostToClient);
+            return true;
+        }
+        return false;
+    };
+    std::vector<std::uint8_t> voice(160, 0xFF);
+    constexpr int Frames = 300;
+    for (int i = 0; i < Frames; ++i) {
+        losing = i < Frames - 10;
+        net.now += 20;
+        net.client.sendVoice(0, Ulaw, 20, voice, net.now);
+        net.server.sendVoice(100, Ulaw, 20, voice, net.now);
+        net.client.tick(net.now);
+        net.server.tick(net.now);
+        net.pump();
+    }
+    // The next PING brings the server's report on all of it.
+    net.advance(5000, 100);
+
+    const auto reports = net.clientOf<CallStatistics>();
+    ASSERT_GE(reports.size(), 10u);
+    const CallStatistics &last = reports.back();
+    EXPECT_FALSE(last.final);
+    EXPECT_EQ(last.format, Ulaw);
+    EXPECT_EQ(last.local.received, static_cast<std::uint32_t>(Frames - lostToClient));
+    EXPECT_EQ(last.local.lost, static_cast<std::uint32_t>(lostToClient));
+    EXPECT_EQ(last.local.lossPercent, static_cast<std::uint32_t>(std::lround(100.0 * lostToClient / Frames)));
+    EXPECT_EQ(last.local.outOfOrder, 0u);
+    ASSERT_TRUE(last.rttMs) << "our PINGs were answered";
+    EXPECT_EQ(*last.rttMs, 0) << "the simulated network takes no time";
+    ASSERT_TRUE(last.remote) << "the server's PONGs carry its receiver report";
+    EXPECT_EQ(last.remote->received, static_cast<std::uint32_t>(Frames - lostToServer));
+    EXPECT_EQ(last.remote->lost, static_cast<std::uint32_t>(lostToServer));
+    EXPECT_EQ(*last.remote, *net.server.receiverReport(100));
+    // The loss of each second shows in its own report, and the quiet seconds after have none.
+    EXPECT_NEAR(reports[2].recentLossPercent, 10, 2);
+    EXPECT_EQ(last.recentLossPercent, 0);
+
+    net.client.hangup(0, net.now);
+    net.pump();
+    const auto ended = net.clientOf<CallStatistics>();
+    ASSERT_EQ(ended.size(), reports.size() + 1);
+    EXPECT_TRUE(ended.back().final);
+    EXPECT_EQ(ended.back().local, last.local);
 }

@@ -3,6 +3,7 @@
 #include "byte_vectors.h"
 #include "wire/information_elements.h"
 #include "wire/md5_response.h"
+#include "wire/receiver_report.h"
 
 using namespace iax::wire;
 
@@ -78,4 +79,38 @@ TEST(InformationElements, CutsValuesLongerThanOneElement)
     w.string(Ie::CalledNumber, std::string(300, '7'));
     EXPECT_EQ(w.data().size(), 257u);
     EXPECT_EQ(w.data()[1], 255);
+}
+
+TEST(InformationElements, ReceiverReportInAPong)
+{
+    const ReceiverReport report{23, 5, 70000, 1400, 60, 3, 2};
+    IeWriter w;
+    writeReceiverReport(w, report);
+    EXPECT_EQ(w.data(), bytes({0x2E, 4, 0, 0, 0, 23,            // RR_JITTER
+                               0x2F, 4, 5, 0x01, 0x11, 0x70,   // RR_LOSS: percent, then the count in 24 bits
+                               0x30, 4, 0, 0, 0x05, 0x78,      // RR_PKTS
+                               0x31, 2, 0, 60,                 // RR_DELAY is 16 bits
+                               0x32, 4, 0, 0, 0, 3,            // RR_DROPPED
+                               0x33, 4, 0, 0, 0, 2}));         // RR_OOO
+    const auto parsed = IeList::parse(w.data());
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(readReceiverReport(*parsed), report);
+
+    // Figures past what the elements hold are capped, not wrapped.
+    IeWriter big;
+    writeReceiverReport(big, {0, 250, 0x2000000, 0, 70000, 0, 0});
+    const auto capped = readReceiverReport(*IeList::parse(big.data()));
+    ASSERT_TRUE(capped);
+    EXPECT_EQ(capped->lossPercent, 100u);
+    EXPECT_EQ(capped->lost, 0xFFFFFFu);
+    EXPECT_EQ(capped->delayMs, 0xFFFFu);
+
+    // A report missing an element, or with one of the wrong size, is no report.
+    auto partial = w.data();
+    partial.resize(partial.size() - 6);
+    EXPECT_FALSE(readReceiverReport(*IeList::parse(partial)));
+    auto misfit = w.data();
+    misfit[1] = 2; // RR_JITTER of two bytes: the rest still parses as elements
+    misfit.erase(misfit.begin() + 2, misfit.begin() + 4);
+    EXPECT_FALSE(readReceiverReport(*IeList::parse(misfit)));
 }

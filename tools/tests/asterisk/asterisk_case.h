@@ -24,8 +24,12 @@ namespace vesk::testing {
 
 struct AsteriskCase : ::testing::Test {
     AsteriskPbx pbx;
-    // Parts of WARNING lines a case provokes on purpose (a refused password).
-    std::vector<std::string> expectedWarnings;
+    // Parts of WARNING lines a case provokes on purpose (a refused call).
+    // One comes with any call we end: Asterisk hands packets to several
+    // helper threads, and a voice frame we sent a moment before our HANGUP
+    // (ahead of it on the wire, as captures show) is now and then handled
+    // after the HANGUP removed the call, on a busy machine.
+    std::vector<std::string> expectedWarnings{"Silently dropping frame without existent call number"};
 
     void SetUp() override
     {

@@ -26,16 +26,14 @@ struct Registration : AsteriskCase, ::testing::WithParamInterface<RegistrationCa
 
 } // namespace
 
-// `iax2 show peers` lists a registered user with our address and port; the
-// log says "Registered IAX2 'USER' (AUTHENTICATED) at ..." and, once we
-// release it, "Unregistered IAX2 'USER'". A wrong password is refused with
-// "Host 127.0.0.1 failed MD5 authentication for 'USER'".
+// `iax2 show peers` lists a registered user with our address and port, and
+// once we release the registration the log says "Unregistered IAX2 'USER'".
+// A wrong password is refused (REGREJ; Asterisk logs nothing) and leaves no
+// address in `iax2 show peers`.
 TEST_P(Registration, AsteriskAcceptsOrRefusesAndCountsVoicemail)
 {
     const auto &c = GetParam();
     ASSERT_TRUE(pbx.start());
-    if (!c.accepted)
-        expectedWarnings.push_back(std::string("failed MD5 authentication for '") + c.user + "'");
     ChildProcess phone(iaxcall(c.user, {"--register", "--answer", "--audio", "null"}, c.password));
     ASSERT_TRUE(phone.waitForLine({"\"registration\""}, 15s));
     const auto replies = eventsOf(phone.lines(), "registration");
@@ -43,6 +41,7 @@ TEST_P(Registration, AsteriskAcceptsOrRefusesAndCountsVoicemail)
     if (!c.accepted) {
         EXPECT_EQ(replies[0].value("reply", ""), "rejected");
         EXPECT_EQ(phone.wait(10s), 2);
+        EXPECT_EQ(pbx.cli("iax2 show peers").find("127.0.0.1"), std::string::npos);
         return;
     }
     EXPECT_EQ(replies[0].value("reply", ""), "ack");

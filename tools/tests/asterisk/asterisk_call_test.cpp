@@ -1,0 +1,135 @@
+// Calls through a real Asterisk with sound checked at both ends: every codec
+// we offer out and in, and two of our phones talking through it.
+#include "asterisk_case.h"
+
+#include <thread>
+
+using namespace std::chrono_literals;
+using vesk::testing::AsteriskCase;
+using vesk::testing::ChildProcess;
+using vesk::testing::connectedCodec;
+using vesk::testing::recordedTone;
+
+namespace {
+
+// Extension 601 runs Milliwatt(o): 1000 Hz.
+constexpr double MilliwattHz = 1000.0;
+constexpr double OurHz = 1000.0;
+constexpr double TheirHz = 600.0;
+
+// --codec for an order; iaxcall's own when empty.
+std::vector<std::string> codecs(const std::string &order)
+{
+    return order.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--codec", order};
+}
+
+struct EveryCodec : AsteriskCase, ::testing::WithParamInterface<std::string_view> {};
+
+} // namespace
+
+// One codec at a time, three calls at once: bob dials the echo (600) and the
+// tone (601, not in Opus: Asterisk cannot make Opus) and alice answers a
+// call Asterisk places to the echo (`channel originate IAX2/alice extension
+// 600@phones`). Asterisk's log names the codec of each: "actual format = X"
+// for a call it accepts, "Call accepted by ... (format X)" for one it
+// placed. G.722 and Speex wideband are transcoded from the tone it makes.
+TEST_P(EveryCodec, OutAndInWithTheToneBothWays)
+{
+    const std::string codec(GetParam());
+    if (codec == "opus") {
+        // A call Asterisk originates starts out in its own first codec and is
+        // set up for translating to it before the echo runs, which it cannot
+        // for Opus; the echo itself passes Opus through untouched.
+        expectedWarnings.insert(expectedWarnings.end(),
+                                {"translation path: (ulaw) -> (opus)", "translation path: (opus) -> (ulaw)"});
+    }
+    ASSERT_TRUE(pbx.start());
+    const std::string mic = file("mic.wav");
+    ASSERT_TRUE(vesk::testing::writeToneWav(mic, OurHz, 4.0));
+    const std::string outEcho = file("out-echo.wav"), outTone = file("out-tone.wav"), inEcho = file("in-echo.wav");
+    const std::vector<std::string> talk{"--codec", codec, "--hangup-after", "2.5"};
+    const auto with = [&](std::vector<std::string> args) {
+        args.insert(args.end(), talk.begin(), talk.end());
+        return args;
+    };
+
+    ChildProcess alice(iaxcall("alice", with({"--register", "--answer", "--play", mic, "--record", inEcho})));
+    ASSERT_TRUE(registered(alice));
+    ChildProcess echo(iaxcall("bob", with({"--dial", "600", "--play", mic, "--record", outEcho})));
+    std::optional<ChildProcess> tone;
+    if (codec != "opus")
+        tone.emplace(iaxcall("bob", with({"--dial", "601", "--record", outTone})));
+    pbx.cli("channel originate IAX2/alice extension 600@phones");
+
+    EXPECT_EQ(echo.wait(20s), 0);
+    EXPECT_EQ(alice.wait(20s), 0);
+    EXPECT_EQ(connectedCodec(echo.lines()), codec);
+    EXPECT_EQ(connectedCodec(alice.lines()), codec);
+    EXPECT_GE(recordedTone(outEcho, OurHz), 0.75) << "our call's echo";
+    EXPECT_GE(recordedTone(inEcho, OurHz), 0.75) << "Asterisk's call's echo";
+    if (tone) {
+        EXPECT_EQ(tone->wait(20s), 0);
+        EXPECT_EQ(connectedCodec(tone->lines()), codec);
+        EXPECT_GE(recordedTone(outTone, MilliwattHz), 0.75) << "Asterisk's tone";
+    }
+    const auto log = pbx.callLines();
+    EXPECT_EQ(vesk::testing::countLinesWith(log, {"actual format = " + codec}), tone ? 2 : 1);
+    EXPECT_EQ(vesk::testing::countLinesWith(log, {"Call accepted by", "(format " + codec + ")"}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Asterisk, EveryCodec,
+                         ::testing::Values("ulaw", "alaw", "gsm", "speex", "g722", "speex16", "opus"),
+                         [](const auto &info) { return std::string(info.param); });
+
+namespace {
+
+struct PhonePair {
+    const char *name;
+    const char *callerOrder;
+    const char *calleeOrder;
+};
+
+struct TwoPhones : AsteriskCase, ::testing::WithParamInterface<PhonePair> {};
+
+void PrintTo(const PhonePair &pair, std::ostream *out)
+{
+    *out << pair.name;
+}
+
+} // namespace
+
+// bob dials alice (`exten => alice,1,Dial(IAX2/alice,30)`); each plays a tone
+// of its own and must hear the other's. With our default orders on both
+// sides, bob's leg is what Asterisk picks first (ulaw) and alice must take
+// the format Dial asks for, or Asterisk logs "No path to translate"; with
+// different codecs forced, Asterisk transcodes both ways.
+TEST_P(TwoPhones, BobCallsAliceWithSoundBothWays)
+{
+    const auto &pair = GetParam();
+    ASSERT_TRUE(pbx.start());
+    const std::string bobMic = file("bob-mic.wav"), aliceMic = file("alice-mic.wav");
+    const std::string bobHeard = file("bob-heard.wav"), aliceHeard = file("alice-heard.wav");
+    ASSERT_TRUE(vesk::testing::writeToneWav(bobMic, OurHz, 4.0));
+    ASSERT_TRUE(vesk::testing::writeToneWav(aliceMic, TheirHz, 4.0));
+
+    auto aliceArgs = codecs(pair.calleeOrder);
+    aliceArgs.insert(aliceArgs.end(), {"--register", "--answer", "--play", aliceMic, "--record", aliceHeard,
+                                       "--hangup-after", "4"});
+    ChildProcess alice(iaxcall("alice", aliceArgs));
+    ASSERT_TRUE(registered(alice));
+    auto bobArgs = codecs(pair.callerOrder);
+    bobArgs.insert(bobArgs.end(), {"--dial", "alice", "--play", bobMic, "--record", bobHeard, "--hangup-after", "2.5"});
+    ChildProcess bob(iaxcall("bob", bobArgs));
+
+    EXPECT_EQ(bob.wait(20s), 0);
+    EXPECT_EQ(alice.wait(20s), 0);
+    EXPECT_GE(recordedTone(bobHeard, TheirHz), 0.75)
+        << "bob in " << connectedCodec(bob.lines()) << " hears alice in " << connectedCodec(alice.lines());
+    EXPECT_GE(recordedTone(aliceHeard, OurHz), 0.75)
+        << "alice in " << connectedCodec(alice.lines()) << " hears bob in " << connectedCodec(bob.lines());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TwoPhones,
+                         ::testing::Values(PhonePair{"G722ToUlaw", "g722", "ulaw"},
+                                           PhonePair{"Speex16ToGsm", "speex16", "gsm"}),
+                         [](const auto &info) { return std::string(info.param.name); });
