@@ -70,6 +70,8 @@ public:
     static iaxc_format codecFormat(const QString &codec);
     // The codec name of a library format bit; empty for none.
     static QString codecName(iaxc_format format);
+    // Whether the named codec is a wideband (HD voice) one.
+    [[nodiscard]] static bool isWideband(const QString &codec);
     // The library's IAXC_ENCRYPTION_* for an account's "encryption" value.
     static int encryptionMode(const QString &encryption);
 
@@ -184,7 +186,6 @@ private:
     void event_state(int callNo, int state, iaxc_format format, const char *remote, const char *remoteName,
                      int registrationId);
     void noteCodec(int callNo, iaxc_format format);
-    [[nodiscard]] static bool isWideband(const QString &codec);
     void event_registration(int id, int reply, int msgcount);
     void event_recording(int callNo, int outcome, const char *reason);
 

@@ -205,9 +205,15 @@ void IaxWrapper::enterIncomingRinging(int callNo, const char *remote, const char
     emit signalIncomingRinging(callNo);
 }
 
+// The library repeats a connected call's state whenever the selection moves
+// (an answer, a swap, the end of the other call). For a call on hold that is
+// no news: announced, it would show as talking while the server still holds
+// it quelched.
 void IaxWrapper::enterCallComplete(int callNo)
 {
     CallRecord &record = m_calls[callNo];
+    if (record.answered() && onHold(callNo))
+        return;
     if (!record.answered())
         record.setCallStartTime(now());
     if (!m_callDurationTimer->isActive())

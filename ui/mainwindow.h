@@ -171,6 +171,7 @@ private:
     // The desk-phone controls and the display's second line follow every
     // change of the calls.
     void showCallControls();
+    void showCallMarks(const CallRecord &shown);
     void connectCallControls();
     bool inTransferEntry() const { return transferEntry; }
 

@@ -77,6 +77,7 @@ void MainWindow::showCallControls()
     } else {
         showCallAccount(nullptr);
     }
+    showCallMarks(engine->calls().value(focus));
     QString second;
     if (other >= 0) {
         const char *how = conference ? "With: " : engine->onHold(other) ? "On hold: " : "Talking: ";
@@ -86,6 +87,14 @@ void MainWindow::showCallControls()
     label_SecondCall->setVisible(!second.isEmpty());
     showStatusCaption();
     showRecording();
+}
+
+// The lock and the HD mark belong to the call on show: with two calls, what
+// the other one runs says nothing about it.
+void MainWindow::showCallMarks(const CallRecord &shown)
+{
+    label_Encrypted->setVisible(shown.live() && shown.encrypted());
+    label_Wideband->setVisible(shown.live() && IaxWrapper::isWideband(shown.codec()));
 }
 
 void MainWindow::handleIaxWrapperEventCallWaiting(int callNo)

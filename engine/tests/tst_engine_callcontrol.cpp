@@ -68,6 +68,28 @@ private slots:
         QCOMPARE(ringing.first().first().toInt(), 1);
     }
 
+    // The library moves the selection to the call left over and repeats its
+    // state; the engine keeps it on hold, as the server does, and says
+    // nothing that would show it talking.
+    void theCallOnHoldStaysHeldWhenTheOtherEnds()
+    {
+        connectIncoming(0, "600");
+        deliver(*engine, FakeIax::stateEvent(1, up | IAXC_CALL_STATE_RINGING, "9000", "Carol"));
+        engine->answer_call(1);
+        deliver(*engine, FakeIax::stateEvent(1, up | IAXC_CALL_STATE_COMPLETE, "9000", "Carol"));
+        FakeIax::results().selectedCall = 1;
+        FakeIax::clearLog();
+        CallSignalLog seen(engine.get());
+
+        deliver(*engine, FakeIax::stateEvent(1, IAXC_CALL_STATE_FREE));
+        QCOMPARE(FakeIax::log("iaxc_select_call"), QStringList{"iaxc_select_call(0)"});
+        deliver(*engine, FakeIax::stateEvent(0, up | IAXC_CALL_STATE_COMPLETE | IAXC_CALL_STATE_SELECTED, "600"));
+        QCOMPARE(seen.entries, QStringList{"signalInactive(1)"});
+        QVERIFY(FakeIax::log("iaxc_unquelch").isEmpty());
+        QVERIFY(engine->onHold(0));
+        QCOMPARE(engine->talkingCall(), -1);
+    }
+
     void swapJoinAndLeave()
     {
         connectIncoming(0, "600");

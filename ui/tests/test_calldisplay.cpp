@@ -234,15 +234,23 @@ void CallDisplayTest::hdMarkShowsWhileAWidebandCallLasts()
 
 // With two calls, the end of the one ringing second leaves the first one's
 // record, so the dial pad still sends digits to it, and Enter, one press,
-// takes it off hold.
+// takes it off hold; the display shows that call's own codec and encryption.
 void CallDisplayTest::endOfASecondCallKeepsTheFirstOne()
 {
     selected() = createCallRecord(QStringLiteral("x"), QString(), QStringLiteral("600"), true);
     selected().setActive(true);
+    selected().setCodec(QStringLiteral("ulaw"));
     phone.engine->calls()[1] = createCallRecord(QStringLiteral("x"), QString(), QStringLiteral("9000"), false);
+    phone.engine->calls()[1].setCodec(QStringLiteral("g722"));
+    phone.engine->calls()[1].setEncrypted(true);
+    emit phone.engine->signalEncrypted(1);
+    emit phone.engine->signalWideband(1);
     selected().setProperty(QStringLiteral("isHold"), QStringLiteral("true"));
 
     emit phone.engine->signalInactive(1);
+    // The lock and the HD mark were the ended call's.
+    QVERIFY(!phone.find<QLabel>("label_Encrypted")->isVisible());
+    QVERIFY(!phone.find<QLabel>("label_Wideband")->isVisible());
     QVERIFY(!phone.engine->calls().contains(1));
     QVERIFY(phone.engine->calls().contains(-1));
     QCOMPARE(phone.find<QLabel>("label_StatusText")->text(), QStringLiteral("On Hold [600]"));

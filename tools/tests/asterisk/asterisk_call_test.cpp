@@ -8,7 +8,7 @@ using namespace std::chrono_literals;
 using vesk::testing::AsteriskCase;
 using vesk::testing::ChildProcess;
 using vesk::testing::connectedCodec;
-using vesk::testing::recordedTone;
+using vesk::testing::expectTone;
 
 namespace {
 
@@ -65,12 +65,12 @@ TEST_P(EveryCodec, OutAndInWithTheToneBothWays)
     EXPECT_EQ(alice.wait(20s), 0);
     EXPECT_EQ(connectedCodec(echo.lines()), codec);
     EXPECT_EQ(connectedCodec(alice.lines()), codec);
-    EXPECT_GE(recordedTone(outEcho, OurHz), 0.75) << "our call's echo";
-    EXPECT_GE(recordedTone(inEcho, OurHz), 0.75) << "Asterisk's call's echo";
+    expectTone(outEcho, OurHz, echo.lines(), "our call's echo");
+    expectTone(inEcho, OurHz, alice.lines(), "Asterisk's call's echo");
     if (tone) {
         EXPECT_EQ(tone->wait(20s), 0);
         EXPECT_EQ(connectedCodec(tone->lines()), codec);
-        EXPECT_GE(recordedTone(outTone, MilliwattHz), 0.75) << "Asterisk's tone";
+        expectTone(outTone, MilliwattHz, tone->lines(), "Asterisk's tone");
     }
     const auto log = pbx.callLines();
     EXPECT_EQ(vesk::testing::countLinesWith(log, {"actual format = " + codec}), tone ? 2 : 1);
@@ -123,10 +123,8 @@ TEST_P(TwoPhones, BobCallsAliceWithSoundBothWays)
 
     EXPECT_EQ(bob.wait(20s), 0);
     EXPECT_EQ(alice.wait(20s), 0);
-    EXPECT_GE(recordedTone(bobHeard, TheirHz), 0.75)
-        << "bob in " << connectedCodec(bob.lines()) << " hears alice in " << connectedCodec(alice.lines());
-    EXPECT_GE(recordedTone(aliceHeard, OurHz), 0.75)
-        << "alice in " << connectedCodec(alice.lines()) << " hears bob in " << connectedCodec(bob.lines());
+    expectTone(bobHeard, TheirHz, bob.lines(), "bob hears alice in " + connectedCodec(alice.lines()));
+    expectTone(aliceHeard, OurHz, alice.lines(), "alice hears bob in " + connectedCodec(bob.lines()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TwoPhones,
