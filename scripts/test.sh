@@ -35,14 +35,37 @@ stage "sanitizer build" "$root/scripts/build.sh" "$root/build/asan" -DVESK_WERRO
   -DVESK_SANITIZE=ON -DVESK_BENCHMARKS=OFF
 stage "sanitizer tests" run_tests "$root/build/asan" -LE interop
 
-# The packet parser and the decoders under libFuzzer for a bounded time.
+# The packet parser and the decoders under libFuzzer for a bounded time each.
+run_fuzzer() {
+  local corpus
+  corpus="$root/build/fuzz/corpus/$(basename "$1")"
+  mkdir -p "$corpus"
+  if "$1" -max_total_time="${VESK_FUZZ_SECONDS:-60}" "$corpus" "$root/iax/fuzz/seeds" > "$corpus.log" 2>&1; then
+    tail -3 "$corpus.log"
+  else
+    cat "$corpus.log"
+    return 1
+  fi
+}
+# As many side by side as there are cores: each still gets its full time on a
+# core of its own, and the stage takes a fraction of the time.
 run_fuzzers() {
+  local fuzzer pid failed=0 i
+  local -a fuzzers=() batch=()
   for fuzzer in "$root"/build/fuzz/iax/fuzz/fuzz_*; do
-    [ -x "$fuzzer" ] || continue
-    corpus="$root/build/fuzz/corpus/$(basename "$fuzzer")"
-    mkdir -p "$corpus"
-    "$fuzzer" -max_total_time="${VESK_FUZZ_SECONDS:-60}" "$corpus" "$root/iax/fuzz/seeds" 2>&1 | tail -3
+    if [ -x "$fuzzer" ]; then fuzzers+=("$fuzzer"); fi
   done
+  for ((i = 0; i < ${#fuzzers[@]}; i += jobs)); do
+    batch=()
+    for fuzzer in "${fuzzers[@]:i:jobs}"; do
+      run_fuzzer "$fuzzer" &
+      batch+=($!)
+    done
+    for pid in "${batch[@]}"; do
+      wait "$pid" || failed=1
+    done
+  done
+  return "$failed"
 }
 stage "fuzz build" "$root/scripts/build.sh" "$root/build/fuzz" --target fuzzers "${line_tables[@]}" \
   -DVESK_FUZZ=ON -DVESK_ONLY_IAX=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
