@@ -96,6 +96,15 @@ void SettingsDialog::selectCodecs(const QStringList &order)
             shown.append(name);
     listWidget_CodecOrder->clear();
     listWidget_CodecOrder->addItems(shown);
+    // A codec whose button is greyed out is greyed out in the order too: the
+    // library leaves it out of every call, wherever it stands.
+    for (const CodecButton &entry : codecButtons()) {
+        const QList<QListWidgetItem *> found = listWidget_CodecOrder->findItems(entry.codec, Qt::MatchExactly);
+        if (!found.isEmpty() && !entry.button->isEnabled()) {
+            found.first()->setFlags(found.first()->flags() & ~Qt::ItemIsEnabled);
+            found.first()->setToolTip(entry.button->toolTip());
+        }
+    }
     // A stored first choice keeps its button (G723.1's too, though greyed out);
     // a name no button carries leaves the form's ulaw, first in the order.
     const QString first = order.value(0);

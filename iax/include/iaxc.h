@@ -195,9 +195,11 @@ int iaxc_get_bind_port(void);
 void iaxc_set_callerid(const char *name, const char *number);
 void iaxc_set_formats(int preferred, int allowed);
 /* The codecs calls may use, most wanted first (one IAXC_FORMAT_* bit each);
- * replaces iaxc_set_formats. A call we place offers them in this order; a
- * call we receive gets the first of them that the caller offers. Formats
- * this build cannot encode are left out; nothing left: every format it has. */
+ * replaces iaxc_set_formats. A call we place offers them in this order. A
+ * call we receive takes the caller's desired format when it is among them,
+ * else the first of the caller's CODEC_PREFS that is, else the first of them
+ * that the caller offers: a PBX can carry what it asked for. Formats this
+ * build cannot encode are left out; nothing left: every format it has. */
 void iaxc_set_format_preference(const iaxc_format *formats, int count);
 void iaxc_set_filters(int filters);
 int iaxc_get_filters(void);

@@ -153,6 +153,8 @@ struct Options {
     std::string dtmf;
     std::string transferTo;
     double transferAfter = 0;
+    std::optional<double> holdAfter;
+    double holdFor = 1;
     std::optional<int> port;
     double timeout = 30;
     bool levels = false;
@@ -188,7 +190,7 @@ public:
             startCallPhase();
         }
         while (result_ < 0) {
-            const auto until = std::min({deadline_, hangupAt_, transferAt_});
+            const auto until = std::min({deadline_, hangupAt_, transferAt_, holdAt_, resumeAt_});
             if (const auto event = nextEvent(until)) {
                 handle(*event);
                 continue;
@@ -202,6 +204,15 @@ public:
             if (Clock::now() >= transferAt_) {
                 transferAt_ = Clock::time_point::max();
                 iaxc_blind_transfer_call(call_, o_.transferTo.c_str());
+            } else if (Clock::now() >= holdAt_) {
+                holdAt_ = Clock::time_point::max();
+                resumeAt_ = Clock::now() + seconds(o_.holdFor);
+                iaxc_quelch(call_, 0);
+                std::cout << nlohmann::json{{"event", "hold"}, {"call", call_}}.dump() << std::endl;
+            } else if (Clock::now() >= resumeAt_) {
+                resumeAt_ = Clock::time_point::max();
+                iaxc_unquelch(call_);
+                std::cout << nlohmann::json{{"event", "resume"}, {"call", call_}}.dump() << std::endl;
             } else if (Clock::now() >= hangupAt_) {
                 hangupAt_ = Clock::time_point::max();
                 iaxc_dump_call_number(call_);
@@ -336,6 +347,8 @@ private:
                 hangupAt_ = Clock::now() + seconds(o_.hangupAfter);
             if (!o_.transferTo.empty())
                 transferAt_ = Clock::now() + seconds(o_.transferAfter);
+            if (o_.holdAfter)
+                holdAt_ = Clock::now() + seconds(*o_.holdAfter);
         }
         if (!active)
             result_ = transferRefused_ ? TransferRefused
@@ -350,6 +363,8 @@ private:
     Clock::time_point deadline_;
     Clock::time_point hangupAt_ = Clock::time_point::max();
     Clock::time_point transferAt_ = Clock::time_point::max();
+    Clock::time_point holdAt_ = Clock::time_point::max();
+    Clock::time_point resumeAt_ = Clock::time_point::max();
     bool transferRefused_ = false;
     int registrationId_ = -1;
     bool registered_ = false;
@@ -519,6 +534,11 @@ int main(int argc, char **argv)
                    "blind-transfer the connected call to NUMBER (the server takes it over and ends our call; "
                    "a refused transfer hangs up, exit code 11)");
     app.add_option("--transfer-after", o.transferAfter, "seconds after the answer before --transfer (default 0)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--hold-after", o.holdAfter,
+                   "put the answered call on hold SECONDS after the answer (the far end stops sending sound)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--hold-for", o.holdFor, "seconds on hold before the call is taken back (default 1)")
         ->check(CLI::NonNegativeNumber);
     auto *portOption = app.add_option("--port", port, "local UDP port (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--timeout", o.timeout, "seconds to wait for registration, answer or an incoming call");

@@ -16,7 +16,9 @@
 namespace iax::server {
 
 struct ServerOptions {
-    protocol::EndpointOptions endpoint;
+    // A PBX picks the codec of the calls phones place from its own order, as
+    // Asterisk's default codecpriority=host does.
+    protocol::EndpointOptions endpoint{.incomingCodecPriority = protocol::CodecPriority::Host};
     // The secret of a user; empty for users the server does not know.
     std::function<std::optional<std::string>(const std::string &user)> secretFor;
     bool requireCallToken = false;

@@ -88,7 +88,16 @@ void SettingsDialogTest::newDialogShowsTheFormDefaults()
     QVERIFY(dialog.checkBox_NoiseRecuction->isChecked());
     QVERIFY(dialog.checkBox_AutomaticGainControl->isChecked());
     QVERIFY(!dialog.checkBox_ComfortNoise->isChecked());
-    QVERIFY(!dialog.radioButton_CodecG723_1->isEnabled());
+    // Codecs the library does not carry stay listed, greyed out and saying why.
+    for (QRadioButton *unavailable : {dialog.radioButton_CodecG723_1, dialog.radioButton_CodecILBC}) {
+        QVERIFY(!unavailable->isEnabled());
+        QVERIFY(unavailable->toolTip().startsWith(QStringLiteral("Not available")));
+    }
+    const QList<QListWidgetItem *> ilbcInOrder =
+        dialog.listWidget_CodecOrder->findItems(QStringLiteral("ilbc"), Qt::MatchExactly);
+    QCOMPARE(ilbcInOrder.size(), 1);
+    QVERIFY(!(ilbcInOrder.first()->flags() & Qt::ItemIsEnabled));
+    QCOMPARE(ilbcInOrder.first()->toolTip(), dialog.radioButton_CodecILBC->toolTip());
     QVERIFY(!dialog.checkBox_EchoCancellation->isEnabled());
     QCOMPARE(dialog.lineEdit_ServerName->text(), ServerDefaults::newAccountAddress());
     // The password never shows in clear.

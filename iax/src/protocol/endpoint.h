@@ -38,6 +38,8 @@ struct Datagram {
 // source, once it has proven its address with a call token.
 enum class AcceptFrom { Servers, Anyone };
 
+enum class CodecPriority { Caller, Host };
+
 struct EndpointOptions {
     std::uint32_t seed = 1;
     std::uint16_t requestedRefresh = 60;
@@ -55,6 +57,10 @@ struct EndpointOptions {
     TimeMs pingInterval = 5000;
     // How often a call with media reports its network figures (CallStatistics); 0: never.
     TimeMs statisticsInterval = 0;
+    // Whose order picks the codec of a call that comes in: the caller's, as a
+    // phone must (the PBX can carry what it asked for), or ours, as a PBX does
+    // (Asterisk's default codecpriority=host).
+    CodecPriority incomingCodecPriority = CodecPriority::Caller;
 };
 
 // Whether calls are encrypted: never, when the other side offers it, or

@@ -148,7 +148,11 @@ void Endpoint::sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs n
 void Endpoint::openSetup(const NetAddress &from, const wire::FullFrame &frame, const wire::IeList &ies,
                          TimeMs now)
 {
-    const std::uint64_t format = firstOffered(formats_, offeredCapability(ies) | offeredFormat(ies));
+    const std::uint64_t format =
+        options_.incomingCodecPriority == CodecPriority::Host
+            ? firstOffered(formats_, offeredCapability(ies) | offeredFormat(ies))
+            : incomingFormat(formats_, offeredFormat(ies), offeredCapability(ies),
+                             ies.string(Ie::CodecPrefs).value_or(""));
     if (format == 0) {
         refuseStateless(from, frame, wire::cause::BearerNotAvailable, "Unable to negotiate codec");
         return;

@@ -81,6 +81,20 @@ std::uint64_t firstOffered(const FormatOrder &ours, std::uint64_t offered)
     return found == ours.end() ? 0 : *found;
 }
 
+std::uint64_t incomingFormat(const FormatOrder &ours, std::uint64_t desired, std::uint64_t capability,
+                            std::string_view prefs)
+{
+    const std::uint64_t allowed = formatsIn(ours);
+    if (std::has_single_bit(desired) && (desired & allowed) != 0)
+        return desired;
+    // A peer that names no capability offers just its desired format.
+    const std::uint64_t offered = capability | desired;
+    for (const std::uint64_t format : formatOrderFromPrefs(prefs))
+        if ((format & allowed & offered) != 0)
+            return format;
+    return firstOffered(ours, offered);
+}
+
 void writeFormatOffer(wire::IeWriter &ies, const FormatOrder &order)
 {
     const std::uint64_t preferred = order.empty() ? 0 : order.front();
@@ -119,6 +133,18 @@ std::string codecPrefsText(const FormatOrder &order)
             text.push_back(letter->second);
     }
     return text;
+}
+
+FormatOrder formatOrderFromPrefs(std::string_view prefs)
+{
+    FormatOrder order;
+    for (const char letter : prefs) {
+        const auto entry = std::find_if(kPrefsLetters.begin(), kPrefsLetters.end(),
+                                        [letter](const auto &known) { return known.second == letter; });
+        if (entry != kPrefsLetters.end())
+            order.push_back(entry->first);
+    }
+    return order;
 }
 
 } // namespace iax::protocol

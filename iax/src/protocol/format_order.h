@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../wire/information_elements.h"
@@ -23,8 +24,17 @@ using FormatOrder = std::vector<std::uint64_t>;
 [[nodiscard]] std::uint64_t formatsIn(const FormatOrder &order);
 // Our first format the other side offers; 0 when none.
 [[nodiscard]] std::uint64_t firstOffered(const FormatOrder &ours, std::uint64_t offered);
+// The format for a call the other side places. A PBX can carry what it asked
+// for: it may have no way to translate our favourite into the codec of the
+// leg it bridges us to. So its desired format wins when we allow it, then the
+// first of its CODEC_PREFS we allow, then our own order among what it
+// offers; 0 when we allow none of them.
+[[nodiscard]] std::uint64_t incomingFormat(const FormatOrder &ours, std::uint64_t desired, std::uint64_t capability,
+                                           std::string_view prefs);
 // The CODEC_PREFS text for an order: one letter per codec, most wanted first.
 [[nodiscard]] std::string codecPrefsText(const FormatOrder &order);
+// The order a CODEC_PREFS text names; letters of codecs we do not know are skipped.
+[[nodiscard]] FormatOrder formatOrderFromPrefs(std::string_view prefs);
 
 // What a NEW offers: FORMAT and CAPABILITY for peers that read only 32 bits
 // (FORMAT is our first format below bit 32),

@@ -107,6 +107,40 @@ TEST(FormatOrder, OurFirstChoiceTheOtherSideOffersWins)
               (FormatOrder{IAXC_FORMAT_G722, IAXC_FORMAT_OPUS}));
 }
 
+TEST(FormatOrder, AnIncomingCallTakesWhatTheCallerCanCarry)
+{
+    constexpr std::uint64_t Opus = IAXC_FORMAT_OPUS, G722 = IAXC_FORMAT_G722, Speex16 = IAXC_FORMAT_SPEEX16,
+                            Ulaw = IAXC_FORMAT_ULAW, Alaw = IAXC_FORMAT_ALAW, Gsm = IAXC_FORMAT_GSM;
+    // What a stock PBX offers when it places a call: all it knows, its first
+    // choice as the desired format, its allow= order as CODEC_PREFS.
+    constexpr std::uint64_t PbxCapability = Ulaw | Alaw | Gsm | IAXC_FORMAT_SPEEX | G722 | Speex16 | Opus;
+    const FormatOrder phone = defaultFormatOrder(~std::uint64_t{0} >> 1);
+    const FormatOrder narrowband{Ulaw, Alaw, Gsm};
+    const FormatOrder hdOnly{G722, Opus};
+    struct Case {
+        const char *name;
+        FormatOrder ours;
+        std::uint64_t desired;
+        std::uint64_t capability;
+        const char *prefs;
+        std::uint64_t chosen;
+    };
+    const Case cases[] = {
+        {"the PBX's desired ulaw beats our Opus", phone, Ulaw, PbxCapability, "DECKOLf", Ulaw},
+        {"a PBX that wants G.722 gets HD", phone, G722, PbxCapability, "ODECKLf", G722},
+        {"desired not allowed: its preferences in its order", hdOnly, Ulaw, PbxCapability, "DEOf", G722},
+        {"preferences we allow but it does not offer are passed over", hdOnly, Ulaw, Ulaw | Opus, "DOf", Opus},
+        {"no preferences: our order among its capabilities", hdOnly, Ulaw, PbxCapability, "", G722},
+        {"unknown letters skipped", narrowband, Opus, PbxCapability, "zQE", Alaw},
+        {"no capability: the desired format is the offer", narrowband, Gsm, 0, "", Gsm},
+        {"two bits are no desired format", narrowband, Ulaw | Alaw, Alaw | Ulaw, "", Ulaw},
+        {"nothing in common: refused", narrowband, Opus, Opus | G722, "fO", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(incomingFormat(c.ours, c.desired, c.capability, c.prefs), c.chosen) << c.name;
+    EXPECT_EQ(formatOrderFromPrefs(codecPrefsText(phone)), phone);
+}
+
 TEST(FormatOrder, VoiceSubclassesRoundTripForEveryCodec)
 {
     const std::pair<std::uint64_t, std::uint8_t> table[] = {

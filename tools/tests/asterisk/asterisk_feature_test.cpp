@@ -1,7 +1,10 @@
 // What a call does besides sound, against a real Asterisk: busy and
-// congestion, DTMF both ways, AES-128 for a user that insists on it, and a
-// blind transfer that Asterisk carries out.
+// congestion, DTMF both ways, AES-128 for a user that insists on it, a blind
+// transfer that Asterisk carries out, and hold and resume.
 #include "asterisk_case.h"
+
+#include <algorithm>
+#include <span>
 
 using namespace std::chrono_literals;
 using vesk::testing::AsteriskCase;
@@ -20,6 +23,29 @@ std::string digitsReceived(const std::vector<std::string> &lines)
     for (const auto &event : eventsOf(lines, "dtmf"))
         digits += event.value("digit", "");
     return digits;
+}
+
+// In the 100 ms blocks of [from, to) seconds of an 8 kHz recording: how many
+// carry the tone, how many are silent, of how many.
+struct Stretch {
+    int tone = 0;
+    int silent = 0;
+    int blocks = 0;
+};
+
+Stretch stretchOf(const std::vector<std::int16_t> &recording, double from, double to)
+{
+    constexpr int Rate = vesk::testing::RecordingRate;
+    constexpr std::size_t Block = Rate / 10;
+    Stretch s;
+    for (auto at = static_cast<std::size_t>(from * Rate); at + Block <= std::min(recording.size(), static_cast<std::size_t>(to * Rate));
+         at += Block, ++s.blocks) {
+        const std::span<const std::int16_t> block(recording.data() + at, Block);
+        const auto peak = std::ranges::max(block, {}, [](std::int16_t v) { return std::abs(v); });
+        s.tone += std::abs(peak) > 2000 && vesk::testing::powerShare(block, ToneHz) > 0.8;
+        s.silent += std::abs(peak) < 100;
+    }
+    return s;
 }
 
 // An extension and the application it runs.
@@ -100,4 +126,26 @@ TEST_F(AsteriskCase, BlindTransferCarriedOutByAsterisk)
     EXPECT_EQ(bob.wait(20s), 0);
     EXPECT_TRUE(pbx.waitForLog({"Executing [601@phones:1]", "IAX2/bob"}, 1s));
     EXPECT_GE(recordedTone(heard, ToneHz), 0.75);
+}
+
+// bob puts the tone (601) on hold after a second and takes it back a second
+// later: IAX2 QUELCH, and Asterisk stops sending the tone (it logs nothing
+// about it); UNQUELCH, and the tone is back.
+TEST_F(AsteriskCase, HoldSilencesTheFarEndAndResumeBringsItBack)
+{
+    ASSERT_TRUE(pbx.start());
+    const std::string heard = file("heard.wav");
+    ChildProcess bob(iaxcall("bob", {"--dial", "601", "--codec", "ulaw", "--record", heard, "--hold-after", "1",
+                                     "--hold-for", "1", "--hangup-after", "3.5"}));
+    EXPECT_EQ(bob.wait(20s), 0);
+    EXPECT_TRUE(bob.waitForLine({"\"resume\""}, 1s));
+    std::vector<std::int16_t> samples;
+    ASSERT_TRUE(iax::audio::readWavAt8k(heard, samples));
+    // A block's leeway at each edge: the hold and the answer take a round trip.
+    const auto before = stretchOf(samples, 0.3, 0.9), held = stretchOf(samples, 1.3, 1.9),
+               after = stretchOf(samples, 2.4, 3.2);
+    EXPECT_GE(before.tone, before.blocks - 1) << "before the hold";
+    EXPECT_GE(held.silent, held.blocks - 1) << "on hold";
+    EXPECT_GE(after.tone, after.blocks - 1) << "after the resume";
+    EXPECT_GT(after.blocks, 0);
 }
