@@ -29,4 +29,32 @@ function(vesk_add_test)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
   vesk_isolate_test(${T_NAME})
+  # Its labels are final only once the folder's CMakeLists.txt has run.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _vesk_note_test_labels [[${T_NAME}]])")
 endfunction()
+
+# For each test label a target `tests-LABEL` builds the programs of the tests
+# so labelled (tests made by vesk_add_test) and what they depend on, so that a
+# tree that runs only those tests builds nothing else (e.g. the TSan tree:
+# `--target tests-tsan`, then `ctest -L tsan`).
+function(_vesk_note_test_labels name)
+  get_test_property(${name} LABELS labels)
+  if(NOT labels)
+    return()
+  endif()
+  foreach(label IN LISTS labels)
+    set_property(GLOBAL APPEND PROPERTY VESK_LABELS ${label})
+    set_property(GLOBAL APPEND PROPERTY VESK_TESTS_LABELLED_${label} ${name})
+  endforeach()
+endfunction()
+
+function(_vesk_add_label_targets)
+  get_property(labels GLOBAL PROPERTY VESK_LABELS)
+  list(REMOVE_DUPLICATES labels)
+  foreach(label IN LISTS labels)
+    get_property(programs GLOBAL PROPERTY VESK_TESTS_LABELLED_${label})
+    add_custom_target(tests-${label})
+    add_dependencies(tests-${label} ${programs})
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL _vesk_add_label_targets)

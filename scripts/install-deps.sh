@@ -25,6 +25,8 @@ test_packages=(
   # The runtime libraries of the Asterisk bundle in ../shared the interop tests start.
   libedit2 libjansson4 libxml2 libxslt1.1 libsqlite3-0 libssl3 libuuid1 libspeex1 libspeexdsp1
   dpkg-dev desktop-file-utils appstream groff-base lintian
+  # Faster builds of the test trees: a linker and a compiler cache.
+  mold ccache
 )
 
 case "${1:-all}" in

@@ -5,21 +5,16 @@
 # `--keep` leaves the package installed afterwards.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-dir="$root/build/package"
 "$root/scripts/install-deps.sh" all
 
-# Only what the package holds: the tests and benchmarks are not built, and
-# the install step does not ask for them. Compiled with the flags Debian
-# builds its packages with, all hardening on (fortified functions, stack
-# protector, read-only relocations bound at start); CPack strips the
-# debugging symbols. Given on the command line, not through the environment,
-# so that an existing build tree takes them too.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-flags() { (cd "$root" && dpkg-buildflags --get "$1"); }
+# Made from the normal test tree, with the options scripts/test.sh gives it,
+# so after a test run nothing is built again. Without one, only what the
+# package holds is built (the install step does not ask for the tests).
+# CPack strips the debugging symbols.
+dir="$root/build/test"
+. "$root/scripts/package-options.sh"
 "$root/scripts/build.sh" "$dir" --target veskphone --target iaxcall --target iax-testserver --target manpages \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DVESK_WERROR=ON \
-  -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
+  -DVESK_WERROR=ON "${package_options[@]}"
 rm -f "$dir"/veskphone_*.deb
 (cd "$dir" && cpack -G DEB)
 deb=$(ls "$dir"/veskphone_*.deb)

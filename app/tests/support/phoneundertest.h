@@ -73,7 +73,8 @@ public:
 
     // The call register as stored, newest first.
     QList<CallRecord> callRegister() const;
-    // What the speaker played (after quit(), the file is complete).
+    // What the speaker played so far: the file grows as the call goes, and
+    // is complete after quit().
     std::vector<std::int16_t> speakerRecording() const;
     // What the ring device played: the second ring device, "ring file".
     std::vector<std::int16_t> ringRecording() const;

@@ -1,6 +1,7 @@
 // Calls through a real Asterisk with sound checked at both ends: every codec
-// we offer out and in, two of our phones talking through it, and the
-// figures of our receiver reports as Asterisk shows them.
+// we offer out and in, our default codec orders against what Asterisk offers,
+// two of our phones talking through it, and the figures of our receiver
+// reports as Asterisk shows them.
 #include "asterisk_case.h"
 
 #include <optional>
@@ -20,6 +21,9 @@ namespace {
 constexpr double MilliwattHz = 1000.0;
 constexpr double OurHz = 1000.0;
 constexpr double TheirHz = 600.0;
+// What the phone's settings offer by default (less iLBC, which the library
+// does not offer), as iaxcall names the codecs.
+constexpr const char *PhoneOrder = "opus,g722,speex16,ulaw,alaw,gsm,speex";
 
 // --codec for an order; iaxcall's own when empty.
 std::vector<std::string> codecs(const std::string &order)
@@ -91,6 +95,9 @@ struct PhonePair {
     const char *name;
     const char *callerOrder;
     const char *calleeOrder;
+    // The codec of each leg.
+    const char *callerCodec;
+    const char *calleeCodec;
 };
 
 struct TwoPhones : AsteriskCase, ::testing::WithParamInterface<PhonePair> {};
@@ -127,13 +134,59 @@ TEST_P(TwoPhones, BobCallsAliceWithSoundBothWays)
 
     EXPECT_EQ(bob.wait(20s), 0);
     EXPECT_EQ(alice.wait(20s), 0);
+    EXPECT_EQ(connectedCodec(bob.lines()), pair.callerCodec);
+    EXPECT_EQ(connectedCodec(alice.lines()), pair.calleeCodec);
     expectTone(bobHeard, TheirHz, bob.lines(), "bob hears alice in " + connectedCodec(alice.lines()));
     expectTone(aliceHeard, OurHz, alice.lines(), "alice hears bob in " + connectedCodec(bob.lines()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TwoPhones,
-                         ::testing::Values(PhonePair{"G722ToUlaw", "g722", "ulaw"},
-                                           PhonePair{"Speex16ToGsm", "speex16", "gsm"}),
+                         ::testing::Values(PhonePair{"IaxcallToIaxcall", "", "", "ulaw", "ulaw"},
+                                           PhonePair{"IaxcallToPhone", "", PhoneOrder, "ulaw", "ulaw"},
+                                           PhonePair{"PhoneToIaxcall", PhoneOrder, "", "ulaw", "ulaw"},
+                                           PhonePair{"PhoneToPhone", PhoneOrder, PhoneOrder, "ulaw", "ulaw"},
+                                           PhonePair{"G722ToUlaw", "g722", "ulaw", "g722", "ulaw"},
+                                           PhonePair{"Speex16ToGsm", "speex16", "gsm", "speex16", "gsm"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+struct NamedOrder {
+    const char *name;
+    const char *order;
+};
+
+void PrintTo(const NamedOrder &order, std::ostream *out)
+{
+    *out << order.name;
+}
+
+struct DefaultOrder : AsteriskCase, ::testing::WithParamInterface<NamedOrder> {};
+
+} // namespace
+
+// A call Asterisk places (`channel originate IAX2/bob application Milliwatt
+// o`) offers its whole list, Opus included, with ulaw as the format it wants
+// ("Call accepted by ... (format ulaw)" in its log): whatever our order, the
+// call must connect in that codec, as Asterisk cannot make the tone in Opus
+// and hangs up at once.
+TEST_P(DefaultOrder, IncomingCallFromAsteriskCarriesItsTone)
+{
+    ASSERT_TRUE(pbx.start());
+    const std::string heard = file("heard.wav");
+    auto args = codecs(GetParam().order);
+    args.insert(args.end(), {"--register", "--answer", "--record", heard, "--hangup-after", "2.5"});
+    ChildProcess bob(iaxcall("bob", args));
+    ASSERT_TRUE(registered(bob));
+    pbx.cli("channel originate IAX2/bob application Milliwatt o");
+    EXPECT_EQ(bob.wait(20s), 0);
+    EXPECT_EQ(connectedCodec(bob.lines()), "ulaw");
+    EXPECT_TRUE(pbx.waitForLog({"Call accepted by", "(format ulaw)"}, 1s));
+    expectTone(heard, MilliwattHz, bob.lines(), "Asterisk's tone");
+}
+
+INSTANTIATE_TEST_SUITE_P(OurDefaults, DefaultOrder,
+                         ::testing::Values(NamedOrder{"Iaxcall", ""}, NamedOrder{"Phone", PhoneOrder}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Our receiver reports as Asterisk reads them: it PINGs a call every 21 s and

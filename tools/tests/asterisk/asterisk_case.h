@@ -78,7 +78,7 @@ struct AsteriskCase : ::testing::Test {
         return argv;
     }
 
-    // A registered phone that answers the first call; returns once Asterisk acknowledged it.
+    // Waits until Asterisk acknowledged the registration of `phone` (iaxcall --register).
     bool registered(ChildProcess &phone) const
     {
         return phone.waitForLine({"\"registration\"", "\"ack\""}, std::chrono::seconds(15));
