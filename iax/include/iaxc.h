@@ -136,7 +136,8 @@ struct iaxc_ev_netstats {
     iaxc_format format;         /* the call's codec */
     int bitrate;                /* bits per second of the voice we send in it */
     int encrypted;              /* non-zero: the call is encrypted */
-    float recent_losspct;       /* frames lost of those expected since the call's previous NETSTAT, percent */
+    float recent_losspct;       /* frames lost of those expected since the call's previous NETSTAT (the final
+                                   one: since the call began), percent */
     float estimate;             /* estimated mean opinion score, 1 (bad) to 4.5 (best): see iaxc_set_netstat_interval */
     int final;                  /* non-zero: the call has ended; its last NETSTAT */
 };

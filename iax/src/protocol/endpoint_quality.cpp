@@ -62,7 +62,11 @@ void Endpoint::reportStatistics(Call &call, bool final)
     statistics.rttMs = call.quality.rtt();
     statistics.local = ourReport(call);
     statistics.remote = call.quality.peerReport();
-    statistics.recentLossPercent = call.quality.lossSinceLast();
+    // The last report sums the call up: its loss is the whole call's.
+    const double recent = call.quality.lossSinceLast();
+    const std::uint32_t expected = call.quality.reception().expected();
+    statistics.recentLossPercent =
+        final ? (expected == 0 ? 0 : 100.0 * call.quality.reception().lost() / expected) : recent;
     events_.push_back(statistics);
 }
 

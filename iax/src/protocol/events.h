@@ -121,7 +121,7 @@ struct CallStatistics {
     std::optional<std::int64_t> rttMs;
     wire::ReceiverReport local;                 // what we hear of the peer
     std::optional<wire::ReceiverReport> remote; // what the peer last said it hears of us
-    double recentLossPercent = 0;               // of the frames expected since the last report
+    double recentLossPercent = 0; // of the frames expected since the last report; the final one: of the call
 };
 
 // Server side: a peer registered (or released its registration).

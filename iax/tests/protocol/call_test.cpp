@@ -349,4 +349,5 @@ TEST_F(CallFixture, EachSideLearnsHowItIsHeardFromThePongs)
     ASSERT_EQ(ended.size(), reports.size() + 1);
     EXPECT_TRUE(ended.back().final);
     EXPECT_EQ(ended.back().local, last.local);
+    EXPECT_NEAR(ended.back().recentLossPercent, 100.0 * lostToClient / Frames, 0.01) << "the whole call's";
 }
