@@ -65,6 +65,7 @@ constexpr Setup Setups[] = {{"ulaw", IAXC_FORMAT_ULAW, true},
 std::mutex mutex;
 std::condition_variable changed;
 bool answered = false;
+iaxc_ev_netstats lastReport{}; // the phone's own account of the call, its final quality report
 
 int record(iaxc_event e)
 {
@@ -72,6 +73,10 @@ int record(iaxc_event e)
         std::lock_guard lock(mutex);
         answered = true;
         changed.notify_all();
+    }
+    if (e.type == IAXC_EVENT_NETSTAT) {
+        std::lock_guard lock(mutex);
+        lastReport = e.ev.netstats;
     }
     return 1;
 }
@@ -87,6 +92,7 @@ bool call(const std::string &dial, iaxc_format format, const std::string &mic, c
         return false;
     iaxc_set_format_preference(&format, 1);
     iaxc_set_filters(0);
+    iaxc_set_netstat_interval(1);
     bool ok = iaxc_start_processing_thread() == 0 && iaxc_call(dial.c_str()) >= 0;
     if (ok) {
         std::unique_lock lock(mutex);
@@ -95,7 +101,7 @@ bool call(const std::string &dial, iaxc_format format, const std::string &mic, c
     if (ok)
         std::this_thread::sleep_for(length);
     iaxc_dump_all_calls();
-    iaxc_millisleep(100);
+    iaxc_millisleep(300);
     iaxc_stop_processing_thread();
     iaxc_shutdown();
     return ok;
@@ -159,11 +165,14 @@ int main(int argc, char **argv)
                 "jitter there would reach the phone as frames in the wrong order, which no jitter buffer can\n"
                 "see. What comes back is read at 8 kHz and cut into 20 ms blocks from 1 s after it starts; a gap\n"
                 "is a block whose level (RMS) is below half the median block's, a dip one below 80 %%.\n"
-                "Lost: of the datagrams from server to phone. %lld s per codec. FEC off: VESK_OPUS_FEC=off, for the phone's and the server's Opus alike.\n\n",
+                "Lost: of the datagrams from server to phone. %lld s per codec. FEC off: VESK_OPUS_FEC=off, for the phone's and the server's Opus alike.\n"
+                "The phone's own figures from its last quality report: rep.lost, the frames missing from the\n"
+                "sender's timeline of those expected; jitter, RFC 3550's estimator (the relay's delays make\n"
+                "80/3 ms); MOS, its E-model estimate (G.107, simplified) for the whole call.\n\n",
                 impairment.loss * 100.0, delay, jitter, delay, jitter, impairment.loss * 100.0, impairment.seed,
                 static_cast<long long>(length.count()));
-    std::printf("  %-14s %7s %6s %7s %6s %7s %6s\n", "codec", "blocks", "gaps", "gaps%", "dips", "dips%",
-                "lost");
+    std::printf("  %-14s %7s %6s %7s %6s %7s %6s %9s %7s %5s\n", "codec", "blocks", "gaps", "gaps%", "dips", "dips%",
+                "lost", "rep.lost", "jitter", "MOS");
     for (const Setup &setup : Setups) {
         if (setup.fec)
             ::unsetenv("VESK_OPUS_FEC");
@@ -187,9 +196,16 @@ int main(int argc, char **argv)
             return gaps.blocks == 0 ? 0.0 : 100.0 * static_cast<double>(n) / static_cast<double>(gaps.blocks);
         };
         const double lost = static_cast<double>(relay.dropped());
-        std::printf("  %-14s %7zu %6zu %6.1f%% %6zu %6.1f%% %5.1f%%\n", setup.name, gaps.blocks, gaps.gaps,
-                    percent(gaps.gaps), gaps.dips, percent(gaps.dips),
-                    100.0 * lost / std::max(1.0, lost + static_cast<double>(relay.relayed())));
+        iaxc_ev_netstats report{};
+        {
+            std::lock_guard lock(mutex);
+            report = lastReport;
+        }
+        const double expected = std::max(1, report.local.losscnt + report.local.packets);
+        std::printf("  %-14s %7zu %6zu %6.1f%% %6zu %6.1f%% %5.1f%% %8.1f%% %4d ms %5.2f\n", setup.name, gaps.blocks,
+                    gaps.gaps, percent(gaps.gaps), gaps.dips, percent(gaps.dips),
+                    100.0 * lost / std::max(1.0, lost + static_cast<double>(relay.relayed())),
+                    100.0 * report.local.losscnt / expected, report.local.jitter, double{report.estimate});
     }
     ::unsetenv("VESK_OPUS_FEC");
     std::filesystem::remove_all(dir);
