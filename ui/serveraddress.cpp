@@ -1,46 +1,24 @@
 #include "serveraddress.h"
 
-#include <algorithm>
-
-namespace {
-
-QString portProblem(const QString &port)
-{
-    bool isNumber = false;
-    const int value = port.toInt(&isNumber);
-    const bool digitsOnly = !port.isEmpty()
-                            && std::all_of(port.cbegin(), port.cend(), [](QChar c) { return c.isDigit(); });
-    if (!digitsOnly || !isNumber || value < 1 || value > 65535)
-        return QStringLiteral("The port after the colon must be a number from 1 to 65535.");
-    return {};
-}
-
-}  // namespace
+#include "common/server_address.h"
 
 QString serverAddressProblem(const QString &server)
 {
     if (server.isEmpty())
         return {};
-    if (std::any_of(server.cbegin(), server.cend(), [](QChar c) { return c.isSpace(); }))
-        return QStringLiteral("The server address must not contain blanks.");
-    if (server.startsWith(QLatin1Char('['))) {
-        const qsizetype close = server.indexOf(QLatin1Char(']'));
-        if (close < 0)
-            return QStringLiteral("The IPv6 address must end with \"]\".");
-        if (close == 1)
-            return QStringLiteral("The server address has no host name.");
-        const QString rest = server.mid(close + 1);
-        if (rest.isEmpty())
-            return {};
-        if (!rest.startsWith(QLatin1Char(':')))
-            return QStringLiteral("Only a port, after a colon, may follow the IPv6 address.");
-        return portProblem(rest.mid(1));
-    }
-    // More than one colon without brackets is a bare IPv6 address.
-    if (server.count(QLatin1Char(':')) != 1)
+    switch (iax::parseServerAddress(server.toStdString()).problem) {
+    case iax::ServerAddressProblem::None:
         return {};
-    const qsizetype colon = server.indexOf(QLatin1Char(':'));
-    if (colon == 0)
+    case iax::ServerAddressProblem::Blank:
+        return QStringLiteral("The server address must not contain blanks.");
+    case iax::ServerAddressProblem::NoHost:
         return QStringLiteral("The server address has no host name.");
-    return portProblem(server.mid(colon + 1));
+    case iax::ServerAddressProblem::UnclosedBracket:
+        return QStringLiteral("The IPv6 address must end with \"]\".");
+    case iax::ServerAddressProblem::AfterBracket:
+        return QStringLiteral("Only a port, after a colon, may follow the IPv6 address.");
+    case iax::ServerAddressProblem::BadPort:
+        return QStringLiteral("The port after the colon must be a number from 1 to 65535.");
+    }
+    return {};
 }
