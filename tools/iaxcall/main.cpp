@@ -44,7 +44,8 @@
 #include <string>
 #include <thread>
 
-#include "codec_names.h"
+#include "common/codec_table.h"
+#include "common/server_address.h"
 #include "event_json.h"
 #include "iaxc.h"
 
@@ -383,10 +384,10 @@ std::optional<std::vector<iaxc_format>> parseCodecs(const std::string &list)
     std::istringstream names(list);
     std::string name;
     while (std::getline(names, name, ',')) {
-        const auto format = vesk::tools::codecNamed(name);
-        if (!format)
+        const std::uint64_t format = iax::carriedFormatNamed(name);
+        if (format == 0)
             return std::nullopt;
-        formats.push_back(*format);
+        formats.push_back(format);
     }
     if (formats.empty())
         return std::nullopt;
@@ -397,12 +398,8 @@ std::optional<std::vector<iaxc_format>> parseCodecs(const std::string &list)
 // them; the library counts only the devices that can serve the role.
 std::optional<int> rolePosition(const iaxc_audio_device *devices, int count, int number, long capability)
 {
-    if (number < 0 || number >= count || (devices[number].capabilities & capability) == 0)
-        return std::nullopt;
-    int position = 0;
-    for (int i = 0; i < number; ++i)
-        position += (devices[i].capabilities & capability) != 0 ? 1 : 0;
-    return position;
+    const int position = iaxc_audio_device_position(devices, count, number, capability);
+    return position < 0 ? std::nullopt : std::optional<int>(position);
 }
 
 void listDevices()
@@ -454,38 +451,25 @@ bool chooseDevices(const Options &o)
 // HOST, HOST:PORT or [IPv6]:PORT as --server takes it: the host, or why not.
 std::optional<std::string> serverHost(const std::string &server, std::string &problem)
 {
-    std::string host = server;
-    std::string port;
-    if (!server.empty() && server.front() == '[') {
-        const auto close = server.find(']');
-        if (close == std::string::npos || (close + 1 < server.size() && server[close + 1] != ':')) {
-            problem = "an IPv6 address goes in brackets: [ADDRESS]:PORT";
-            return std::nullopt;
-        }
-        host = server.substr(1, close - 1);
-        port = close + 1 < server.size() ? server.substr(close + 2) : "";
-        if (close + 1 < server.size() && port.empty()) {
-            problem = "the port after ':' is missing";
-            return std::nullopt;
-        }
-    } else if (const auto colon = server.find(':'); colon != std::string::npos) {
-        host = server.substr(0, colon);
-        port = server.substr(colon + 1);
-        if (port.empty() || port.find(':') != std::string::npos) {
-            problem = "give HOST:PORT, or an IPv6 address as [ADDRESS]:PORT";
-            return std::nullopt;
-        }
-    }
-    if (host.empty()) {
+    const iax::ParsedServerAddress parsed = iax::parseServerAddress(server);
+    switch (parsed.problem) {
+    case iax::ServerAddressProblem::None:
+        return parsed.address.host;
+    case iax::ServerAddressProblem::Blank:
+        problem = "the server address must not contain blanks";
+        break;
+    case iax::ServerAddressProblem::NoHost:
         problem = "the host is missing";
-        return std::nullopt;
-    }
-    if (!port.empty() && (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
-                          std::stoi(port) < 1 || std::stoi(port) > 65535)) {
+        break;
+    case iax::ServerAddressProblem::UnclosedBracket:
+    case iax::ServerAddressProblem::AfterBracket:
+        problem = "an IPv6 address goes in brackets: [ADDRESS]:PORT";
+        break;
+    case iax::ServerAddressProblem::BadPort:
         problem = "the port must be a number from 1 to 65535";
-        return std::nullopt;
+        break;
     }
-    return host;
+    return std::nullopt;
 }
 
 bool resolvable(const std::string &host)

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "audio/device_choice.h"
 #include "client/client.h"
 
 namespace {
@@ -239,6 +240,16 @@ int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs, int *input, int
 int iaxc_audio_devices_set(int input, int output, int ring)
 {
     return withResult([&](Client &c) { return c.media().setDevices(input, output, ring); });
+}
+
+int iaxc_audio_device_position(const iaxc_audio_device *devs, int nDevs, int index, long capability)
+{
+    return iax::audio::positionAmong(devs, nDevs, index, capability);
+}
+
+int iaxc_audio_device_index(const iaxc_audio_device *devs, int nDevs, int position, long capability)
+{
+    return iax::audio::indexAtPosition(devs, nDevs, position, capability);
 }
 
 int iaxc_register(const char *user, const char *pass, const char *host)
