@@ -18,6 +18,11 @@ class ContactsDialog : public QDialog, public Ui_ContactsDialog
 public:
     explicit ContactsDialog(QWidget *parent = nullptr);
 
+protected:
+    // The table from the keyboard: Space takes the current row into the
+    // fields as a click does, Enter calls it as a double click does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void contactNameChanged(const QString &text);
     void contactNumberChanged(const QString &text);
