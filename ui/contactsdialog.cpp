@@ -1,10 +1,25 @@
 #include "contactsdialog.h"
 
 #include "contactbuttons.h"
+#include "contactexport.h"
+#include "contactimportdialog.h"
 #include "prefs.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMessageBox>
+
+namespace {
+
+QString addressBookFilter()
+{
+    return ContactsDialog::tr("Address books (*.vcf *.vcard *.csv);;vCard (*.vcf *.vcard);;CSV (*.csv);;"
+                              "All files (*)");
+}
+
+} // namespace
 
 ContactsDialog::ContactsDialog(QWidget *parent)
     : QDialog(parent)
@@ -20,6 +35,8 @@ ContactsDialog::ContactsDialog(QWidget *parent)
     connect(pushButton_AddContact, &QPushButton::clicked, this, &ContactsDialog::addContact_Clicked);
     connect(pushButton_UpdateContact, &QPushButton::clicked, this, &ContactsDialog::updateContact_Clicked);
     connect(pushButton_DeleteContact, &QPushButton::clicked, this, &ContactsDialog::deleteContact_Clicked);
+    connect(pushButton_Import, &QPushButton::clicked, this, &ContactsDialog::importContacts_Clicked);
+    connect(pushButton_Export, &QPushButton::clicked, this, &ContactsDialog::exportContacts_Clicked);
 
     tableWidget_Contacts->installEventFilter(this);
     setButtonsEnabled({});
@@ -104,6 +121,46 @@ void ContactsDialog::deleteContact_Clicked()
     prefs->deleteContact(lineEdit_ContactName->text(), lineEdit_ContactNumber->text());
     reloadAndRefresh();
     setButtonsEnabled(contactButtonsAfterDelete);
+}
+
+void ContactsDialog::importContacts_Clicked()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Import contacts"), QString(), addressBookFilter());
+    if (!path.isEmpty())
+        importFrom(path);
+}
+
+void ContactsDialog::exportContacts_Clicked()
+{
+    QString selectedFilter;
+    QString path = QFileDialog::getSaveFileName(this, tr("Export contacts"), tr("contacts.vcf"), addressBookFilter(),
+                                                &selectedFilter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += selectedFilter.startsWith(QLatin1String("CSV")) ? QLatin1String(".csv") : QLatin1String(".vcf");
+    exportTo(path);
+}
+
+void ContactsDialog::importFrom(const QString &path)
+{
+    const ContactImport import = planContactImport(path, prefs->contacts());
+    if (!import.problem.isEmpty()) {
+        QMessageBox::warning(this, tr("Import contacts"), import.problem);
+        return;
+    }
+    ContactImportDialog preview(import, QFileInfo(path).fileName(), this);
+    if (preview.exec() != QDialog::Accepted)
+        return;
+    addImportedContacts(import);
+    reloadAndRefresh();
+}
+
+void ContactsDialog::exportTo(const QString &path)
+{
+    QString error;
+    if (!exportContacts(prefs->contacts(), path, &error))
+        QMessageBox::warning(this, tr("Export contacts"), error);
 }
 
 void ContactsDialog::reloadAndRefresh()

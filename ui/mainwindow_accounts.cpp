@@ -158,7 +158,7 @@ void MainWindow::offerRecentNumbers()
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("menu_RecentNumbers"));
     for (const QString &number : recentNumbers(prefs->callRecords())) {
-        const QString name = prefs->nameForNumber(number);
+        const QString name = prefs->nameMatchingNumber(number);
         QAction *action = menu.addAction(name.isEmpty() ? number : name + QLatin1Char(' ') + number);
         action->setData(number);
     }

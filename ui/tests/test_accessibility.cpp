@@ -259,7 +259,8 @@ void AccessibilityTest::tabFollowsTheLayout_data()
                                              "cancelButton"};
     // The buttons are off until the fields hold something.
     QTest::newRow("contacts") << "contacts"
-                              << QStringList{"lineEdit_ContactName", "lineEdit_ContactNumber", "tableWidget_Contacts"};
+                              << QStringList{"lineEdit_ContactName", "lineEdit_ContactNumber", "tableWidget_Contacts",
+                                             "pushButton_Import", "pushButton_Export"};
 }
 
 void AccessibilityTest::tabFollowsTheLayout()
