@@ -10,6 +10,17 @@ constexpr qsizetype maxNumberLength = 80;
 constexpr qsizetype maxUserLength = 64;
 constexpr qsizetype maxHostLength = 253;
 
+bool isIaxLink(const QString &text)
+{
+    return text.startsWith(QLatin1String("iax:"), Qt::CaseInsensitive);
+}
+
+bool isPhoneNumberLink(const QString &text)
+{
+    return text.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)
+           || text.startsWith(QLatin1String("callto:"), Qt::CaseInsensitive);
+}
+
 bool matchesWhole(const QString &text, const QRegularExpression &pattern)
 {
     return pattern.match(text).hasMatch();
@@ -66,6 +77,25 @@ ParsedCall parseLink(const QString &link)
     return request;
 }
 
+// tel: and callto: carry a telephone number written for people to read;
+// the number is dialled through the default account.
+ParsedCall parsePhoneNumberLink(const QString &link)
+{
+    QString rest = link.mid(link.indexOf(QLatin1Char(':')) + 1);
+    if (rest.startsWith(QLatin1String("//")))
+        rest = rest.mid(2);
+    if (rest.contains(QLatin1Char(';')) || rest.contains(QLatin1Char('?')))
+        return QStringLiteral("parameters after ';' or '?' are not supported");
+    // Separators people put between digit groups mean nothing to the server.
+    static const QRegularExpression separators(QStringLiteral("[ ().-]"));
+    QString number = decoded(rest).remove(separators);
+    if (number.lastIndexOf(QLatin1Char('+')) > 0)
+        return QStringLiteral("a + may only lead the number");
+    if (const auto error = numberError(number))
+        return *error;
+    return CallRequest{number, std::nullopt, QString()};
+}
+
 }  // namespace
 
 std::optional<IaxHost> parseIaxHost(const QString &text)
@@ -88,10 +118,17 @@ std::optional<IaxHost> parseIaxHost(const QString &text)
     return IaxHost{host.toLower(), parsed.address.port};
 }
 
+bool isCallLink(const QString &text)
+{
+    return isIaxLink(text) || isPhoneNumberLink(text);
+}
+
 ParsedCall parseCallText(const QString &text)
 {
-    if (text.startsWith(QLatin1String("iax:"), Qt::CaseInsensitive))
+    if (isIaxLink(text))
         return parseLink(text);
+    if (isPhoneNumberLink(text))
+        return parsePhoneNumberLink(text);
     const QString number = decoded(text);
     if (const auto error = numberError(number))
         return *error;

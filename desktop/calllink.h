@@ -8,11 +8,13 @@
 #include <optional>
 #include <variant>
 
-// A call asked for from outside the window: an `iax:` link or a number given
-// on the command line or handed over by a second start.
+// A call asked for from outside the window: a link or a number given on the
+// command line or handed over by a second start.
 //
 // Accepted forms:
 //   iax:[user@]host[:port]/number   (also iax://...; host may be [IPv6])
+//   tel:number, callto:number       (through the default account; spaces,
+//                                    dashes, brackets and dots dropped)
 //   NUMBER                          (through the default account)
 // A number is letters, digits and + * # . _ - (percent-escapes decoded).
 
@@ -32,7 +34,10 @@ struct CallRequest {
 // The request, or why the text is refused.
 using ParsedCall = std::variant<CallRequest, QString>;
 
-// `text` is either an iax: link or a bare number.
+// Whether `text` names one of the link schemes above (and is not a number).
+bool isCallLink(const QString &text);
+
+// `text` is an iax:, tel: or callto: link or a bare number.
 ParsedCall parseCallText(const QString &text);
 
 // "host", "host:port", "[v6]:port" as an account's server is stored; none

@@ -17,8 +17,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                   QStringLiteral("NUMBER"));
     parser.addOption(dial);
     parser.addPositionalArgument(QStringLiteral("link"),
-                                 QStringLiteral("An iax:[user@]host[:port]/number link to dial."),
-                                 QStringLiteral("[iax:link]"));
+                                 QStringLiteral("An iax:[user@]host[:port]/number, tel:number or callto:number link to dial."),
+                                 QStringLiteral("[link]"));
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -45,9 +45,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return result;
     };
     if (links.size() > 1 || (links.size() == 1 && parser.isSet(dial)))
-        return fail(QStringLiteral("give one iax: link or one --dial NUMBER"));
-    if (links.size() == 1 && !links.first().startsWith(QLatin1String("iax:"), Qt::CaseInsensitive))
-        return fail(QStringLiteral("'%1' is not an iax: link; a number is dialled with --dial NUMBER")
+        return fail(QStringLiteral("give one link or one --dial NUMBER"));
+    if (links.size() == 1 && !isCallLink(links.first()))
+        return fail(QStringLiteral("'%1' is not an iax:, tel: or callto: link; a number is dialled with --dial NUMBER")
                         .arg(links.first().left(100)));
     result.callText = links.isEmpty() ? parser.value(dial) : links.first();
     if (links.isEmpty() && !parser.isSet(dial))

@@ -27,6 +27,10 @@ wait_for '"local":"7001".*"user":"bob"' "$work/server.log"
 timeout 30 "$phone" "iax:127.0.0.1:$port/7002" || fail "link to the account's server: status $?"
 wait_for '"local":"7002".*"user":"bob"' "$work/server.log"
 
+# A telephone link as a web page writes it: through the account, separators dropped.
+timeout 30 "$phone" "tel:70-0 4" || fail "tel: link: status $?"
+wait_for '"local":"7004".*"user":"bob"' "$work/server.log"
+
 # Malformed: refused by the start itself, status 1, nothing dialled.
 calls_before=$(grep -c '"event":"call"' "$work/server.log" || true)
 if timeout 30 "$phone" "iax:127.0.0.1:$port/6 03" 2>"$work/err.log"; then fail "a malformed link was accepted"; fi

@@ -50,6 +50,11 @@ void CallLinkTest::acceptedForms_data()
     QTest::newRow("IPv6 with port") << "iax:alice@[2001:db8::1]:4570/7"
                                     << request("7", "2001:db8::1", 4570, "alice");
     QTest::newRow("IPv6 without port") << "iax:[::1]/600" << request("600", "::1");
+    QTest::newRow("tel: as printed") << "tel:+1 (555) 123-4567" << request("+15551234567");
+    QTest::newRow("tel: dots and escaped spaces") << "tel:+49.30.1234%205" << request("+493012345");
+    QTest::newRow("tel: * and escaped #") << "TEL:*31%23" << request("*31#");
+    QTest::newRow("callto: two slashes") << "callto://0049-30-12" << request("00493012");
+    QTest::newRow("callto: extension name") << "CallTo:alice" << request("alice");
 }
 
 void CallLinkTest::acceptedForms()
@@ -94,6 +99,13 @@ void CallLinkTest::refusedForms_data()
     QTest::newRow("context query") << "iax:pbx.example.com/600?friends" << "'?'";
     QTest::newRow("other scheme") << "sip:bob@pbx.example.com" << "number";
     QTest::newRow("number too long") << QString(81, QLatin1Char('1')) << "longer";
+    QTest::newRow("tel: empty") << "tel:" << "missing";
+    QTest::newRow("tel: separators only") << "tel:( ) -" << "missing";
+    QTest::newRow("tel: + inside") << "tel:12+34" << "+";
+    QTest::newRow("tel: parameters") << "tel:7042;phone-context=example.com" << "';'";
+    QTest::newRow("callto: host smuggled") << "callto:bob@evil.example.com" << "number";
+    QTest::newRow("callto: dial string smuggled") << "callto:600%2F1" << "number";
+    QTest::newRow("tel: control character") << "tel:12%0A3" << "number";
 }
 
 void CallLinkTest::refusedForms()
@@ -112,6 +124,8 @@ void CallLinkTest::plans_data()
     QTest::addColumn<bool>("throughAccount");
     QTest::addColumn<QString>("directTarget");
     QTest::newRow("bare number") << "600" << "pbx.example.com" << true << "";
+    QTest::newRow("tel: link") << "tel:6-0-0" << "pbx.example.com" << true << "";
+    QTest::newRow("callto: link, account without server") << "callto:600" << "" << true << "";
     QTest::newRow("account's server") << "iax:pbx.example.com/600" << "pbx.example.com" << true << "";
     QTest::newRow("account's server, case and default port")
         << "iax:PBX.example.com:4569/600" << "pbx.example.com" << true << "";

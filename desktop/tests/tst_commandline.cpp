@@ -30,6 +30,10 @@ void CommandLineTest::outcomes_data()
     QTest::newRow("malformed link") << QStringList{"iax:pbx.example.com"} << Action::Fail << "cannot dial";
     QTest::newRow("bad number") << QStringList{"--dial", "6 0"} << Action::Fail << "cannot dial";
     QTest::newRow("not a link") << QStringList{"600"} << Action::Fail << "--dial";
+    QTest::newRow("tel link") << QStringList{"tel:+1 555 0100"} << Action::Run << "";
+    QTest::newRow("callto link") << QStringList{"callto:600"} << Action::Run << "";
+    QTest::newRow("malformed tel link") << QStringList{"tel:1+2"} << Action::Fail << "cannot dial";
+    QTest::newRow("other scheme") << QStringList{"sip:bob@pbx.example.com"} << Action::Fail << "tel:";
     QTest::newRow("two links") << QStringList{"iax:a/1", "iax:b/2"} << Action::Fail << "one";
     QTest::newRow("link and dial") << QStringList{"iax:a/1", "--dial", "2"} << Action::Fail << "one";
 }
