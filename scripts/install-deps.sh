@@ -14,6 +14,7 @@ run_packages=(
   libpulse-dev portaudio19-dev libasound2-dev libspeex-dev libspeexdsp-dev libgsm1-dev libssl-dev
   libopus-dev libspandsp-dev
   libsndfile1-dev nlohmann-json3-dev libcli11-dev libasound2-plugins
+  libldap-dev
 )
 
 # Only the tests, benchmarks, fuzzers and the package check.
@@ -22,6 +23,8 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth imagemagick librsvg2-bin pulseaudio pulseaudio-utils
   iaxmodem tshark
+  # A real directory server for the directory search tests.
+  slapd ldap-utils
   # The runtime libraries of the Asterisk bundle in ../shared the interop tests start.
   libedit2 libjansson4 libxml2 libxslt1.1 libsqlite3-0 libssl3 libuuid1 libspeex1 libspeexdsp1
   dpkg-dev desktop-file-utils appstream groff-base lintian
