@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace {
@@ -44,6 +45,7 @@ ContactsDialog::ContactsDialog(QWidget *parent)
                 lineEdit_ContactNumber->setText(number);
             });
 
+    tableWidget_Contacts->installEventFilter(this);
     setButtonsEnabled({});
     tableWidget_Contacts->horizontalHeader()->setStretchLastSection(true);
     tableWidget_Contacts->horizontalHeader()->setSortIndicator(nameColumn, Qt::DescendingOrder);
@@ -190,4 +192,23 @@ void ContactsDialog::refreshTable()
     }
     tableWidget_Contacts->resizeRowsToContents();
     tableWidget_Contacts->setSortingEnabled(true);
+}
+
+bool ContactsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    QTableWidgetItem *current = tableWidget_Contacts->currentItem();
+    if (watched != tableWidget_Contacts || event->type() != QEvent::KeyPress || !current)
+        return QDialog::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Space:
+        tableWidget_itemClicked(current);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Otherwise the dialog would take Enter for its default button.
+        tableWidget_itemDoubleClicked(current);
+        return true;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
 }

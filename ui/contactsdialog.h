@@ -24,6 +24,11 @@ public:
     void importFrom(const QString &path);
     void exportTo(const QString &path);
 
+protected:
+    // The table from the keyboard: Space takes the current row into the
+    // fields as a click does, Enter calls it as a double click does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void contactNameChanged(const QString &text);
     void contactNumberChanged(const QString &text);

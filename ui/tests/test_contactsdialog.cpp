@@ -40,6 +40,7 @@ private slots:
     void addAndDeleteKeepTheFields();
     void clickFillsTheFieldsFromTheFirstStoredMatch();
     void doubleClickCallsTheRow();
+    void keyboardTakesAndCallsTheCurrentRow();
     void rowsKeepTheirPairsWhenSorted();
     void importAddsOnlyWhatThePreviewAccepts();
     void unreadableImportSaysWhyAndChangesNothing();
@@ -236,6 +237,26 @@ void ContactsDialogTest::doubleClickCallsTheRow()
     // A real double click: the view answers only to a press on the same item first.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, bob);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, bob);
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(dialog->lineEdit_ContactNumber->text(), QStringLiteral("200"));
+}
+
+// Without a mouse: the arrows choose a row, Space takes it into the fields
+// as a click does, Enter calls it as a double click does.
+void ContactsDialogTest::keyboardTakesAndCallsTheCurrentRow()
+{
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QSignalSpy accepted(dialog.get(), &QDialog::accepted);
+    QTableWidget *table = dialog->tableWidget_Contacts;
+    table->setFocus();
+    table->setCurrentItem(itemWithText(QStringLiteral("Bob")));
+    QTest::keyClick(table, Qt::Key_Space);
+    QCOMPARE(dialog->lineEdit_ContactName->text(), QStringLiteral("Bob"));
+    QCOMPARE(dialog->lineEdit_ContactNumber->text(), QStringLiteral("200"));
+    QCOMPARE(accepted.count(), 0);
+    QTest::keyClick(table, Qt::Key_Return);
     QCOMPARE(accepted.count(), 1);
     QCOMPARE(dialog->lineEdit_ContactNumber->text(), QStringLiteral("200"));
 }
