@@ -3,6 +3,7 @@
 #include "contactbuttons.h"
 #include "contactexport.h"
 #include "contactimportdialog.h"
+#include "directorylookup.h"
 #include "prefs.h"
 
 #include <QFileDialog>
@@ -37,6 +38,12 @@ ContactsDialog::ContactsDialog(QWidget *parent)
     connect(pushButton_DeleteContact, &QPushButton::clicked, this, &ContactsDialog::deleteContact_Clicked);
     connect(pushButton_Import, &QPushButton::clicked, this, &ContactsDialog::importContacts_Clicked);
     connect(pushButton_Export, &QPushButton::clicked, this, &ContactsDialog::exportContacts_Clicked);
+    // A person picked from the directory is ready to call or to add.
+    connect(new DirectoryLookup(lineEdit_DirectorySearch), &DirectoryLookup::picked, this,
+            [this](const QString &name, const QString &number) {
+                lineEdit_ContactName->setText(name);
+                lineEdit_ContactNumber->setText(number);
+            });
 
     tableWidget_Contacts->installEventFilter(this);
     setButtonsEnabled({});
