@@ -237,12 +237,23 @@
         <translation>Exportieren...</translation>
     </message>
     <message>
-        <location filename="../../ui/contactsdialog.cpp" line="+18"/>
+        <location line="+5"/>
+        <location line="+6"/>
+        <source>Search the directory</source>
+        <translation>Im Verzeichnis suchen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A name or number to look up in the company directory set in the settings</source>
+        <translation>Ein Name oder eine Nummer, die im Firmenverzeichnis aus den Einstellungen gesucht wird</translation>
+    </message>
+    <message>
+        <location filename="../../ui/contactsdialog.cpp" line="+19"/>
         <source>Address books (*.vcf *.vcard *.csv);;vCard (*.vcf *.vcard);;CSV (*.csv);;All files (*)</source>
         <translation>Adressbücher (*.vcf *.vcard *.csv);;vCard (*.vcf *.vcard);;CSV (*.csv);;Alle Dateien (*)</translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+116"/>
         <location line="+22"/>
         <source>Import contacts</source>
         <translation>Kontakte importieren</translation>
@@ -262,6 +273,24 @@
         <location line="+0"/>
         <source>Number</source>
         <translation>Nummer</translation>
+    </message>
+</context>
+<context>
+    <name>DirectoryLookup</name>
+    <message>
+        <location filename="../../ui/directorylookup.cpp" line="+38"/>
+        <source>Nobody in the directory matches.</source>
+        <translation>Niemand im Verzeichnis passt.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>No directory is set (Settings, Directory).</source>
+        <translation>Kein Verzeichnis eingestellt (Einstellungen, Verzeichnis).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Searching the directory...</source>
+        <translation>Suche im Verzeichnis...</translation>
     </message>
 </context>
 <context>
@@ -772,13 +801,13 @@
         <translation>Anklopfen [%1]</translation>
     </message>
     <message>
-        <location line="+8"/>
         <location filename="../../ui/mainwindow_calldisplay.cpp" line="+69"/>
+        <location filename="../../ui/mainwindow_callcontrol.cpp" line="+8"/>
         <source>Do Not Disturb [%1]</source>
         <translation>Nicht stören [%1]</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location filename="../../ui/mainwindow_callcontrol.cpp" line="+60"/>
         <location line="+22"/>
         <source>Transferring [%1]</source>
         <translation>Vermittle [%1]</translation>
@@ -789,13 +818,13 @@
         <translation>Weiterleiten an...</translation>
     </message>
     <message>
-        <location line="+10"/>
         <location filename="../../ui/mainwindow_calldisplay.cpp" line="-31"/>
+        <location filename="../../ui/mainwindow_callcontrol.cpp" line="+10"/>
         <source>Connected...</source>
         <translation>Verbunden...</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location filename="../../ui/mainwindow_callcontrol.cpp" line="+20"/>
         <source>Swap calls</source>
         <translation>Makeln</translation>
     </message>
@@ -1089,11 +1118,12 @@ Das Programm wird beendet!
     </message>
     <message>
         <location line="+11"/>
+        <location line="+533"/>
         <source>Password:</source>
         <translation>Passwort:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-522"/>
         <source>Server Name:</source>
         <translation>Server:</translation>
     </message>
@@ -1343,6 +1373,71 @@ Das Programm wird beendet!
         <location line="+6"/>
         <source>A program and its own arguments; the caller&apos;s name and number follow after --.</source>
         <translation>Ein Programm und seine eigenen Argumente; Name und Nummer des Anrufers folgen nach --.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Directory</source>
+        <translation>Verzeichnis</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>URL:</source>
+        <translation>URL:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>ldap://host or ldaps://host:636; empty: no directory search.</source>
+        <translation>ldap://host oder ldaps://host:636; leer: keine Verzeichnissuche.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Base DN:</source>
+        <translation>Basis-DN:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Where people are searched, e.g. ou=people,dc=example,dc=org.</source>
+        <translation>Wo Personen gesucht werden, z. B. ou=people,dc=example,dc=org.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Bind DN:</source>
+        <translation>Bind-DN:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Empty: an anonymous search.</source>
+        <translation>Leer: anonyme Suche.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Directory password:</source>
+        <translation>Verzeichnispasswort:</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The bind DN&apos;s password, kept like the account&apos;s.</source>
+        <translation>Das Passwort des Bind-DN, so sicher verwahrt wie das des Kontos.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Names:</source>
+        <translation>Namen:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Attributes searched for a typed name, shown as the name (inetOrgPerson: cn).</source>
+        <translation>Attribute, in denen ein eingegebener Name gesucht und als Name gezeigt wird (inetOrgPerson: cn).</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Numbers:</source>
+        <translation>Nummern:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Attributes holding numbers (inetOrgPerson: telephoneNumber, mobile, homePhone).</source>
+        <translation>Attribute mit Nummern (inetOrgPerson: telephoneNumber, mobile, homePhone).</translation>
     </message>
     <message>
         <location line="+9"/>

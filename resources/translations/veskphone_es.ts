@@ -237,12 +237,23 @@
         <translation>Exportar...</translation>
     </message>
     <message>
-        <location filename="../../ui/contactsdialog.cpp" line="+18"/>
+        <location line="+5"/>
+        <location line="+6"/>
+        <source>Search the directory</source>
+        <translation>Buscar en el directorio</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A name or number to look up in the company directory set in the settings</source>
+        <translation>Un nombre o número que buscar en el directorio de la empresa configurado en los ajustes</translation>
+    </message>
+    <message>
+        <location filename="../../ui/contactsdialog.cpp" line="+19"/>
         <source>Address books (*.vcf *.vcard *.csv);;vCard (*.vcf *.vcard);;CSV (*.csv);;All files (*)</source>
         <translation>Libretas de direcciones (*.vcf *.vcard *.csv);;vCard (*.vcf *.vcard);;CSV (*.csv);;Todos los archivos (*)</translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+116"/>
         <location line="+22"/>
         <source>Import contacts</source>
         <translation>Importar contactos</translation>
@@ -262,6 +273,24 @@
         <location line="+0"/>
         <source>Number</source>
         <translation>Número</translation>
+    </message>
+</context>
+<context>
+    <name>DirectoryLookup</name>
+    <message>
+        <location filename="../../ui/directorylookup.cpp" line="+38"/>
+        <source>Nobody in the directory matches.</source>
+        <translation>Nadie del directorio coincide.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>No directory is set (Settings, Directory).</source>
+        <translation>No hay directorio configurado (Ajustes, Directorio).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Searching the directory...</source>
+        <translation>Buscando en el directorio...</translation>
     </message>
 </context>
 <context>
@@ -772,13 +801,13 @@
         <translation>Llamada en espera [%1]</translation>
     </message>
     <message>
-        <location line="+8"/>
         <location filename="../../ui/mainwindow_calldisplay.cpp" line="+69"/>
+        <location filename="../../ui/mainwindow_callcontrol.cpp" line="+8"/>
         <source>Do Not Disturb [%1]</source>
         <translation>No molestar [%1]</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location filename="../../ui/mainwindow_callcontrol.cpp" line="+60"/>
         <location line="+22"/>
         <source>Transferring [%1]</source>
         <translation>Transfiriendo [%1]</translation>
@@ -789,13 +818,13 @@
         <translation>Transferir a...</translation>
     </message>
     <message>
-        <location line="+10"/>
         <location filename="../../ui/mainwindow_calldisplay.cpp" line="-31"/>
+        <location filename="../../ui/mainwindow_callcontrol.cpp" line="+10"/>
         <source>Connected...</source>
         <translation>Conectado...</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location filename="../../ui/mainwindow_callcontrol.cpp" line="+20"/>
         <source>Swap calls</source>
         <translation>Alternar llamadas</translation>
     </message>
@@ -1089,11 +1118,12 @@ Application will exit!
     </message>
     <message>
         <location line="+11"/>
+        <location line="+533"/>
         <source>Password:</source>
         <translation>Contraseña:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-522"/>
         <source>Server Name:</source>
         <translation>Servidor:</translation>
     </message>
@@ -1343,6 +1373,71 @@ Application will exit!
         <location line="+6"/>
         <source>A program and its own arguments; the caller&apos;s name and number follow after --.</source>
         <translation>Un programa y sus propios argumentos; el nombre y el número de quien llama siguen tras --.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Directory</source>
+        <translation>Directorio</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>URL:</source>
+        <translation>URL:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>ldap://host or ldaps://host:636; empty: no directory search.</source>
+        <translation>ldap://host o ldaps://host:636; vacío: sin búsqueda en el directorio.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Base DN:</source>
+        <translation>DN base:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Where people are searched, e.g. ou=people,dc=example,dc=org.</source>
+        <translation>Dónde se busca a las personas, p. ej. ou=people,dc=example,dc=org.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Bind DN:</source>
+        <translation>DN de enlace:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Empty: an anonymous search.</source>
+        <translation>Vacío: búsqueda anónima.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Directory password:</source>
+        <translation>Contraseña del directorio:</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The bind DN&apos;s password, kept like the account&apos;s.</source>
+        <translation>La contraseña del DN de enlace, guardada como la de la cuenta.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Names:</source>
+        <translation>Nombres:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Attributes searched for a typed name, shown as the name (inetOrgPerson: cn).</source>
+        <translation>Atributos donde se busca un nombre escrito, mostrados como nombre (inetOrgPerson: cn).</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Numbers:</source>
+        <translation>Números:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Attributes holding numbers (inetOrgPerson: telephoneNumber, mobile, homePhone).</source>
+        <translation>Atributos con números (inetOrgPerson: telephoneNumber, mobile, homePhone).</translation>
     </message>
     <message>
         <location line="+9"/>

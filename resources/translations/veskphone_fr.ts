@@ -170,7 +170,7 @@
     <message>
         <location line="+2"/>
         <source>skipped: already in the phone book as &quot;%1&quot;</source>
-        <translation>ignoré : déjà dans l&apos;annuaire sous « %1 »</translation>
+        <translation>ignoré : déjà dans le répertoire sous « %1 »</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -237,12 +237,23 @@
         <translation>Exporter...</translation>
     </message>
     <message>
-        <location filename="../../ui/contactsdialog.cpp" line="+18"/>
+        <location line="+5"/>
+        <location line="+6"/>
+        <source>Search the directory</source>
+        <translation>Rechercher dans l&apos;annuaire</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A name or number to look up in the company directory set in the settings</source>
+        <translation>Un nom ou un numéro à chercher dans l&apos;annuaire d&apos;entreprise défini dans les paramètres</translation>
+    </message>
+    <message>
+        <location filename="../../ui/contactsdialog.cpp" line="+19"/>
         <source>Address books (*.vcf *.vcard *.csv);;vCard (*.vcf *.vcard);;CSV (*.csv);;All files (*)</source>
         <translation>Carnets d&apos;adresses (*.vcf *.vcard *.csv);;vCard (*.vcf *.vcard);;CSV (*.csv);;Tous les fichiers (*)</translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+116"/>
         <location line="+22"/>
         <source>Import contacts</source>
         <translation>Importer des contacts</translation>
@@ -262,6 +273,24 @@
         <location line="+0"/>
         <source>Number</source>
         <translation>Numéro</translation>
+    </message>
+</context>
+<context>
+    <name>DirectoryLookup</name>
+    <message>
+        <location filename="../../ui/directorylookup.cpp" line="+38"/>
+        <source>Nobody in the directory matches.</source>
+        <translation>Personne ne correspond dans l&apos;annuaire.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>No directory is set (Settings, Directory).</source>
+        <translation>Aucun annuaire défini (Paramètres, Annuaire).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Searching the directory...</source>
+        <translation>Recherche dans l&apos;annuaire...</translation>
     </message>
 </context>
 <context>
@@ -389,7 +418,7 @@
     <message>
         <location line="+17"/>
         <source>Phone book</source>
-        <translation>Annuaire</translation>
+        <translation>Répertoire</translation>
     </message>
     <message>
         <location line="+20"/>
@@ -772,13 +801,13 @@
         <translation>Appel en attente [%1]</translation>
     </message>
     <message>
-        <location line="+8"/>
         <location filename="../../ui/mainwindow_calldisplay.cpp" line="+69"/>
+        <location filename="../../ui/mainwindow_callcontrol.cpp" line="+8"/>
         <source>Do Not Disturb [%1]</source>
         <translation>Ne pas déranger [%1]</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location filename="../../ui/mainwindow_callcontrol.cpp" line="+60"/>
         <location line="+22"/>
         <source>Transferring [%1]</source>
         <translation>Transfert [%1]</translation>
@@ -789,13 +818,13 @@
         <translation>Transférer vers...</translation>
     </message>
     <message>
-        <location line="+10"/>
         <location filename="../../ui/mainwindow_calldisplay.cpp" line="-31"/>
+        <location filename="../../ui/mainwindow_callcontrol.cpp" line="+10"/>
         <source>Connected...</source>
         <translation>Connecté...</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location filename="../../ui/mainwindow_callcontrol.cpp" line="+20"/>
         <source>Swap calls</source>
         <translation>Basculer entre les appels</translation>
     </message>
@@ -1089,11 +1118,12 @@ L&apos;application va se fermer !
     </message>
     <message>
         <location line="+11"/>
+        <location line="+533"/>
         <source>Password:</source>
         <translation>Mot de passe :</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-522"/>
         <source>Server Name:</source>
         <translation>Serveur :</translation>
     </message>
@@ -1343,6 +1373,71 @@ L&apos;application va se fermer !
         <location line="+6"/>
         <source>A program and its own arguments; the caller&apos;s name and number follow after --.</source>
         <translation>Un programme et ses propres arguments ; le nom et le numéro de l&apos;appelant suivent après --.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Directory</source>
+        <translation>Annuaire</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>URL:</source>
+        <translation>URL :</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>ldap://host or ldaps://host:636; empty: no directory search.</source>
+        <translation>ldap://hôte ou ldaps://hôte:636 ; vide : pas de recherche dans l&apos;annuaire.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Base DN:</source>
+        <translation>DN de base :</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Where people are searched, e.g. ou=people,dc=example,dc=org.</source>
+        <translation>Où chercher les personnes, p. ex. ou=people,dc=example,dc=org.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Bind DN:</source>
+        <translation>DN de connexion :</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Empty: an anonymous search.</source>
+        <translation>Vide : recherche anonyme.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Directory password:</source>
+        <translation>Mot de passe de l&apos;annuaire :</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The bind DN&apos;s password, kept like the account&apos;s.</source>
+        <translation>Le mot de passe du DN de connexion, conservé comme celui du compte.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Names:</source>
+        <translation>Noms :</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Attributes searched for a typed name, shown as the name (inetOrgPerson: cn).</source>
+        <translation>Attributs où chercher un nom saisi, affichés comme nom (inetOrgPerson : cn).</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Numbers:</source>
+        <translation>Numéros :</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Attributes holding numbers (inetOrgPerson: telephoneNumber, mobile, homePhone).</source>
+        <translation>Attributs contenant des numéros (inetOrgPerson : telephoneNumber, mobile, homePhone).</translation>
     </message>
     <message>
         <location line="+9"/>
