@@ -4,6 +4,7 @@
 #include "phoneassembly.h"
 #include "phoneinstance.h"
 #include "styleveskcall.h"
+#include "uilanguage.h"
 #include "windowsnapshot.h"
 
 #include <QApplication>
@@ -95,6 +96,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
     // Lets the desktop match the window to the installed menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.vesk_software.VeskPhone"));
+    // Before the first window: the forms translate their texts as they are built.
+    installTranslations(app);
     const QString shotFile = commandLine.screenshotFile;
     QApplication::setStyle(new StyleVeskCall);
 

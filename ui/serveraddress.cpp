@@ -2,6 +2,8 @@
 
 #include "common/server_address.h"
 
+#include <QCoreApplication>
+
 QString serverAddressProblem(const QString &server)
 {
     if (server.isEmpty())
@@ -10,15 +12,16 @@ QString serverAddressProblem(const QString &server)
     case iax::ServerAddressProblem::None:
         return {};
     case iax::ServerAddressProblem::Blank:
-        return QStringLiteral("The server address must not contain blanks.");
+        return QCoreApplication::translate("ServerAddress", "The server address must not contain blanks.");
     case iax::ServerAddressProblem::NoHost:
-        return QStringLiteral("The server address has no host name.");
+        return QCoreApplication::translate("ServerAddress", "The server address has no host name.");
     case iax::ServerAddressProblem::UnclosedBracket:
-        return QStringLiteral("The IPv6 address must end with \"]\".");
+        return QCoreApplication::translate("ServerAddress", "The IPv6 address must end with \"]\".");
     case iax::ServerAddressProblem::AfterBracket:
-        return QStringLiteral("Only a port, after a colon, may follow the IPv6 address.");
+        return QCoreApplication::translate("ServerAddress", "Only a port, after a colon, may follow the IPv6 address.");
     case iax::ServerAddressProblem::BadPort:
-        return QStringLiteral("The port after the colon must be a number from 1 to 65535.");
+        return QCoreApplication::translate("ServerAddress",
+                                           "The port after the colon must be a number from 1 to 65535.");
     }
     return {};
 }
