@@ -9,6 +9,7 @@
 #include "phonetray.h"
 #include "ringcommand.h"
 #include "styleveskcall.h"
+#include "uilanguage.h"
 #include "windowsnapshot.h"
 
 #include <QApplication>
@@ -101,6 +102,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
     // Lets the desktop match the window to the installed menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.vesk_software.VeskPhone"));
+    // Before the first window: the forms translate their texts as they are built.
+    installTranslations(app);
     const QString shotFile = commandLine.screenshotFile;
     QApplication::setStyle(new StyleVeskCall);
 

@@ -10,6 +10,8 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools libgl-dev
+  # The translations: lupdate and lrelease, and Qt's own texts in the user's language.
+  qt6-l10n-tools qt6-translations-l10n
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
   libpulse-dev portaudio19-dev libasound2-dev libspeex-dev libspeexdsp-dev libgsm1-dev libssl-dev
   libopus-dev libspandsp-dev

@@ -140,8 +140,9 @@ void ContactsDialog::importContacts_Clicked()
 void ContactsDialog::exportContacts_Clicked()
 {
     QString selectedFilter;
-    QString path = QFileDialog::getSaveFileName(this, tr("Export contacts"), tr("contacts.vcf"), addressBookFilter(),
-                                                &selectedFilter);
+    // File names stay English, whatever language the phone speaks.
+    QString path = QFileDialog::getSaveFileName(this, tr("Export contacts"), QStringLiteral("contacts.vcf"),
+                                                addressBookFilter(), &selectedFilter);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -183,7 +184,7 @@ void ContactsDialog::refreshTable()
     // column and order, once every row is complete.
     tableWidget_Contacts->setSortingEnabled(false);
     tableWidget_Contacts->clear();
-    tableWidget_Contacts->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Number")});
+    tableWidget_Contacts->setHorizontalHeaderLabels({tr("Name"), tr("Number")});
     const QList<Contact> contacts = prefs->contacts();
     tableWidget_Contacts->setRowCount(int(contacts.size()));
     for (int row = 0; row < contacts.size(); ++row) {
