@@ -7,11 +7,16 @@
 
 #include <iaxc.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 // The settings dialog's form and the way its widgets stand for the account
 // and the preferences, there and back.
@@ -68,6 +73,8 @@ private slots:
     void devicesRoundTrip_data();
     void devicesRoundTrip();
     void acceptedValuesSurviveARestart();
+    void everyTextShowsWhole_data();
+    void everyTextShowsWhole();
 };
 
 void SettingsDialogTest::initTestCase()
@@ -456,6 +463,66 @@ void SettingsDialogTest::acceptedValuesSurviveARestart()
     QVERIFY(!QSettings().value(QStringLiteral("directory/password")).toString().contains(QStringLiteral("secret")));
     QCOMPARE(directory.nameAttributes, QStringList{"displayName"});
     QCOMPARE(directory.numberAttributes, DirectorySettings().numberAttributes);
+}
+
+void SettingsDialogTest::everyTextShowsWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QString();
+    QTest::newRow("German") << QStringLiteral("de");
+    QTest::newRow("French") << QStringLiteral("fr");
+    QTest::newRow("Spanish") << QStringLiteral("es");
+}
+
+// Longer words in other languages grow the dialog rather than cut a tab
+// title, a label or the sign-up link short.
+void SettingsDialogTest::everyTextShowsWhole()
+{
+    QFETCH(QString, language);
+    QTranslator translator;
+    if (!language.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral("veskphone_") + language, QStringLiteral(":/i18n")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto english = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    SettingsDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    // The bar holds every tab at its full size: nothing elided, no scrolling.
+    const QTabBar *tabs = dialog.tabAbout->tabBar();
+    QVERIFY2(tabs->width() >= tabs->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(tabs->width()).arg(tabs->sizeHint().width())));
+    for (int i = 0; i < tabs->count(); ++i)
+        QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
+    for (int i = 0; i < dialog.tabAbout->count(); ++i) {
+        dialog.tabAbout->setCurrentIndex(i);
+        QWidget *page = dialog.tabAbout->currentWidget();
+        QTRY_VERIFY(page->isVisible());
+        // VESK_SCREENSHOT_DIR=DIR keeps a picture of each page, to review a translation.
+        if (const QString shots = qEnvironmentVariable("VESK_SCREENSHOT_DIR"); !shots.isEmpty())
+            QVERIFY(dialog.grab().save(QStringLiteral("%1/settings_%2_%3.png")
+                                           .arg(shots, language.isEmpty() ? QStringLiteral("en") : language,
+                                                page->objectName())));
+        for (QWidget *shown : page->findChildren<QWidget *>()) {
+            auto *label = qobject_cast<QLabel *>(shown);
+            if (!label && !qobject_cast<QAbstractButton *>(shown))
+                continue;
+            const QString what = tabs->tabText(i) + QLatin1String(": ") + shown->objectName();
+            QVERIFY2(page->rect().contains(shown->geometry()), qPrintable(what));
+            if (label && label->wordWrap()) {
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(what));
+                continue;
+            }
+            QVERIFY2(shown->width() >= shown->sizeHint().width(), qPrintable(what));
+            QVERIFY2(shown->height() >= shown->minimumSizeHint().height(), qPrintable(what));
+        }
+    }
+    // The sign-up address, which cannot wrap, fits on one line.
+    const QLabel *signUp = dialog.label_GetAccount;
+    QVERIFY(signUp->text().contains(QLatin1String(">https://www.vesk-software.com/signup<")));
+    QVERIFY(signUp->width()
+            >= signUp->fontMetrics().horizontalAdvance(QStringLiteral("https://www.vesk-software.com/signup")));
 }
 
 QTEST_MAIN(SettingsDialogTest)
