@@ -4,19 +4,17 @@
 #include "serveraddress.h"
 #include "settingsdialog.h"
 #include "settingsroundtrip.h"
+#include "support/textsfit.h"
 
 #include <iaxc.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 
 // The settings dialog's form and the way its widgets stand for the account
 // and the preferences, there and back.
@@ -467,11 +465,7 @@ void SettingsDialogTest::acceptedValuesSurviveARestart()
 
 void SettingsDialogTest::everyTextShowsWhole_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("English") << QString();
-    QTest::newRow("German") << QStringLiteral("de");
-    QTest::newRow("French") << QStringLiteral("fr");
-    QTest::newRow("Spanish") << QStringLiteral("es");
+    addLanguageRows();
 }
 
 // Longer words in other languages grow the dialog rather than cut a tab
@@ -479,15 +473,9 @@ void SettingsDialogTest::everyTextShowsWhole_data()
 void SettingsDialogTest::everyTextShowsWhole()
 {
     QFETCH(QString, language);
-    QTranslator translator;
-    if (!language.isEmpty()) {
-        QVERIFY(translator.load(QStringLiteral("veskphone_") + language, QStringLiteral(":/i18n")));
-        QCoreApplication::installTranslator(&translator);
-    }
-    const auto english = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
-    SettingsDialog dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ShownInLanguage<SettingsDialog> shown(language);
+    QVERIFY(shown.ready());
+    SettingsDialog &dialog = shown.dialog;
 
     // The bar holds every tab at its full size: nothing elided, no scrolling.
     const QTabBar *tabs = dialog.tabAbout->tabBar();
@@ -499,25 +487,10 @@ void SettingsDialogTest::everyTextShowsWhole()
         dialog.tabAbout->setCurrentIndex(i);
         QWidget *page = dialog.tabAbout->currentWidget();
         QTRY_VERIFY(page->isVisible());
-        // VESK_SCREENSHOT_DIR=DIR keeps a picture of each page, to review a translation.
-        if (const QString shots = qEnvironmentVariable("VESK_SCREENSHOT_DIR"); !shots.isEmpty())
-            QVERIFY(dialog.grab().save(QStringLiteral("%1/settings_%2_%3.png")
-                                           .arg(shots, language.isEmpty() ? QStringLiteral("en") : language,
-                                                page->objectName())));
-        for (QWidget *shown : page->findChildren<QWidget *>()) {
-            auto *label = qobject_cast<QLabel *>(shown);
-            if (!label && !qobject_cast<QAbstractButton *>(shown))
-                continue;
-            const QString what = tabs->tabText(i) + QLatin1String(": ") + shown->objectName();
-            QVERIFY2(page->rect().contains(shown->geometry()), qPrintable(what));
-            if (label && label->wordWrap()) {
-                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(what));
-                continue;
-            }
-            QVERIFY2(shown->width() >= shown->sizeHint().width(), qPrintable(what));
-            QVERIFY2(shown->height() >= shown->minimumSizeHint().height(), qPrintable(what));
-        }
+        QVERIFY2(cutTexts(page).isEmpty(), qPrintable(cutTexts(page).join(u' ')));
+        QVERIFY(keepPicture(&dialog, QStringLiteral("settings_") + page->objectName(), language));
     }
+    QVERIFY2(cutTexts(&dialog).isEmpty(), qPrintable(cutTexts(&dialog).join(u' ')));
     // The sign-up address, which cannot wrap, fits on one line.
     const QLabel *signUp = dialog.label_GetAccount;
     QVERIFY(signUp->text().contains(QLatin1String(">https://www.vesk-software.com/signup<")));
