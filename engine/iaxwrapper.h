@@ -62,6 +62,8 @@ public:
     // A call that rings here while another one is connected; -1 when none.
     int waitingCall() const;
     bool inConference() const { return m_conference; }
+    // The call rings (or plays the intercom tone) towards an answer of its own.
+    bool answerPlanned(int callNo) const { return m_scheduledAnswers.contains(callNo); }
 
     // Call recording (iaxwrapperrecording.cpp): the file a call is being
     // recorded to, empty while it is not.
@@ -188,7 +190,7 @@ private:
     void event_text(int type, const char *message);
     void event_levels(float input, float output);
     void event_state(int callNo, int state, iaxc_format format, const char *remote, const char *remoteName,
-                     int registrationId);
+                     int registrationId, bool autoAnswer);
     void noteCodec(int callNo, iaxc_format format);
     void event_registration(int id, int reply, int msgcount);
     void event_recording(int callNo, int outcome, const char *reason);
@@ -198,7 +200,8 @@ private:
 
     void enterCallInactive(int callNo);
     void recordCallsCutByTheStop();
-    void enterIncomingRinging(int callNo, const char *remote, const char *remoteName, int registrationId);
+    void enterIncomingRinging(int callNo, const char *remote, const char *remoteName, int registrationId,
+                              bool autoAnswer);
     void enterCallComplete(int callNo);
     // After a call ended: mute, conference and the waiting tone follow it.
     void afterCallEnded(int callNo, bool wasAnswered);
@@ -207,6 +210,14 @@ private:
     void playCallWaitingTone();
     // A call that waited while the only connected call ended rings now.
     void ringCallLeftWaiting();
+
+    // Answering by itself (iaxwrapperautoanswer.cpp). True when the call is
+    // answered without ringing (an intercom call); a call answered after a
+    // time rings meanwhile.
+    bool answerByItself(int callNo, const Account *account, bool intercom);
+    void scheduleAnswer(int callNo, int delayMs, bool muted, bool withoutRinging);
+    void cancelScheduledAnswer(int callNo);
+    void answerWhenDue(int callNo, bool muted);
 
     // Hands a sound to the library for the ring device and keeps it alive
     // for as long as the library may read it.
@@ -226,6 +237,12 @@ private:
     bool m_microphoneMuted = false;
     bool m_conference = false;
     QMap<int, QString> m_recordings; // by call number, while they run
+    struct ScheduledAnswer
+    {
+        QTimer *timer = nullptr;
+        bool withoutRinging = false;
+    };
+    QMap<int, ScheduledAnswer> m_scheduledAnswers; // by call number, until the call answers by itself
     bool m_registered = false;
     // Whether the library's processing thread runs, so that registering again
     // while it runs does not start a second one.

@@ -109,6 +109,11 @@ struct iaxc_ev_call_state {
      * the one whose user is the called number, else the lowest id).
      * -1 for any other call and for outgoing calls. */
     int registration_id;
+    /* 1: the server asks for the call to be answered without ringing (an
+     * intercom or paging call; Asterisk's Dial option `a`). Only a call from a
+     * server the phone is registered with carries it: anyone else's request is
+     * dropped, so a stranger cannot open the microphone. */
+    int auto_answer;
 };
 
 struct iaxc_ev_registration {

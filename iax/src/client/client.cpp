@@ -310,6 +310,7 @@ void Client::deliverCallState(const protocol::CallState &state)
     copyField(event.ev.call.local, state.local);
     copyField(event.ev.call.local_context, state.localContext);
     event.ev.call.registration_id = state.registration;
+    event.ev.call.auto_answer = state.autoAnswer && state.registration >= 0 ? 1 : 0;
     deliver(event);
 }
 

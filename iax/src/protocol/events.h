@@ -47,6 +47,8 @@ struct CallState {
     bool encrypted = false;
     // An incoming call from a server we are registered with: that registration's id; -1 otherwise.
     int registration = -1;
+    // The caller asked to be answered without ringing (an intercom or paging call).
+    bool autoAnswer = false;
 };
 
 // Why the other side ended or refused a call.
