@@ -8,6 +8,7 @@
 #include "phoneinstance.h"
 #include "phonetray.h"
 #include "ringcommand.h"
+#include "sleepinhibitor.h"
 #include "styleveskcall.h"
 #include "windowsnapshot.h"
 
@@ -155,6 +156,14 @@ int main(int argc, char *argv[])
     DesktopNotifications notifications;
     IncomingCallNotifier incomingCalls(engine, window, &notifications);
     RingCommand ringCommand(engine);
+
+    // Before the machine sleeps the calls end and the servers hear the phone
+    // leave; after it the phone registers again at once.
+    SleepInhibitor sleepInhibitor;
+    QObject::connect(&sleepInhibitor, &SleepInhibitor::goingToSleep, engine, &IaxWrapper::prepareForSleep);
+    QObject::connect(engine, &IaxWrapper::signalReadyToSleep, &sleepInhibitor, &SleepInhibitor::release);
+    QObject::connect(&sleepInhibitor, &SleepInhibitor::wokeUp, engine, &IaxWrapper::resumeAfterSleep);
+    sleepInhibitor.start();
     QObject::connect(&ringCommand, &RingCommand::notStarted, window, &MainWindow::handleIaxWrapperEventStatusText);
     return app.exec();
 }

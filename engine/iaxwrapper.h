@@ -7,6 +7,7 @@
 #include <iaxc.h>
 
 #include <QMap>
+#include <QSet>
 #include <QMutex>
 #include <QObject>
 #include <QList>
@@ -125,6 +126,9 @@ signals:
     void signalRegistrationNotSent(Account *account);
     // The library placed no call: no free call slot, or a target it cannot read.
     void signalDialRefused(QString contactNumber);
+    // Ready for the machine to sleep: the calls ended and the servers were
+    // told (or did not answer in time).
+    void signalReadyToSleep();
     void signalTextMessage(int id, int status);
     void signalTextMessage(QString message);
     void signalDebug(const char *error);
@@ -137,6 +141,11 @@ public slots:
     // Ends every registration by the user's choice; the library keeps running
     // and the accounts keep their receivers, so registerWithServer() connects again.
     virtual void disconnectFromServer();
+    // The machine is about to sleep: calls end ("going to sleep" as their
+    // end reason), registrations are released, then signalReadyToSleep.
+    virtual void prepareForSleep();
+    // Back from sleep: registers again if the phone was registered before.
+    virtual void resumeAfterSleep();
     virtual void dial(QString accountId, QString contactName, QString contactNumber);
     // Calls `peer` ("[user@]host:port") directly for a link to a host that is
     // not the account's server: the account's codec and caller id, none of its
@@ -198,6 +207,11 @@ private:
 
     void placeCall(const CallRecord &record, const QString &target);
 
+    // Sleep (iaxwrappersleep.cpp).
+    void endCallsBecause(const QString &reason);
+    void registrationReleased(int registrationId);
+    void sleepReleasesDone();
+
     void enterCallInactive(int callNo);
     void recordCallsCutByTheStop();
     void enterIncomingRinging(int callNo, const char *remote, const char *remoteName, int registrationId,
@@ -244,6 +258,10 @@ private:
     };
     QMap<int, ScheduledAnswer> m_scheduledAnswers; // by call number, until the call answers by itself
     bool m_registered = false;
+    bool m_asleep = false;             // from prepareForSleep until resumeAfterSleep
+    bool m_preparingForSleep = false;  // waiting for the servers to take the releases
+    bool m_registeredBeforeSleep = false;
+    QSet<int> m_pendingReleases;
     // Whether the library's processing thread runs, so that registering again
     // while it runs does not start a second one.
     bool m_processing = false;

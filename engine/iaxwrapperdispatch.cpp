@@ -116,6 +116,10 @@ void IaxWrapper::event_netstats(const iaxc_ev_netstats &stats)
 // old messages in the high byte, new ones in the low byte.
 void IaxWrapper::event_registration(int id, int reply, int msgcount)
 {
+    if (reply == IAXC_REGISTRATION_REPLY_RELEASED) {
+        registrationReleased(id);
+        return;
+    }
     Account *account = findAccountByRegistrationId(id);
     if (!account)
         return;

@@ -22,6 +22,8 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth imagemagick librsvg2-bin pulseaudio pulseaudio-utils
   iaxmodem tshark
+  # A stand-in logind for the sleep test.
+  python3-dbusmock
   # The runtime libraries of the Asterisk bundle in ../shared the interop tests start.
   libedit2 libjansson4 libxml2 libxslt1.1 libsqlite3-0 libssl3 libuuid1 libspeex1 libspeexdsp1
   dpkg-dev desktop-file-utils appstream groff-base lintian

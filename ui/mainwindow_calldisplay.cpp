@@ -195,7 +195,11 @@ void MainWindow::handleIaxWrapperEventInactive(int callNo)
     label_Wideband->hide();
     // A call do not disturb refused was never shown: the display says so instead of "Dropped".
     const bool refused = ended.property(QStringLiteral("refusedBusy")) == QLatin1String("true");
-    showCallState(refused ? bracketed("Do Not Disturb [", ended.callerIdNumber()) : bracketed("Dropped [", callNo),
+    // A call the phone ended itself says why instead of its number.
+    const QString reason = ended.endReason();
+    showCallState(refused              ? bracketed("Do Not Disturb [", ended.callerIdNumber())
+                  : reason.isEmpty() ? bracketed("Dropped [", callNo)
+                                     : bracketed("Dropped [", reason),
                   Ready, Dial, Hold);
 }
 

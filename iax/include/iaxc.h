@@ -50,6 +50,9 @@ extern "C" {
 #define IAXC_REGISTRATION_REPLY_ACK     18
 #define IAXC_REGISTRATION_REPLY_REJ     30
 #define IAXC_REGISTRATION_REPLY_TIMEOUT 6
+/* After iaxc_unregister: the registration is over (the server acknowledged
+ * the release, could not be reached, or had never accepted it). */
+#define IAXC_REGISTRATION_REPLY_RELEASED 17
 
 /* Audio formats (the IAX2 format bits) */
 #define IAXC_FORMAT_G723_1 (1 << 0)

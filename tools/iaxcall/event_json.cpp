@@ -32,6 +32,8 @@ const char *replyName(int reply)
         return "rejected";
     case IAXC_REGISTRATION_REPLY_TIMEOUT:
         return "timeout";
+    case IAXC_REGISTRATION_REPLY_RELEASED:
+        return "released";
     default:
         return "unknown";
     }

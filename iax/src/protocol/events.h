@@ -27,6 +27,9 @@ namespace regreply {
 inline constexpr int Ack = 18;
 inline constexpr int Rej = 30;
 inline constexpr int Timeout = 6;
+// A stopped registration is over: the server acknowledged its release, or
+// could not be reached, or it had never been accepted.
+inline constexpr int Released = 17;
 } // namespace regreply
 
 struct RegistrationReply {
