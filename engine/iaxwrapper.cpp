@@ -160,8 +160,11 @@ bool IaxWrapper::isWideband(const QString &codec)
     return false;
 }
 
+// The phone book names the party before the network does, so the display,
+// the notification and the call register all show the name the user gave.
 CallRecord IaxWrapper::createCallRecord(const QString &accountId, const QString &callerIdName,
                                         const QString &callerIdNumber, bool outgoing) const
 {
-    return ::createCallRecord(accountId, callerIdName, callerIdNumber, outgoing);
+    const QString known = m_prefs ? m_prefs->nameMatchingNumber(callerIdNumber) : QString();
+    return ::createCallRecord(accountId, known.isEmpty() ? callerIdName : known, callerIdNumber, outgoing);
 }

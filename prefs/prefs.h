@@ -3,6 +3,7 @@
 #include "account.h"
 #include "callrecord.h"
 #include "contact.h"
+#include "numbermatch.h"
 
 #include <QList>
 #include <QObject>
@@ -153,15 +154,22 @@ public:
     bool updateContactNumber(const QString &name, const QString &number);
     bool updateContactName(const QString &name, const QString &number);
     bool deleteContact(const QString &name, const QString &number);
+    // The name for a number however it is written (spaces, dashes, brackets,
+    // "+", "00" and a country code do not matter): the exact match first,
+    // else the newest entry with the same number; empty when none has it.
+    QString nameMatchingNumber(const QString &number) const;
 
 signals:
     void doNotDisturbChanged(bool on);
 
 private:
+    void indexContactNumbers();
+
     QString m_defaultAccountId;
     std::vector<std::unique_ptr<Account>> m_accounts;
     QList<CallRecord> m_callRegister;
     QList<Contact> m_contacts;
+    contacts::NumberIndex m_contactNumbers; // positions in m_contacts
     QStringList m_inputDeviceNames;
     QStringList m_outputDeviceNames;
     QStringList m_ringDeviceNames;

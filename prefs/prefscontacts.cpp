@@ -55,6 +55,23 @@ void Prefs::loadContacts()
         contact.load(*group);
         m_contacts.append(contact);
     }
+    indexContactNumbers();
+}
+
+void Prefs::indexContactNumbers()
+{
+    m_contactNumbers.clear();
+    for (qsizetype i = 0; i < m_contacts.size(); ++i)
+        m_contactNumbers.add(m_contacts[i].contactNumber().toStdString(), std::size_t(i));
+}
+
+QString Prefs::nameMatchingNumber(const QString &number) const
+{
+    const QString exact = nameForNumber(number);
+    if (!exact.isEmpty() || number.isEmpty())
+        return exact;
+    const auto position = m_contactNumbers.find(number.toStdString());
+    return position ? m_contacts[qsizetype(*position)].contactName() : QString();
 }
 
 QString Prefs::nameForNumber(const QString &number) const
@@ -89,8 +106,10 @@ bool Prefs::updateContactNumber(const QString &name, const QString &number)
 {
     if (name.isEmpty() || number.isEmpty())
         return false;
-    return changeFirstContact(m_contacts, withName(name),
-                              [&number](Contact &c) { c.setContactNumber(number); });
+    const bool changed = changeFirstContact(m_contacts, withName(name),
+                                            [&number](Contact &c) { c.setContactNumber(number); });
+    indexContactNumbers();
+    return changed;
 }
 
 bool Prefs::updateContactName(const QString &name, const QString &number)

@@ -24,6 +24,9 @@ test_packages=(
   iaxmodem tshark
   # A stand-in logind for the sleep test.
   python3-dbusmock
+  # The window as a screen reader sees it: a private accessibility bus and its
+  # registry, walked and driven from Python.
+  at-spi2-core python3-gi gir1.2-atspi-2.0
   # The runtime libraries of the Asterisk bundle in ../shared the interop tests start.
   libedit2 libjansson4 libxml2 libxslt1.1 libsqlite3-0 libssl3 libuuid1 libspeex1 libspeexdsp1
   dpkg-dev desktop-file-utils appstream groff-base lintian

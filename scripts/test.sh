@@ -35,12 +35,14 @@ stage "sanitizer build" "$root/scripts/build.sh" "$root/build/asan" -DVESK_WERRO
   -DVESK_SANITIZE=ON -DVESK_BENCHMARKS=OFF
 stage "sanitizer tests" run_tests "$root/build/asan" -LE interop
 
-# The packet parser and the decoders under libFuzzer for a bounded time each.
+# The packet parser, the decoders and the address book readers under libFuzzer
+# for a bounded time each; each folder of fuzzers has its seeds beside it.
 run_fuzzer() {
-  local corpus
+  local corpus seeds
   corpus="$root/build/fuzz/corpus/$(basename "$1")"
+  seeds="$root/$(dirname "${1#"$root/build/fuzz/"}")/seeds"
   mkdir -p "$corpus"
-  if "$1" -max_total_time="${VESK_FUZZ_SECONDS:-60}" "$corpus" "$root/iax/fuzz/seeds" > "$corpus.log" 2>&1; then
+  if "$1" -max_total_time="${VESK_FUZZ_SECONDS:-60}" "$corpus" "$seeds" > "$corpus.log" 2>&1; then
     tail -3 "$corpus.log"
   else
     cat "$corpus.log"
@@ -52,7 +54,7 @@ run_fuzzer() {
 run_fuzzers() {
   local fuzzer pid failed=0 i
   local -a fuzzers=() batch=()
-  for fuzzer in "$root"/build/fuzz/iax/fuzz/fuzz_*; do
+  for fuzzer in "$root"/build/fuzz/*/fuzz/fuzz_*; do
     if [ -x "$fuzzer" ]; then fuzzers+=("$fuzzer"); fi
   done
   for ((i = 0; i < ${#fuzzers[@]}; i += jobs)); do

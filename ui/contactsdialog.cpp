@@ -1,9 +1,25 @@
 #include "contactsdialog.h"
 
 #include "contactbuttons.h"
+#include "contactexport.h"
+#include "contactimportdialog.h"
 #include "prefs.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+namespace {
+
+QString addressBookFilter()
+{
+    return ContactsDialog::tr("Address books (*.vcf *.vcard *.csv);;vCard (*.vcf *.vcard);;CSV (*.csv);;"
+                              "All files (*)");
+}
+
+} // namespace
 
 ContactsDialog::ContactsDialog(QWidget *parent)
     : QDialog(parent)
@@ -19,7 +35,10 @@ ContactsDialog::ContactsDialog(QWidget *parent)
     connect(pushButton_AddContact, &QPushButton::clicked, this, &ContactsDialog::addContact_Clicked);
     connect(pushButton_UpdateContact, &QPushButton::clicked, this, &ContactsDialog::updateContact_Clicked);
     connect(pushButton_DeleteContact, &QPushButton::clicked, this, &ContactsDialog::deleteContact_Clicked);
+    connect(pushButton_Import, &QPushButton::clicked, this, &ContactsDialog::importContacts_Clicked);
+    connect(pushButton_Export, &QPushButton::clicked, this, &ContactsDialog::exportContacts_Clicked);
 
+    tableWidget_Contacts->installEventFilter(this);
     setButtonsEnabled({});
     tableWidget_Contacts->horizontalHeader()->setStretchLastSection(true);
     tableWidget_Contacts->horizontalHeader()->setSortIndicator(nameColumn, Qt::DescendingOrder);
@@ -104,6 +123,46 @@ void ContactsDialog::deleteContact_Clicked()
     setButtonsEnabled(contactButtonsAfterDelete);
 }
 
+void ContactsDialog::importContacts_Clicked()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Import contacts"), QString(), addressBookFilter());
+    if (!path.isEmpty())
+        importFrom(path);
+}
+
+void ContactsDialog::exportContacts_Clicked()
+{
+    QString selectedFilter;
+    QString path = QFileDialog::getSaveFileName(this, tr("Export contacts"), tr("contacts.vcf"), addressBookFilter(),
+                                                &selectedFilter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += selectedFilter.startsWith(QLatin1String("CSV")) ? QLatin1String(".csv") : QLatin1String(".vcf");
+    exportTo(path);
+}
+
+void ContactsDialog::importFrom(const QString &path)
+{
+    const ContactImport import = planContactImport(path, prefs->contacts());
+    if (!import.problem.isEmpty()) {
+        QMessageBox::warning(this, tr("Import contacts"), import.problem);
+        return;
+    }
+    ContactImportDialog preview(import, QFileInfo(path).fileName(), this);
+    if (preview.exec() != QDialog::Accepted)
+        return;
+    addImportedContacts(import);
+    reloadAndRefresh();
+}
+
+void ContactsDialog::exportTo(const QString &path)
+{
+    QString error;
+    if (!exportContacts(prefs->contacts(), path, &error))
+        QMessageBox::warning(this, tr("Export contacts"), error);
+}
+
 void ContactsDialog::reloadAndRefresh()
 {
     prefs->loadContacts();
@@ -126,4 +185,23 @@ void ContactsDialog::refreshTable()
     }
     tableWidget_Contacts->resizeRowsToContents();
     tableWidget_Contacts->setSortingEnabled(true);
+}
+
+bool ContactsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    QTableWidgetItem *current = tableWidget_Contacts->currentItem();
+    if (watched != tableWidget_Contacts || event->type() != QEvent::KeyPress || !current)
+        return QDialog::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Space:
+        tableWidget_itemClicked(current);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Otherwise the dialog would take Enter for its default button.
+        tableWidget_itemDoubleClicked(current);
+        return true;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
 }

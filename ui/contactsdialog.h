@@ -18,6 +18,17 @@ class ContactsDialog : public QDialog, public Ui_ContactsDialog
 public:
     explicit ContactsDialog(QWidget *parent = nullptr);
 
+    // What Import and Export do once the file is chosen. An import shows what
+    // it will add and skip, and stores only when that is accepted; a file that
+    // cannot be read is reported and changes nothing.
+    void importFrom(const QString &path);
+    void exportTo(const QString &path);
+
+protected:
+    // The table from the keyboard: Space takes the current row into the
+    // fields as a click does, Enter calls it as a double click does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void contactNameChanged(const QString &text);
     void contactNumberChanged(const QString &text);
@@ -26,6 +37,8 @@ private slots:
     void addContact_Clicked();
     void updateContact_Clicked();
     void deleteContact_Clicked();
+    void importContacts_Clicked();
+    void exportContacts_Clicked();
 
 private:
     void setButtonsEnabled(const ContactButtons &buttons);

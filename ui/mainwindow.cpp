@@ -2,7 +2,9 @@
 
 #include "displaytexts.h"
 #include "dragzone.h"
+#include "statuslineaccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -14,10 +16,10 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent, Qt::FramelessWindowHint)
 {
     setFocusPolicy(Qt::StrongFocus);
+    QAccessible::installFactory(statusLineAccessible);
     setupUi(this);
     keepCentralFrameAtItsOwnSize();
     sharpenLevelSymbols();
-    keepKeyboardOnTheWindow();
     connectButtons();
     createPhoneActions();
     createAccountActions();
@@ -25,6 +27,8 @@ MainWindow::MainWindow(QWidget *parent)
     createRecordingControls();
     createQualityMark();
     createAccountControls();
+    nameCreatedControls();
+    letTheKeyboardReachEveryControl();
     QMetaObject::connectSlotsByName(this);
     // Levels are reported only while a call or a sound has the devices open,
     // so until then the bars show the silence that is there.
@@ -58,15 +62,6 @@ void MainWindow::sharpenLevelSymbols()
     sharpen(label_Wideband, QStringLiteral(":/application/hd.png"));
 }
 
-// A push button that takes the focus when clicked turns the arrow keys into
-// focus moves and Space into a click on itself; the handset's keyboard map
-// must work whatever was clicked last, so the window keeps the focus.
-void MainWindow::keepKeyboardOnTheWindow()
-{
-    for (QAbstractButton *button : findChildren<QAbstractButton *>())
-        button->setFocusPolicy(Qt::NoFocus);
-}
-
 QPushButton *MainWindow::addFlatButton(QWidget *parent, const char *name, const QRect &geometry, const QString &icon,
                                        const QSize &iconSize)
 {
@@ -74,7 +69,6 @@ QPushButton *MainWindow::addFlatButton(QWidget *parent, const char *name, const 
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(QIcon(icon));
     button->setIconSize(iconSize);
     return button;

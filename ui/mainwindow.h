@@ -62,6 +62,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void digit0Pressed();
@@ -215,7 +216,19 @@ private:
     void showCallAccount(const CallRecord *record);
     void keepCentralFrameAtItsOwnSize();
     void sharpenLevelSymbols();
-    void keepKeyboardOnTheWindow();
+    // Names that follow what a control does now (the static ones are in the form).
+    enum class CallKeyAction { Dial, Answer, AnswerWaitingCall, Resume, HangUp, DialTransferTarget };
+    CallKeyAction callKeyAction();
+    QString callKeyName();
+    QString dropKeyDescription() const;
+    void describeCallKeys();
+    void nameCreatedControls();
+    void nameMuteKey(bool muted);
+    void nameHoldKey(bool resumes);
+    void nameRecordingControls(bool recording);
+    void nameVoicemailKey(int newMessages);
+    void showDoNotDisturbState(bool on);
+    void letTheKeyboardReachEveryControl();
 
     bool dragging = false;
     int callRecordIndex = 0;

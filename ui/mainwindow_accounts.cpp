@@ -47,13 +47,14 @@ void MainWindow::createAccountControls()
     comboBox_Account->setObjectName(QStringLiteral("comboBox_Account"));
     comboBox_Account->setGeometry(70, 129, 120, 18);
     comboBox_Account->setFont(label_StatusCaption->font());
-    comboBox_Account->setFocusPolicy(Qt::NoFocus);
     // A plain list drops down, drawn by the style sheet below rather than as a menu of the window's style.
     comboBox_Account->setView(new QListView(comboBox_Account));
     // Printed on the display like the caption it replaces, in a faint outline that says it opens.
     comboBox_Account->setStyleSheet(QStringLiteral(
         "QComboBox { background: transparent; border: 1px solid rgba(0, 0, 0, 70); border-radius: 3px;"
         " padding-left: 8px; }"
+        // The keyboard's focus in the handset's amber, as on the other controls.
+        "QComboBox:focus { border: 2px solid rgb(227, 177, 0); }"
         "QComboBox::drop-down { border: none; width: 16px; }"
         "QComboBox::down-arrow { image: url(:/application/dropDown.png); }"
         "QComboBox QAbstractItemView { background: white; color: black; selection-background-color: #4a6d8c;"
@@ -157,7 +158,7 @@ void MainWindow::offerRecentNumbers()
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("menu_RecentNumbers"));
     for (const QString &number : recentNumbers(prefs->callRecords())) {
-        const QString name = prefs->nameForNumber(number);
+        const QString name = prefs->nameMatchingNumber(number);
         QAction *action = menu.addAction(name.isEmpty() ? number : name + QLatin1Char(' ') + number);
         action->setData(number);
     }

@@ -88,6 +88,7 @@ void MainWindow::showCallControls()
     label_SecondCall->setVisible(!second.isEmpty());
     showStatusCaption();
     showRecording();
+    describeCallKeys();
 }
 
 // The lock and the HD mark belong to the call on show: with two calls, what
@@ -118,6 +119,7 @@ void MainWindow::handleIaxWrapperEventMuted(bool muted)
     label_Muted->setVisible(muted);
     pushButton_Mute->setIcon(QIcon(muted ? QStringLiteral(":/controlPad/Muted_a.png")
                                          : QStringLiteral(":/controlPad/Mute_a.png")));
+    nameMuteKey(muted);
 }
 
 void MainWindow::handleIaxWrapperEventConference(bool joined)
@@ -132,6 +134,7 @@ void MainWindow::handleDoNotDisturbChanged(bool on)
     label_DoNotDisturb->setVisible(on);
     pushButton_DoNotDisturb->setIcon(QIcon(on ? QStringLiteral(":/controlPad/DndOn_a.png")
                                               : QStringLiteral(":/controlPad/Dnd_a.png")));
+    showDoNotDisturbState(on);
 }
 
 void MainWindow::toggleMute()
@@ -178,6 +181,7 @@ void MainWindow::transfer()
         label_StatusText->setText(QStringLiteral("Transfer to..."));
         // Dial calls the target first, for a consultation.
         pushButton_Dial->setEnabled(true);
+        describeCallKeys();
         return;
     }
     transferEntry = false;
@@ -185,6 +189,7 @@ void MainWindow::transfer()
     if (target.isEmpty()) {
         showCallParty(engine->calls().value(talking));
         label_StatusText->setText(QStringLiteral("Connected..."));
+        describeCallKeys();
         return;
     }
     engine->transfer_call(talking, target);

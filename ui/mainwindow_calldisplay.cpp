@@ -26,6 +26,8 @@ void MainWindow::setCallButtonIcons(const char *dialAnsDropIcon, const char *hol
 {
     pushButton_DialAnsDrop->setIcon(QIcon(QLatin1String(dialAnsDropIcon)));
     pushButton_HoldResume->setIcon(QIcon(QLatin1String(holdResumeIcon)));
+    nameHoldKey(QLatin1String(holdResumeIcon) == QLatin1String(Resume));
+    describeCallKeys();
 }
 
 void MainWindow::showCallState(const QString &status, const CallButtons &buttons, const char *dialAnsDropIcon,
@@ -286,29 +288,28 @@ void MainWindow::dial_Ans_Drop()
 {
     if (!engine)
         return;
-    if (transferEntry) {
+    switch (callKeyAction()) {
+    case CallKeyAction::DialTransferTarget:
         // A consultation: the talking call goes on hold while the target is called.
         transferEntry = false;
         engine->dial(currentAccount->id(), QString(), lineEdit_TelNumber->text());
         return;
-    }
-    if (const int waiting = engine->waitingCall(); waiting >= 0) {
-        engine->answer_call(waiting);
+    case CallKeyAction::AnswerWaitingCall:
+        engine->answer_call(engine->waitingCall());
         return;
-    }
-    if (selectedCallActive() && selectedCallOnHold() && engine->talkingCall() < 0) {
+    case CallKeyAction::Resume:
         engine->resume_call(selectedCallNumber());
         return;
-    }
-    if (selectedCallActive()) {
+    case CallKeyAction::HangUp:
         drop();
         return;
-    }
-    if (selectedRecord().incoming()) {
+    case CallKeyAction::Answer:
         engine->answer_call(selectedCallNumber());
         return;
+    case CallKeyAction::Dial:
+        engine->dial(currentAccount->id(), QString(), lineEdit_TelNumber->text());
+        return;
     }
-    engine->dial(currentAccount->id(), QString(), lineEdit_TelNumber->text());
 }
 
 // Hangs up a call placed from here or an answered incoming call, and rejects

@@ -32,7 +32,7 @@ void MainWindow::showCallRecord(int position)
         pushButton_CallRecord_Forward->setEnabled(*step.forwardEnabled);
 
     const CallRecord entry = prefs->callRecord(callRecordIndex);
-    lineEdit_TelNumber->setText(entry.callerIdNumber());
+    showCallParty(entry);
     if (const auto start = callStartText(entry.callStartTime()))
         label_TimerText->setText(*start);
     showRegisterEntryRecording(entry);

@@ -51,7 +51,7 @@ void MainWindow::pushButton_BackspaceClear()
 
 void MainWindow::telNumberChanged(const QString &text)
 {
-    label_ContactName->setText(prefs ? prefs->nameForNumber(text) : QString());
+    label_ContactName->setText(prefs ? prefs->nameMatchingNumber(text) : QString());
 }
 
 void MainWindow::credit()

@@ -54,6 +54,7 @@ void MainWindow::showRecording()
     pushButton_Record->setEnabled(callNo >= 0);
     pushButton_Record->setIcon(QIcon(recording.isEmpty() ? QStringLiteral(":/controlPad/Rec_a.png")
                                                          : QStringLiteral(":/controlPad/RecOn_a.png")));
+    nameRecordingControls(!recording.isEmpty());
     if (callInProgress()) {
         shownRecording.clear();
         pushButton_RecordingMark->setToolTip(QStringLiteral("Recording to ") + recording);

@@ -32,6 +32,7 @@ void MainWindow::showMailbox()
     const int newMessages = currentAccount->newMessages();
     const bool callable = !currentAccount->voicemailNumber().isEmpty();
     pushButton_Voicemail->setText(newMessages > 0 ? QString::number(newMessages) : QString());
+    nameVoicemailKey(newMessages);
     pushButton_Voicemail->setToolTip(QStringLiteral("%1 new, %2 old messages").arg(newMessages)
                                          .arg(currentAccount->oldMessages())
                                      + (callable ? QStringLiteral(": press to call your voicemail") : QString()));

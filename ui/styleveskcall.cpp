@@ -43,6 +43,18 @@ void makeSeeThrough(QWidget *numberEntry)
     numberEntry->setPalette(palette);
 }
 
+// On the handset's picture a thin focus line inside a small key would be
+// lost: the keyboard's focus rings the whole control in the level bars' amber.
+void drawHandsetFocusMark(QPainter *painter, const QWidget *control)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(amber, 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(control->rect()).adjusted(1, 1, -1, -1), 3, 3);
+    painter->restore();
+}
+
 }  // namespace
 
 StyleVeskCall::StyleVeskCall()
@@ -84,6 +96,9 @@ void StyleVeskCall::drawControl(ControlElement element, const QStyleOption *opti
 {
     if (element != CE_ProgressBarGroove) {
         QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && (option->state & State_HasFocus) && widget
+            && qobject_cast<const QMainWindow *>(widget->window()))
+            drawHandsetFocusMark(painter, widget);
         return;
     }
     // A one-pixel amber line on the groove's outermost pixels; the inside

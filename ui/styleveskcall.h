@@ -3,8 +3,9 @@
 #include <QProxyStyle>
 
 // The application's skin: white windows with dark red selections, and the
-// main window shaped and painted as a handset. Qt's Fusion style draws
-// everything this style leaves alone.
+// main window shaped and painted as a handset, its key in the keyboard's
+// focus ringed in amber. Qt's Fusion style draws everything this style
+// leaves alone.
 class StyleVeskCall : public QProxyStyle
 {
     Q_OBJECT

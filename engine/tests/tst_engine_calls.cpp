@@ -101,6 +101,33 @@ private slots:
         QVERIFY(!record.active());
     }
 
+    // The phone book names the party of every call, however either side
+    // writes the number; the record, which the call register stores, keeps it.
+    void thePhoneBookNamesTheParty_data()
+    {
+        QTest::addColumn<QString>("networkName");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("exact") << "" << "030 1234567" << "Anna";
+        QTest::newRow("international, before the caller id") << "ANNA S" << "+49 (30) 123-4567" << "Anna";
+        QTest::newRow("not in the book: the caller id") << "Carol" << "+49 30 7654321" << "Carol";
+        QTest::newRow("not in the book, no caller id") << "" << "201" << "";
+    }
+
+    void thePhoneBookNamesTheParty()
+    {
+        QFETCH(QString, networkName);
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        Contact anna;
+        anna.setContactName(QStringLiteral("Anna"));
+        anna.setContactNumber(QStringLiteral("030 1234567"));
+        QVERIFY(anna.save());
+        engine->prefs()->loadContacts();
+        for (bool outgoing : {false, true})
+            QCOMPARE(engine->createCallRecord(QStringLiteral("x"), networkName, number, outgoing).callerIdName(), name);
+    }
+
     // A link to a host the account does not belong to: the account's codec
     // and caller id, never its user name or password.
     void aDirectCallCarriesNoCredentials()

@@ -76,6 +76,10 @@ private slots:
         QTest::newRow("has older pair") << "hasContact" << "Bob" << "200" << "true";
         QTest::newRow("has crossed pair") << "hasContact" << "Ann" << "200" << "false";
         QTest::newRow("has pair with empty number") << "hasContact" << "Eve" << "" << "false";
+        QTest::newRow("matching: exact is newest") << "nameMatchingNumber" << "" << "100" << "Cid";
+        QTest::newRow("matching: written otherwise") << "nameMatchingNumber" << "" << "(1) 2-3" << "Dan";
+        QTest::newRow("matching: empty number, exactly") << "nameMatchingNumber" << "" << "" << "Eve";
+        QTest::newRow("matching: after an update") << "nameMatchingNumber" << "Ann" << "+49 30 1234567" << "Ann";
     }
 
     void lookups()
@@ -98,6 +102,11 @@ private slots:
             actual = text(prefs.hasContactName(name));
         else if (operation == "hasContact")
             actual = text(prefs.hasContact(name, number));
+        else if (operation == "nameMatchingNumber" && name.isEmpty())
+            actual = prefs.nameMatchingNumber(number);
+        else if (operation == "nameMatchingNumber")
+            actual = prefs.updateContactNumber(name, QStringLiteral("030 1234567"))
+                ? prefs.nameMatchingNumber(number) : QString();
         else
             QFAIL("unknown operation");
         QCOMPARE(actual, result);

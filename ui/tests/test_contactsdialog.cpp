@@ -1,12 +1,23 @@
 #include "contactbuttons.h"
+#include "contactimportdialog.h"
 #include "contactsdialog.h"
 #include "prefs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
 
 #include <memory>
 
@@ -26,7 +37,11 @@ private slots:
     void addAndDeleteKeepTheFields();
     void clickFillsTheFieldsFromTheFirstStoredMatch();
     void doubleClickCallsTheRow();
+    void keyboardTakesAndCallsTheCurrentRow();
     void rowsKeepTheirPairsWhenSorted();
+    void importAddsOnlyWhatThePreviewAccepts();
+    void unreadableImportSaysWhyAndChangesNothing();
+    void exportWritesEveryContact();
 
 private:
     static void store(const QString &name, const QString &number);
@@ -219,6 +234,26 @@ void ContactsDialogTest::doubleClickCallsTheRow()
     QCOMPARE(dialog->lineEdit_ContactNumber->text(), QStringLiteral("200"));
 }
 
+// Without a mouse: the arrows choose a row, Space takes it into the fields
+// as a click does, Enter calls it as a double click does.
+void ContactsDialogTest::keyboardTakesAndCallsTheCurrentRow()
+{
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QSignalSpy accepted(dialog.get(), &QDialog::accepted);
+    QTableWidget *table = dialog->tableWidget_Contacts;
+    table->setFocus();
+    table->setCurrentItem(itemWithText(QStringLiteral("Bob")));
+    QTest::keyClick(table, Qt::Key_Space);
+    QCOMPARE(dialog->lineEdit_ContactName->text(), QStringLiteral("Bob"));
+    QCOMPARE(dialog->lineEdit_ContactNumber->text(), QStringLiteral("200"));
+    QCOMPARE(accepted.count(), 0);
+    QTest::keyClick(table, Qt::Key_Return);
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(dialog->lineEdit_ContactNumber->text(), QStringLiteral("200"));
+}
+
 void ContactsDialogTest::rowsKeepTheirPairsWhenSorted()
 {
     QTableWidget *table = dialog->tableWidget_Contacts;
@@ -236,6 +271,81 @@ void ContactsDialogTest::rowsKeepTheirPairsWhenSorted()
         QCOMPARE(prefs.nameForNumber(table->item(row, 1)->text()), table->item(row, 0)->text());
     }
     QCOMPARE(numbers, (QStringList{"050", "100", "200", "900"}));
+}
+
+namespace {
+
+// Runs `answer` on the modal dialog of type T the next step opens.
+template<typename T>
+void whenModal(std::function<void(T *)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto *modal = qobject_cast<T *>(QApplication::activeModalWidget());
+        QVERIFY(modal);
+        answer(modal);
+    });
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return {};
+    return file.fileName();
+}
+
+} // namespace
+
+void ContactsDialogTest::importAddsOnlyWhatThePreviewAccepts()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("phone.vcf"),
+                                   "BEGIN:VCARD\nVERSION:3.0\nFN:Carol\nTEL:300\nEND:VCARD\n"
+                                   "BEGIN:VCARD\nVERSION:3.0\nFN:Bobby\nTEL:200\nEND:VCARD\n");
+    QStringList shown;
+    for (bool accept : {false, true}) {
+        whenModal<ContactImportDialog>([&](ContactImportDialog *preview) {
+            shown.clear();
+            for (int row = 0; row < preview->entryList()->topLevelItemCount(); ++row)
+                shown << preview->entryList()->topLevelItem(row)->text(2);
+            auto *buttons = preview->findChild<QDialogButtonBox *>();
+            QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("Add 1 contact"));
+            accept ? preview->accept() : preview->reject();
+        });
+        dialog->importFrom(path);
+        QCOMPARE(shown, (QStringList{"added", "skipped: already in the phone book as \"Bob\""}));
+        QCOMPARE(storedContacts().size(), accept ? 3 : 2);
+        QCOMPARE(dialog->tableWidget_Contacts->rowCount(), accept ? 3 : 2);
+    }
+    Prefs prefs;
+    prefs.loadContacts();
+    QCOMPARE(prefs.nameForNumber(QStringLiteral("200")), QStringLiteral("Bob"));
+    QCOMPARE(prefs.nameForNumber(QStringLiteral("300")), QStringLiteral("Carol"));
+}
+
+void ContactsDialogTest::unreadableImportSaysWhyAndChangesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("table.csv"), "Date,Amount\n2024-01-02,3\n");
+    QString message;
+    whenModal<QMessageBox>([&](QMessageBox *box) {
+        message = box->text();
+        box->accept();
+    });
+    dialog->importFrom(path);
+    QVERIFY2(message.contains(QStringLiteral("not a contacts table")), qPrintable(message));
+    QCOMPARE(storedContacts().size(), 2);
+}
+
+void ContactsDialogTest::exportWritesEveryContact()
+{
+    QTemporaryDir dir;
+    dialog->exportTo(dir.filePath(QStringLiteral("all.csv")));
+    QFile file(dir.filePath(QStringLiteral("all.csv")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY2(written.contains("\"Alice\",\"\",\"100\"") && written.contains("\"Bob\",\"\",\"200\""),
+             written.constData());
 }
 
 QTEST_MAIN(ContactsDialogTest)
