@@ -10,6 +10,7 @@
 #include "ringcommand.h"
 #include "sleepinhibitor.h"
 #include "styleveskcall.h"
+#include "uilanguage.h"
 #include "windowsnapshot.h"
 
 #include <QApplication>
@@ -102,6 +103,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("VeskPhone"));
     // Lets the desktop match the window to the installed menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.vesk_software.VeskPhone"));
+    // Before the first window: the forms translate their texts as they are built.
+    installTranslations(app);
     const QString shotFile = commandLine.screenshotFile;
     QApplication::setStyle(new StyleVeskCall);
 

@@ -14,6 +14,8 @@ function(vesk_isolate_test name)
     "XDG_DATA_HOME=${home}/data"
     "XDG_RUNTIME_DIR=${home}/runtime"
     "VESK_AUDIO_DRIVER=null"
+    # The phone speaks the desktop's language; the tests read its English.
+    "LANGUAGE=en"
     "VESK_TEST_HOME_ISOLATED=1")
 endfunction()
 

@@ -39,14 +39,15 @@ void IncomingCallNotifier::ringing(int callNo)
     const QString name = record.callerIdName().left(maxShownLength);
     const QString number = record.callerIdNumber().left(maxShownLength);
     DesktopNotifications::Notice notice;
-    notice.summary = QStringLiteral("Incoming call");
+    notice.summary = tr("Incoming call");
     // With several accounts the user needs to know which one is called.
     const Prefs *prefs = m_engine->prefs();
     if (const Account *account = prefs->findAccount(record.accountId()); account && prefs->accounts().size() > 1)
-        notice.summary += QStringLiteral(" on ") + prefs->accountLabel(*account).left(maxShownLength);
+        notice.summary = tr("Incoming call on %1")
+                             .arg(prefs->accountLabel(*account).left(maxShownLength));
     notice.body = name.isEmpty() || name == number ? number : name + QLatin1Char('\n') + number;
-    notice.actions = {QStringLiteral("answer"), QStringLiteral("Answer"), QStringLiteral("decline"),
-                      QStringLiteral("Decline"), QStringLiteral("default"), QStringLiteral("Show")};
+    notice.actions = {QStringLiteral("answer"), tr("Answer"), QStringLiteral("decline"),
+                      tr("Decline"), QStringLiteral("default"), tr("Show")};
     notice.urgent = true;
     m_ringing << callNo;
     m_notifications->show(notice, [this, callNo](uint id) {

@@ -45,23 +45,23 @@ PhoneTray::PhoneTray(IaxWrapper *engine, MainWindow *window, bool trayAvailable)
     if (!trayAvailable || !engine->prefs()->docked())
         return;
     m_menu = std::make_unique<QMenu>();
-    m_menu->addAction(QStringLiteral("Show"), this, &PhoneTray::showWindow);
+    m_menu->addAction(tr("Show"), this, &PhoneTray::showWindow);
     m_menu->addSeparator();
     m_menu->addActions(window->phoneActions());
     // Do not disturb from the tray, in step with the handset's DND key.
     Prefs *prefs = engine->prefs();
-    QAction *doNotDisturb = m_menu->addAction(QStringLiteral("Do not disturb"));
+    QAction *doNotDisturb = m_menu->addAction(tr("Do not disturb"));
     doNotDisturb->setObjectName(QStringLiteral("action_TrayDoNotDisturb"));
     doNotDisturb->setCheckable(true);
     doNotDisturb->setChecked(prefs->doNotDisturb());
     connect(doNotDisturb, &QAction::triggered, prefs, &Prefs::setDoNotDisturb);
     connect(prefs, &Prefs::doNotDisturbChanged, doNotDisturb, &QAction::setChecked);
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Settings"), window, [window] {
+    m_menu->addAction(tr("Settings"), window, [window] {
         window->show();
         QMetaObject::invokeMethod(window, "settings", Qt::QueuedConnection);
     });
-    m_menu->addAction(QStringLiteral("Quit"), qApp, &QCoreApplication::quit);
+    m_menu->addAction(tr("Quit"), qApp, &QCoreApplication::quit);
     connect(m_menu.get(), &QMenu::aboutToShow, window, &MainWindow::refreshPhoneActions);
 
     m_icon = std::make_unique<QSystemTrayIcon>();
@@ -119,11 +119,11 @@ void PhoneTray::follow()
 QString PhoneTray::toolTip() const
 {
     switch (m_state) {
-    case State::InCall: return QStringLiteral("VeskPhone: in a call");
-    case State::Registered: return QStringLiteral("VeskPhone: logged in");
+    case State::InCall: return tr("VeskPhone: in a call");
+    case State::Registered: return tr("VeskPhone: logged in");
     case State::NotRegistered: break;
     }
-    return QStringLiteral("VeskPhone: not logged in");
+    return tr("VeskPhone: not logged in");
 }
 
 void PhoneTray::showWindow()

@@ -57,5 +57,5 @@ void RingCommand::ringing(int callNo)
     process.setProcessEnvironment(line.environment);
     process.setStandardInputFile(QProcess::nullDevice());
     if (!process.startDetached())
-        emit notStarted(QStringLiteral("Ring command failed [") + line.program + QLatin1Char(']'));
+        emit notStarted(tr("Ring command failed [%1]").arg(line.program));
 }

@@ -45,20 +45,20 @@ int CallQuality::bars() const
 QString CallQuality::details() const
 {
     const auto both = [this](const QString &label, const auto &figure) {
-        return QStringLiteral("%1: %2 in, %3 out")
-            .arg(label, figure(inbound), outbound ? figure(*outbound) : QStringLiteral("not reported"));
+        return tr("%1: %2 in, %3 out")
+            .arg(label, figure(inbound), outbound ? figure(*outbound) : tr("not reported"));
     };
     const auto ms = [](int value) { return QStringLiteral("%1 ms").arg(value); };
     QStringList lines;
-    lines << QStringLiteral("Codec: %1, %2 kbit/s").arg(codec.isEmpty() ? QStringLiteral("unknown") : codec)
+    lines << tr("Codec: %1, %2 kbit/s").arg(codec.isEmpty() ? tr("unknown") : codec)
                  .arg(bitrate / 1000.0, 0, 'f', bitrate % 1000 == 0 ? 0 : 1)
-          << QStringLiteral("Encryption: %1").arg(encrypted ? QStringLiteral("AES-128") : QStringLiteral("none"))
-          << QStringLiteral("Round trip: %1").arg(rttMs >= 0 ? ms(rttMs) : QStringLiteral("not measured yet"))
-          << both(QStringLiteral("Jitter"), [&](const iaxc_netstat &n) { return ms(n.jitter); })
-          << both(QStringLiteral("Lost"), lossText)
-          << both(QStringLiteral("Late"), [](const iaxc_netstat &n) { return QString::number(n.dropped); })
-          << both(QStringLiteral("Jitter buffer"), [&](const iaxc_netstat &n) { return ms(n.delay); })
-          << QStringLiteral("Quality (estimate): %1 of 4.5").arg(estimate, 0, 'f', 1);
+          << tr("Encryption: %1").arg(encrypted ? QStringLiteral("AES-128") : tr("none"))
+          << tr("Round trip: %1").arg(rttMs >= 0 ? ms(rttMs) : tr("not measured yet"))
+          << both(tr("Jitter"), [&](const iaxc_netstat &n) { return ms(n.jitter); })
+          << both(tr("Lost"), lossText)
+          << both(tr("Late"), [](const iaxc_netstat &n) { return QString::number(n.dropped); })
+          << both(tr("Jitter buffer"), [&](const iaxc_netstat &n) { return ms(n.delay); })
+          << tr("Quality (estimate): %1 of 4.5").arg(estimate, 0, 'f', 1);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -2,6 +2,7 @@
 
 #include <iaxc.h>
 
+#include <QCoreApplication>
 #include <QMetaType>
 #include <QString>
 
@@ -12,6 +13,9 @@
 // details and the call register.
 struct CallQuality
 {
+    Q_DECLARE_TR_FUNCTIONS(CallQuality)
+
+public:
     int callNo = -1;
     QString codec;
     int bitrate = 0; // bits per second we send

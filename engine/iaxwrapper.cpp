@@ -43,7 +43,7 @@ bool IaxWrapper::init_iax_client()
     iaxc_set_audio_application("VeskPhone", "com.vesk_software.VeskPhone", "veskphone",
                                m_prefs->ringRole().toLatin1().constData());
     if (iaxc_initialize(AUDIO_INTERNAL, m_prefs->maxCalls()) == -1) {
-        emit fatalError(QStringLiteral("cannot initialize iaxclient!\n"));
+        emit fatalError(tr("cannot initialize iaxclient!\n"));
         return false;
     }
     iaxc_set_formats(IAXC_FORMAT_GSM, initialAllowedFormats);
@@ -59,7 +59,7 @@ void IaxWrapper::start_iax_client()
 {
     iaxc_set_event_callback(iax_event_callback);
     if (iaxc_start_processing_thread() == -1) {
-        emit fatalError(QStringLiteral("cannot start processing thread!\n"));
+        emit fatalError(tr("cannot start processing thread!\n"));
         return;
     }
     m_processing = true;

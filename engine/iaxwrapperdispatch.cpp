@@ -109,7 +109,7 @@ void IaxWrapper::event_netstats(const iaxc_ev_netstats &stats)
         m_quality.remove(quality.callNo);
     emit signalQuality(quality.callNo, quality);
     if (sayPoor)
-        emit signalTextMessage(QStringLiteral("poor connection"));
+        emit signalTextMessage(tr("poor connection"));
 }
 
 // Every acceptance, the refreshes included, carries the mailbox's count:

@@ -9,7 +9,7 @@
 namespace {
 QString failedText(const QString &reason)
 {
-    return QStringLiteral("Recording failed [") + reason + QLatin1Char(']');
+    return IaxWrapper::tr("Recording failed [%1]").arg(reason);
 }
 }
 

@@ -31,7 +31,7 @@ void IaxWrapper::prepareForSleep()
         return;
     m_asleep = true;
     m_registeredBeforeSleep = m_registered;
-    endCallsBecause(QStringLiteral("going to sleep"));
+    endCallsBecause(tr("going to sleep"));
     m_pendingReleases = QSet<int>(m_liveRegistrations.cbegin(), m_liveRegistrations.cend());
     disconnectFromServer();
     if (m_pendingReleases.isEmpty()) {

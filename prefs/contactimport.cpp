@@ -12,11 +12,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ContactImport", text);
-}
-
 QString fromUtf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -51,14 +46,19 @@ QString problemText(contacts::FileProblem problem, const QString &fileName, bool
     case contacts::FileProblem::None:
         return {};
     case contacts::FileProblem::TooLarge:
-        return tr("\"%1\" is too large for an address book.").arg(fileName);
+        return QCoreApplication::translate("ContactImport", "\"%1\" is too large for an address book.")
+            .arg(fileName);
     case contacts::FileProblem::NotText:
-        return vcard ? tr("\"%1\" is not a vCard file: it is not text.").arg(fileName)
-                     : tr("\"%1\" is not a CSV file: it is not text.").arg(fileName);
+        return (vcard ? QCoreApplication::translate("ContactImport", "\"%1\" is not a vCard file: it is not text.")
+                      : QCoreApplication::translate("ContactImport", "\"%1\" is not a CSV file: it is not text."))
+            .arg(fileName);
     case contacts::FileProblem::NoCards:
-        return tr("\"%1\" holds no vCard (no BEGIN:VCARD ... END:VCARD).").arg(fileName);
+        return QCoreApplication::translate("ContactImport", "\"%1\" holds no vCard (no BEGIN:VCARD ... END:VCARD).")
+            .arg(fileName);
     case contacts::FileProblem::NoContactTable:
-        return tr("\"%1\" is not a contacts table: its first row names no column for names or numbers.")
+        return QCoreApplication::translate("ContactImport", 
+                                           "\"%1\" is not a contacts table: its first row names no column "
+                                           "for names or numbers.")
             .arg(fileName);
     }
     return {};
@@ -117,7 +117,8 @@ ContactImport planContactImport(const QString &path, const QList<Contact> &phone
         return import;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        import.problem = tr("\"%1\" cannot be read: %2").arg(info.fileName(), file.errorString());
+        import.problem = QCoreApplication::translate("ContactImport", "\"%1\" cannot be read: %2")
+                             .arg(info.fileName(), file.errorString());
         return import;
     }
     const QByteArray content = file.read(qint64(contacts::limits::fileBytes) + 1);
@@ -127,7 +128,7 @@ ContactImport planContactImport(const QString &path, const QList<Contact> &phone
     import = planContactImport(read.cards, phoneBook);
     import.problem = problemText(read.problem, info.fileName(), vcard);
     if (import.problem.isEmpty() && import.entries.isEmpty())
-        import.problem = tr("\"%1\" holds no contacts.").arg(info.fileName());
+        import.problem = QCoreApplication::translate("ContactImport", "\"%1\" holds no contacts.").arg(info.fileName());
     return import;
 }
 

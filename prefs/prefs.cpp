@@ -25,6 +25,7 @@ void Prefs::loadAll()
     loadFilters();
     loadMisc();
     loadSession();
+    m_directory = DirectorySettings::load();
 }
 
 void Prefs::saveAll()
@@ -37,6 +38,7 @@ void Prefs::saveAll()
     saveDevices();
     saveFilters();
     saveMisc();
+    m_directory.save();
 }
 
 void Prefs::saveShowAccountNumberCombos()

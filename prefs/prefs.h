@@ -3,6 +3,7 @@
 #include "account.h"
 #include "callrecord.h"
 #include "contact.h"
+#include "directorysettings.h"
 #include "numbermatch.h"
 
 #include <QList>
@@ -159,6 +160,10 @@ public:
     // else the newest entry with the same number; empty when none has it.
     QString nameMatchingNumber(const QString &number) const;
 
+    // The company directory; loaded and saved with everything else.
+    DirectorySettings directory() const { return m_directory; }
+    void setDirectory(const DirectorySettings &directory) { m_directory = directory; }
+
 signals:
     void doNotDisturbChanged(bool on);
 
@@ -170,6 +175,7 @@ private:
     QList<CallRecord> m_callRegister;
     QList<Contact> m_contacts;
     contacts::NumberIndex m_contactNumbers; // positions in m_contacts
+    DirectorySettings m_directory;
     QStringList m_inputDeviceNames;
     QStringList m_outputDeviceNames;
     QStringList m_ringDeviceNames;

@@ -10,10 +10,13 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools libgl-dev
+  # The translations: lupdate and lrelease, and Qt's own texts in the user's language.
+  qt6-l10n-tools qt6-translations-l10n
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
   libpulse-dev portaudio19-dev libasound2-dev libspeex-dev libspeexdsp-dev libgsm1-dev libssl-dev
   libopus-dev libspandsp-dev
   libsndfile1-dev nlohmann-json3-dev libcli11-dev libasound2-plugins
+  libldap-dev
 )
 
 # Only the tests, benchmarks, fuzzers and the package check.
@@ -24,6 +27,8 @@ test_packages=(
   iaxmodem tshark
   # A stand-in logind for the sleep test.
   python3-dbusmock
+  # A real directory server for the directory search tests.
+  slapd ldap-utils
   # The window as a screen reader sees it: a private accessibility bus and its
   # registry, walked and driven from Python.
   at-spi2-core python3-gi gir1.2-atspi-2.0

@@ -3,6 +3,7 @@
 #include "contactbuttons.h"
 #include "contactexport.h"
 #include "contactimportdialog.h"
+#include "directorylookup.h"
 #include "prefs.h"
 
 #include <QFileDialog>
@@ -37,6 +38,12 @@ ContactsDialog::ContactsDialog(QWidget *parent)
     connect(pushButton_DeleteContact, &QPushButton::clicked, this, &ContactsDialog::deleteContact_Clicked);
     connect(pushButton_Import, &QPushButton::clicked, this, &ContactsDialog::importContacts_Clicked);
     connect(pushButton_Export, &QPushButton::clicked, this, &ContactsDialog::exportContacts_Clicked);
+    // A person picked from the directory is ready to call or to add.
+    connect(new DirectoryLookup(lineEdit_DirectorySearch), &DirectoryLookup::picked, this,
+            [this](const QString &name, const QString &number) {
+                lineEdit_ContactName->setText(name);
+                lineEdit_ContactNumber->setText(number);
+            });
 
     tableWidget_Contacts->installEventFilter(this);
     setButtonsEnabled({});
@@ -133,8 +140,9 @@ void ContactsDialog::importContacts_Clicked()
 void ContactsDialog::exportContacts_Clicked()
 {
     QString selectedFilter;
-    QString path = QFileDialog::getSaveFileName(this, tr("Export contacts"), tr("contacts.vcf"), addressBookFilter(),
-                                                &selectedFilter);
+    // File names stay English, whatever language the phone speaks.
+    QString path = QFileDialog::getSaveFileName(this, tr("Export contacts"), QStringLiteral("contacts.vcf"),
+                                                addressBookFilter(), &selectedFilter);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -176,7 +184,7 @@ void ContactsDialog::refreshTable()
     // column and order, once every row is complete.
     tableWidget_Contacts->setSortingEnabled(false);
     tableWidget_Contacts->clear();
-    tableWidget_Contacts->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Number")});
+    tableWidget_Contacts->setHorizontalHeaderLabels({tr("Name"), tr("Number")});
     const QList<Contact> contacts = prefs->contacts();
     tableWidget_Contacts->setRowCount(int(contacts.size()));
     for (int row = 0; row < contacts.size(); ++row) {

@@ -47,14 +47,14 @@ MainWindow::CallKeyAction MainWindow::callKeyAction()
 QString MainWindow::callKeyName()
 {
     switch (callKeyAction()) {
-    case CallKeyAction::DialTransferTarget: return QStringLiteral("Dial the transfer target");
-    case CallKeyAction::AnswerWaitingCall: return QStringLiteral("Answer waiting call");
-    case CallKeyAction::Resume: return QStringLiteral("Resume");
-    case CallKeyAction::HangUp: return QStringLiteral("Hang up");
-    case CallKeyAction::Answer: return QStringLiteral("Answer");
+    case CallKeyAction::DialTransferTarget: return tr("Dial the transfer target");
+    case CallKeyAction::AnswerWaitingCall: return tr("Answer waiting call");
+    case CallKeyAction::Resume: return tr("Resume");
+    case CallKeyAction::HangUp: return tr("Hang up");
+    case CallKeyAction::Answer: return tr("Answer");
     case CallKeyAction::Dial: break;
     }
-    return QStringLiteral("Dial");
+    return tr("Dial");
 }
 
 // What Drop would do to the calls as they are (see drop()).
@@ -63,9 +63,9 @@ QString MainWindow::dropKeyDescription() const
     if (!engine || engine->calls().isEmpty())
         return QString();
     if (engine->waitingCall() >= 0)
-        return QStringLiteral("Declines the waiting call");
+        return tr("Declines the waiting call");
     const CallRecord shown = engine->calls().value(selectedCallNumber());
-    return shown.outgoing() || shown.active() ? QStringLiteral("Hangs up") : QStringLiteral("Rejects the call");
+    return shown.outgoing() || shown.active() ? tr("Hangs up") : tr("Rejects the call");
 }
 
 void MainWindow::describeCallKeys()
@@ -78,41 +78,41 @@ void MainWindow::describeCallKeys()
 
 void MainWindow::nameCreatedControls()
 {
-    comboBox_Account->setAccessibleName(QStringLiteral("Account"));
-    pushButton_RecentNumbers->setAccessibleName(QStringLiteral("Recent numbers"));
-    label_CallAccount->setAccessibleDescription(QStringLiteral("Account of the call"));
-    pushButton_Voicemail->setAccessibleName(QStringLiteral("Voicemail"));
-    pushButton_Record->setAccessibleName(QStringLiteral("Record"));
-    pushButton_RecordingMark->setAccessibleName(QStringLiteral("Recording"));
-    pushButton_QualityMark->setAccessibleName(QStringLiteral("Call quality"));
+    comboBox_Account->setAccessibleName(tr("Account"));
+    pushButton_RecentNumbers->setAccessibleName(tr("Recent numbers"));
+    label_CallAccount->setAccessibleDescription(tr("Account of the call"));
+    pushButton_Voicemail->setAccessibleName(tr("Voicemail"));
+    pushButton_Record->setAccessibleName(tr("Record"));
+    pushButton_RecordingMark->setAccessibleName(tr("Recording"));
+    pushButton_QualityMark->setAccessibleName(tr("Call quality"));
 }
 
 void MainWindow::showDoNotDisturbState(bool on)
 {
-    redescribe(pushButton_DoNotDisturb, on ? QStringLiteral("On") : QStringLiteral("Off"));
+    redescribe(pushButton_DoNotDisturb, on ? tr("On") : tr("Off"));
 }
 
 void MainWindow::nameMuteKey(bool muted)
 {
-    rename(pushButton_Mute, muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
+    rename(pushButton_Mute, muted ? tr("Unmute") : tr("Mute"));
 }
 
 void MainWindow::nameHoldKey(bool resumes)
 {
-    rename(pushButton_HoldResume, resumes ? QStringLiteral("Resume") : QStringLiteral("Hold"));
+    rename(pushButton_HoldResume, resumes ? tr("Resume") : tr("Hold"));
 }
 
 void MainWindow::nameRecordingControls(bool recording)
 {
-    rename(pushButton_Record, recording ? QStringLiteral("Stop recording") : QStringLiteral("Record"));
+    rename(pushButton_Record, recording ? tr("Stop recording") : tr("Record"));
     rename(pushButton_RecordingMark,
-           callInProgress() ? QStringLiteral("Recording") : QStringLiteral("Open the recording"));
+           callInProgress() ? tr("Recording") : tr("Open the recording"));
 }
 
 void MainWindow::nameVoicemailKey(int newMessages)
 {
-    rename(pushButton_Voicemail, newMessages > 0 ? QStringLiteral("Voicemail, %1 new").arg(newMessages)
-                                                 : QStringLiteral("Voicemail"));
+    rename(pushButton_Voicemail, newMessages > 0 ? tr("Voicemail, %1 new").arg(newMessages)
+                                                 : tr("Voicemail"));
 }
 
 // A click leaves the focus where it was, so the handset's keys keep working

@@ -17,7 +17,7 @@ namespace {
 QString askAccountName(QWidget *parent, const QString &title, const QString &current)
 {
     bool ok = false;
-    const QString name = QInputDialog::getText(parent, title, QStringLiteral("Name of the account:"),
+    const QString name = QInputDialog::getText(parent, title, MainWindow::tr("Name of the account:"),
                                                QLineEdit::Normal, current, &ok);
     return ok ? name.trimmed() : QString();
 }
@@ -27,15 +27,15 @@ QString askAccountName(QWidget *parent, const QString &title, const QString &cur
 void MainWindow::createAccountActions()
 {
     const auto add = [this](const char *name, const char *text, void (MainWindow::*slot)()) {
-        auto *action = new QAction(QLatin1String(text), this);
+        auto *action = new QAction(tr(text), this);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    action_NewAccount = add("action_NewAccount", "New account...", &MainWindow::newAccount);
-    action_RenameAccount = add("action_RenameAccount", "Rename account...", &MainWindow::renameAccount);
-    action_RemoveAccount = add("action_RemoveAccount", "Remove account...", &MainWindow::removeAccount);
-    action_ShowAccountNumberCombos = new QAction(QStringLiteral("Account chooser and recent numbers"), this);
+    action_NewAccount = add("action_NewAccount", QT_TR_NOOP("New account..."), &MainWindow::newAccount);
+    action_RenameAccount = add("action_RenameAccount", QT_TR_NOOP("Rename account..."), &MainWindow::renameAccount);
+    action_RemoveAccount = add("action_RemoveAccount", QT_TR_NOOP("Remove account..."), &MainWindow::removeAccount);
+    action_ShowAccountNumberCombos = new QAction(tr("Account chooser and recent numbers"), this);
     action_ShowAccountNumberCombos->setObjectName(QStringLiteral("action_ShowAccountNumberCombos"));
     action_ShowAccountNumberCombos->setCheckable(true);
     connect(action_ShowAccountNumberCombos, &QAction::toggled, this, &MainWindow::toggleAccountNumberCombos);
@@ -69,7 +69,7 @@ void MainWindow::newAccount()
     refreshAccountActions();
     if (!action_NewAccount->isEnabled())
         return;
-    const QString name = askAccountName(this, QStringLiteral("New account"), QString());
+    const QString name = askAccountName(this, tr("New account"), QString());
     if (name.isEmpty())
         return;
     Account *previous = currentAccount;
@@ -90,7 +90,7 @@ void MainWindow::renameAccount()
     refreshAccountActions();
     if (!action_RenameAccount->isEnabled())
         return;
-    const QString name = askAccountName(this, QStringLiteral("Rename account"), currentAccount->alias());
+    const QString name = askAccountName(this, tr("Rename account"), currentAccount->alias());
     if (name.isEmpty())
         return;
     currentAccount->setAlias(name);
@@ -106,8 +106,8 @@ void MainWindow::removeAccount()
         return;
     Account *doomed = currentAccount;
     const auto answer = QMessageBox::question(
-        this, QStringLiteral("Remove account"),
-        QStringLiteral("Remove the account %1? Its settings and password are deleted.").arg(prefs->accountLabel(*doomed)));
+        this, tr("Remove account"),
+        tr("Remove the account %1? Its settings and password are deleted.").arg(prefs->accountLabel(*doomed)));
     if (answer != QMessageBox::Yes)
         return;
     const QList<Account *> accounts = prefs->accounts();

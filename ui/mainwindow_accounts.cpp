@@ -59,14 +59,14 @@ void MainWindow::createAccountControls()
         "QComboBox::down-arrow { image: url(:/application/dropDown.png); }"
         "QComboBox QAbstractItemView { background: white; color: black; selection-background-color: #4a6d8c;"
         " selection-color: white; }"));
-    comboBox_Account->setToolTip(QStringLiteral("The account calls go out from"));
+    comboBox_Account->setToolTip(tr("The account calls go out from"));
     comboBox_Account->hide();
     connect(comboBox_Account, &QComboBox::activated, this, &MainWindow::chooseAccount);
 
     pushButton_RecentNumbers = addFlatButton(display, "pushButton_RecentNumbers", QRect(115, 183, 30, 15),
                                              QStringLiteral(":/application/recentNumbers.png"), QSize(30, 15));
     pushButton_RecentNumbers->setFlat(false); // a key like its neighbours on the row
-    pushButton_RecentNumbers->setToolTip(QStringLiteral("Numbers dialled lately"));
+    pushButton_RecentNumbers->setToolTip(tr("Numbers dialled lately"));
     pushButton_RecentNumbers->hide();
     connect(pushButton_RecentNumbers, &QPushButton::clicked, this, &MainWindow::offerRecentNumbers);
 

@@ -19,11 +19,6 @@ QString party(const CallRecord &record)
     return name.isEmpty() || name == number ? number : name + QLatin1Char(' ') + number;
 }
 
-QString bracketedText(const char *prefix, const QString &inside)
-{
-    return QLatin1String(prefix) + inside + QLatin1Char(']');
-}
-
 }  // namespace
 
 void MainWindow::connectCallControls()
@@ -81,8 +76,8 @@ void MainWindow::showCallControls()
     showCallMarks(engine->calls().value(focus));
     QString second;
     if (other >= 0) {
-        const char *how = conference ? "With: " : engine->onHold(other) ? "On hold: " : "Talking: ";
-        second = QLatin1String(how) + party(engine->calls().value(other));
+        const QString how = conference ? tr("With: %1") : engine->onHold(other) ? tr("On hold: %1") : tr("Talking: %1");
+        second = how.arg(party(engine->calls().value(other)));
     }
     label_SecondCall->setText(second);
     label_SecondCall->setVisible(!second.isEmpty());
@@ -103,7 +98,7 @@ void MainWindow::handleIaxWrapperEventCallWaiting(int callNo)
 {
     const CallRecord record = engine->calls().value(callNo);
     showCallParty(record);
-    label_StatusText->setText(bracketedText("Call Waiting [", record.callerIdNumber()));
+    label_StatusText->setText(tr("Call Waiting [%1]").arg(record.callerIdNumber()));
     // Answer puts the talking call on hold; Drop declines with busy.
     setCallButtonsEnabled(CallButtonPattern::Offered);
     setCallButtonIcons(CallButtonIcon::Answer, CallButtonIcon::Hold);
@@ -111,7 +106,7 @@ void MainWindow::handleIaxWrapperEventCallWaiting(int callNo)
 
 void MainWindow::handleIaxWrapperEventRefusedBusy(int callNo)
 {
-    label_StatusText->setText(bracketedText("Do Not Disturb [", engine->calls().value(callNo).callerIdNumber()));
+    label_StatusText->setText(tr("Do Not Disturb [%1]").arg(engine->calls().value(callNo).callerIdNumber()));
 }
 
 void MainWindow::handleIaxWrapperEventMuted(bool muted)
@@ -125,7 +120,7 @@ void MainWindow::handleIaxWrapperEventMuted(bool muted)
 void MainWindow::handleIaxWrapperEventConference(bool joined)
 {
     if (joined)
-        showCallState(QStringLiteral("Conference"), CallButtonPattern::Talking, CallButtonIcon::HangUp,
+        showCallState(tr("Conference"), CallButtonPattern::Talking, CallButtonIcon::HangUp,
                       CallButtonIcon::Hold);
 }
 
@@ -171,14 +166,14 @@ void MainWindow::transfer()
     if (engine->connectedCalls().size() == 2) {
         const QString target = engine->calls().value(talking).callerIdNumber();
         engine->complete_transfer();
-        label_StatusText->setText(bracketedText("Transferring [", target));
+        label_StatusText->setText(tr("Transferring [%1]").arg(target));
         return;
     }
     if (!transferEntry) {
         transferEntry = true;
         startNewNumber = false;
         lineEdit_TelNumber->clear();
-        label_StatusText->setText(QStringLiteral("Transfer to..."));
+        label_StatusText->setText(tr("Transfer to..."));
         // Dial calls the target first, for a consultation.
         pushButton_Dial->setEnabled(true);
         describeCallKeys();
@@ -188,12 +183,12 @@ void MainWindow::transfer()
     const QString target = lineEdit_TelNumber->text();
     if (target.isEmpty()) {
         showCallParty(engine->calls().value(talking));
-        label_StatusText->setText(QStringLiteral("Connected..."));
+        label_StatusText->setText(tr("Connected..."));
         describeCallKeys();
         return;
     }
     engine->transfer_call(talking, target);
-    label_StatusText->setText(bracketedText("Transferring [", target));
+    label_StatusText->setText(tr("Transferring [%1]").arg(target));
 }
 
 QMenu *MainWindow::displayMenu()
@@ -205,27 +200,27 @@ QMenu *MainWindow::displayMenu()
         return action;
     };
     const bool muted = engine && engine->microphoneMuted();
-    add(muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"), pushButton_Mute, &MainWindow::toggleMute);
-    add(engine && engine->onHold(selectedCallNumber()) ? QStringLiteral("Resume") : QStringLiteral("Hold"), pushButton_HoldResume,
+    add(muted ? tr("Unmute") : tr("Mute"), pushButton_Mute, &MainWindow::toggleMute);
+    add(engine && engine->onHold(selectedCallNumber()) ? tr("Resume") : tr("Hold"), pushButton_HoldResume,
         &MainWindow::hold_Resume);
-    add(QStringLiteral("Swap calls"), pushButton_Swap, &MainWindow::swapCalls);
-    add(QStringLiteral("Conference"), pushButton_Join, &MainWindow::joinCalls);
-    add(transferEntry ? QStringLiteral("Transfer to the number") : QStringLiteral("Transfer..."), pushButton_Transfer,
+    add(tr("Swap calls"), pushButton_Swap, &MainWindow::swapCalls);
+    add(tr("Conference"), pushButton_Join, &MainWindow::joinCalls);
+    add(transferEntry ? tr("Transfer to the number") : tr("Transfer..."), pushButton_Transfer,
         &MainWindow::transfer);
     const bool recording = engine && !engine->recordingPath(recordableCall()).isEmpty();
-    add(recording ? QStringLiteral("Stop recording") : QStringLiteral("Record the call"), pushButton_Record,
+    add(recording ? tr("Stop recording") : tr("Record the call"), pushButton_Record,
         &MainWindow::toggleRecording);
     const bool waiting = engine && engine->waitingCall() >= 0;
-    QAction *answer = menu->addAction(QStringLiteral("Answer waiting call"), this, &MainWindow::dial_Ans_Drop);
+    QAction *answer = menu->addAction(tr("Answer waiting call"), this, &MainWindow::dial_Ans_Drop);
     answer->setEnabled(waiting);
-    QAction *decline = menu->addAction(QStringLiteral("Decline waiting call"), this, &MainWindow::drop);
+    QAction *decline = menu->addAction(tr("Decline waiting call"), this, &MainWindow::drop);
     decline->setEnabled(waiting);
-    QAction *quality = menu->addAction(QStringLiteral("Call quality..."), this, &MainWindow::showQualityDetails);
+    QAction *quality = menu->addAction(tr("Call quality..."), this, &MainWindow::showQualityDetails);
     quality->setEnabled(callQuality.contains(selectedCallNumber()));
     menu->addSeparator();
-    QAction *open = menu->addAction(QStringLiteral("Open the recording"), this, &MainWindow::openRecording);
+    QAction *open = menu->addAction(tr("Open the recording"), this, &MainWindow::openRecording);
     open->setEnabled(!shownRecording.isEmpty() && !callInProgress());
-    QAction *dnd = menu->addAction(QStringLiteral("Do not disturb"), this, &MainWindow::toggleDoNotDisturb);
+    QAction *dnd = menu->addAction(tr("Do not disturb"), this, &MainWindow::toggleDoNotDisturb);
     dnd->setCheckable(true);
     dnd->setChecked(prefs && prefs->doNotDisturb());
     return menu;

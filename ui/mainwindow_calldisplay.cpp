@@ -60,20 +60,6 @@ bool MainWindow::selectedCallOnHold()
     return selectedRecord().property(QStringLiteral("isHold")) == QLatin1String("true");
 }
 
-namespace {
-
-QString bracketed(const char *prefix, const QString &inside, const char *suffix = "]")
-{
-    return QLatin1String(prefix) + inside + QLatin1String(suffix);
-}
-
-QString bracketed(const char *prefix, int callNo)
-{
-    return bracketed(prefix, QString::number(callNo));
-}
-
-}  // namespace
-
 void MainWindow::showCallParty(const CallRecord &record)
 {
     lineEdit_TelNumber->setText(record.callerIdNumber());
@@ -83,12 +69,12 @@ void MainWindow::showCallParty(const CallRecord &record)
 
 void MainWindow::handleIaxWrapperEventRegistered()
 {
-    showCallState(QStringLiteral("Registered"), Ready, Dial, Hold);
+    showCallState(tr("Registered"), Ready, Dial, Hold);
 }
 
 void MainWindow::handleIaxWrapperEventUnregistered()
 {
-    showCallState(QStringLiteral("Unregistered"), Idle, Dial, Hold);
+    showCallState(tr("Unregistered"), Idle, Dial, Hold);
 }
 
 // However the call was placed (dial pad, phone book, register, a link, the
@@ -96,46 +82,46 @@ void MainWindow::handleIaxWrapperEventUnregistered()
 void MainWindow::handleIaxWrapperEventCalling(int callNumber, QString /*status*/)
 {
     showCallParty(engine->calls().value(callNumber));
-    showCallState(bracketed("Calling [", QString::number(callNumber), "]..."), Placing, HangUp, Hold);
+    showCallState(tr("Calling [%1]...").arg(callNumber), Placing, HangUp, Hold);
 }
 
 void MainWindow::handleIaxWrapperEventAnsweredCall(int callNo)
 {
     engine->stopRing();
-    showCallState(bracketed("AnsweredCall [", callNo), Talking, Drop, Hold);
+    showCallState(tr("AnsweredCall [%1]").arg(callNo), Talking, Drop, Hold);
 }
 
 void MainWindow::handleIaxWrapperEventHoldCall(int callNo)
 {
-    showCallState(bracketed("HoldCall [", callNo), Talking, HangUp, Resume);
+    showCallState(tr("HoldCall [%1]").arg(callNo), Talking, HangUp, Resume);
 }
 
 void MainWindow::handleIaxWrapperEventResumedCall(int callNo)
 {
-    showCallState(bracketed("ResumedCall [", callNo), Talking, HangUp, Hold);
+    showCallState(tr("ResumedCall [%1]").arg(callNo), Talking, HangUp, Hold);
 }
 
 void MainWindow::handleIaxWrapperEventFree()
 {
-    showCallState(QStringLiteral("Free"), Free, HangUp, Hold);
+    showCallState(tr("Free"), Free, HangUp, Hold);
 }
 
 void MainWindow::handleIaxWrapperEventBusy(int /*callNo*/)
 {
-    showCallState(QStringLiteral("Busy..."), Placing, HangUp, Hold);
+    showCallState(tr("Busy..."), Placing, HangUp, Hold);
 }
 
 // The buttons stay as the previous event left them.
 void MainWindow::handleIaxWrapperEventTransfer(int /*callNo*/)
 {
-    label_StatusText->setText(QStringLiteral("Transfer"));
+    label_StatusText->setText(tr("Transfer"));
 }
 
 // No call was placed, so the buttons stay as they were: for the call still
 // in progress, or ready to try again.
 void MainWindow::handleIaxWrapperEventDialRefused(QString contactNumber)
 {
-    label_StatusText->setText(bracketed("Call Failed [", contactNumber));
+    label_StatusText->setText(tr("Call Failed [%1]").arg(contactNumber));
 }
 
 // Comes after the state event that ended the call, so it stays on show.
@@ -149,7 +135,7 @@ void MainWindow::handleIaxWrapperEventOutgoingRinging(int /*callNo*/)
 {
     if (!prefs->muteOutgoingRing())
         engine->startRing();
-    showCallState(QStringLiteral("Ringing [OUT]"), Placing, HangUp, Hold);
+    showCallState(tr("Ringing [OUT]"), Placing, HangUp, Hold);
 }
 
 void MainWindow::handleIaxWrapperEventIncomingRinging(int /*callNo*/)
@@ -157,7 +143,7 @@ void MainWindow::handleIaxWrapperEventIncomingRinging(int /*callNo*/)
     if (!prefs->muteIncomingRing())
         engine->startRing();
     const QString number = selectedRecord().callerIdNumber();
-    label_StatusText->setText(bracketed("Ringing [IN - ", number));
+    label_StatusText->setText(tr("Ringing [IN - %1]").arg(number));
     lineEdit_TelNumber->setText(number);
     setCallButtonsEnabled(Offered);
     setCallButtonIcons(Answer, Hold);
@@ -166,7 +152,7 @@ void MainWindow::handleIaxWrapperEventIncomingRinging(int /*callNo*/)
 void MainWindow::handleIaxWrapperEventComplete(int /*callNo*/)
 {
     engine->stopRing();
-    showCallState(QStringLiteral("Connected..."), Talking, HangUp, Hold);
+    showCallState(tr("Connected..."), Talking, HangUp, Hold);
 }
 
 // The finished call is already in the call register; the display goes back
@@ -187,9 +173,9 @@ void MainWindow::handleIaxWrapperEventInactive(int callNo)
         // The call left over is shown, and on hold it is one press from talking again.
         transferEntry = false;
         if (selectedCallOnHold())
-            showCallState(bracketed("On Hold [", selectedRecord().callerIdNumber()), Talking, HangUp, Resume);
+            showCallState(tr("On Hold [%1]").arg(selectedRecord().callerIdNumber()), Talking, HangUp, Resume);
         else
-            showCallState(bracketed("Dropped [", callNo), Talking, HangUp, Hold);
+            showCallState(tr("Dropped [%1]").arg(callNo), Talking, HangUp, Hold);
         return;
     }
     transferEntry = false;
@@ -199,9 +185,9 @@ void MainWindow::handleIaxWrapperEventInactive(int callNo)
     const bool refused = ended.property(QStringLiteral("refusedBusy")) == QLatin1String("true");
     // A call the phone ended itself says why instead of its number.
     const QString reason = ended.endReason();
-    showCallState(refused              ? bracketed("Do Not Disturb [", ended.callerIdNumber())
-                  : reason.isEmpty() ? bracketed("Dropped [", callNo)
-                                     : bracketed("Dropped [", reason),
+    showCallState(refused              ? tr("Do Not Disturb [%1]").arg(ended.callerIdNumber())
+                  : reason.isEmpty() ? tr("Dropped [%1]").arg(callNo)
+                                     : tr("Dropped [%1]").arg(reason),
                   Ready, Dial, Hold);
 }
 
@@ -219,24 +205,24 @@ void MainWindow::handleIaxWrapperEventWideband(int /*callNo*/)
 
 void MainWindow::handleIaxWrapperEventRegistrationInactive(Account *account)
 {
-    showRegistrationState(bracketed("Reg. Inactive [", account->username()), RegInactive);
+    showRegistrationState(tr("Reg. Inactive [%1]").arg(account->username()), RegInactive);
 }
 
 void MainWindow::handleIaxWrapperEventRegistrationConnecting(Account * /*account*/)
 {
-    showRegistrationState(QStringLiteral("Connecting..."), Connecting);
+    showRegistrationState(tr("Connecting..."), Connecting);
 }
 
 void MainWindow::handleIaxWrapperEventRegistrationRequested(Account * /*account*/)
 {
-    showRegistrationState(QStringLiteral("Logging in..."), LoggingIn);
+    showRegistrationState(tr("Logging in..."), LoggingIn);
 }
 
 // Nothing was sent, so no answer will come: the way to the settings, where
 // the server can be put right, stays open.
 void MainWindow::handleIaxWrapperEventRegistrationNotSent(Account *account)
 {
-    showRegistrationState(bracketed("Bad Server [", account->server()), Idle);
+    showRegistrationState(tr("Bad Server [%1]").arg(account->server()), Idle);
     if (!callInProgress())
         setCallButtonIcons(Dial, Hold);
 }
@@ -246,12 +232,12 @@ void MainWindow::handleIaxWrapperEventRegistrationAccepted(Account *account)
 {
     if (selectedCallActive() || callInProgress())
         return;
-    showCallState(bracketed("Logged In [ ", account->username(), " ]"), Ready, Dial, Hold);
+    showCallState(tr("Logged In [ %1 ]").arg(account->username()), Ready, Dial, Hold);
 }
 
 void MainWindow::handleIaxWrapperEventRegistrationRejected(Account *account)
 {
-    showRegistrationState(bracketed("Reg. Rejected [", account->username()), Idle);
+    showRegistrationState(tr("Reg. Rejected [%1]").arg(account->username()), Idle);
     if (!callInProgress())
         setCallButtonIcons(Dial, Hold);
 }
@@ -260,7 +246,7 @@ void MainWindow::handleIaxWrapperEventRegistrationTimeout(Account *account)
 {
     if (selectedCallActive() || callInProgress())
         return;
-    showCallState(bracketed("Reg. Timeout [", account->username()), Idle, Dial, Hold);
+    showCallState(tr("Reg. Timeout [%1]").arg(account->username()), Idle, Dial, Hold);
 }
 
 // Whatever the registration does, a call in progress keeps the buttons that

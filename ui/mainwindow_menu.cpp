@@ -12,10 +12,10 @@
 
 void MainWindow::createPhoneActions()
 {
-    action_Connect = new QAction(QStringLiteral("Connect"), this);
+    action_Connect = new QAction(tr("Connect"), this);
     action_Connect->setObjectName(QStringLiteral("action_Connect"));
     connect(action_Connect, &QAction::triggered, this, &MainWindow::connectByHand);
-    action_Disconnect = new QAction(QStringLiteral("Disconnect"), this);
+    action_Disconnect = new QAction(tr("Disconnect"), this);
     action_Disconnect->setObjectName(QStringLiteral("action_Disconnect"));
     connect(action_Disconnect, &QAction::triggered, this, &MainWindow::disconnectByHand);
     refreshPhoneActions();

@@ -32,7 +32,7 @@ void MainWindow::showQuality()
     }
     const int bars = shown->bars();
     pushButton_QualityMark->setIcon(QIcon(QStringLiteral(":/application/quality%1.png").arg(bars)));
-    pushButton_QualityMark->setAccessibleName(QStringLiteral("Call quality: %1 of 4 bars (an estimate)").arg(bars));
+    pushButton_QualityMark->setAccessibleName(tr("Call quality: %1 of 4 bars (an estimate)").arg(bars));
     pushButton_QualityMark->setToolTip(shown->details());
     pushButton_QualityMark->show();
 }
@@ -48,11 +48,11 @@ void MainWindow::showQualityDetails()
     const auto shown = callQuality.constFind(selectedCallNumber());
     if (shown == callQuality.constEnd())
         return;
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Call quality"), shown->details(),
+    auto *box = new QMessageBox(QMessageBox::Information, tr("Call quality"), shown->details(),
                                 QMessageBox::Close, this);
     box->setObjectName(QStringLiteral("callQualityDetails"));
-    box->setInformativeText(QStringLiteral("The quality is estimated from the network figures (the ITU-T G.107 "
-                                           "E-model), from 1 (bad) to 4.5 (the best a call can be)."));
+    box->setInformativeText(tr("The quality is estimated from the network figures (the ITU-T G.107 "
+                                "E-model), from 1 (bad) to 4.5 (the best a call can be)."));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();

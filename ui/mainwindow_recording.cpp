@@ -15,7 +15,7 @@ void MainWindow::createRecordingControls()
 {
     pushButton_Record = addFlatButton(pushButton_DoNotDisturb->parentWidget(), "pushButton_Record", QRect(182, 414, 36, 16),
                                       QStringLiteral(":/controlPad/Rec_a.png"), QSize(36, 16));
-    pushButton_Record->setToolTip(QStringLiteral("Record the call (R)"));
+    pushButton_Record->setToolTip(tr("Record the call (R)"));
     pushButton_Record->setEnabled(false);
     connect(pushButton_Record, &QPushButton::clicked, this, &MainWindow::toggleRecording);
 
@@ -57,11 +57,11 @@ void MainWindow::showRecording()
     nameRecordingControls(!recording.isEmpty());
     if (callInProgress()) {
         shownRecording.clear();
-        pushButton_RecordingMark->setToolTip(QStringLiteral("Recording to ") + recording);
+        pushButton_RecordingMark->setToolTip(tr("Recording to %1").arg(recording));
         pushButton_RecordingMark->setVisible(!recording.isEmpty());
         return;
     }
-    pushButton_RecordingMark->setToolTip(QStringLiteral("Open the recording ") + shownRecording);
+    pushButton_RecordingMark->setToolTip(tr("Open the recording %1").arg(shownRecording));
     pushButton_RecordingMark->setVisible(!shownRecording.isEmpty());
 }
 

@@ -33,9 +33,10 @@ void MainWindow::showMailbox()
     const bool callable = !currentAccount->voicemailNumber().isEmpty();
     pushButton_Voicemail->setText(newMessages > 0 ? QString::number(newMessages) : QString());
     nameVoicemailKey(newMessages);
-    pushButton_Voicemail->setToolTip(QStringLiteral("%1 new, %2 old messages").arg(newMessages)
-                                         .arg(currentAccount->oldMessages())
-                                     + (callable ? QStringLiteral(": press to call your voicemail") : QString()));
+    pushButton_Voicemail->setToolTip((callable ? tr("%1 new, %2 old messages: press to call your voicemail")
+                                               : tr("%1 new, %2 old messages"))
+                                         .arg(newMessages)
+                                         .arg(currentAccount->oldMessages()));
     pushButton_Voicemail->setEnabled(callable);
     pushButton_Voicemail->setVisible(newMessages > 0 || callable);
 }

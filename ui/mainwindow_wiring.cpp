@@ -88,8 +88,8 @@ void MainWindow::stopTheMusic()
 
 void MainWindow::fatalError(QString errorMsg)
 {
-    const QString text = QStringLiteral("Error message:") + errorMsg + QStringLiteral("\nApplication will exit!\n");
-    QMessageBox::information(this, QStringLiteral("Veskphone"), text);
+    const QString text = tr("Error message:%1\nApplication will exit!\n").arg(errorMsg);
+    QMessageBox::information(this, tr("Veskphone"), text);
     qCritical("%s", qPrintable(text));
     fatalErrorReported = true;
     close();

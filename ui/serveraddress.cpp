@@ -1,5 +1,7 @@
 #include "serveraddress.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -11,7 +13,8 @@ QString portProblem(const QString &port)
     const bool digitsOnly = !port.isEmpty()
                             && std::all_of(port.cbegin(), port.cend(), [](QChar c) { return c.isDigit(); });
     if (!digitsOnly || !isNumber || value < 1 || value > 65535)
-        return QStringLiteral("The port after the colon must be a number from 1 to 65535.");
+        return QCoreApplication::translate("ServerAddress",
+                                           "The port after the colon must be a number from 1 to 65535.");
     return {};
 }
 
@@ -22,18 +25,19 @@ QString serverAddressProblem(const QString &server)
     if (server.isEmpty())
         return {};
     if (std::any_of(server.cbegin(), server.cend(), [](QChar c) { return c.isSpace(); }))
-        return QStringLiteral("The server address must not contain blanks.");
+        return QCoreApplication::translate("ServerAddress", "The server address must not contain blanks.");
     if (server.startsWith(QLatin1Char('['))) {
         const qsizetype close = server.indexOf(QLatin1Char(']'));
         if (close < 0)
-            return QStringLiteral("The IPv6 address must end with \"]\".");
+            return QCoreApplication::translate("ServerAddress", "The IPv6 address must end with \"]\".");
         if (close == 1)
-            return QStringLiteral("The server address has no host name.");
+            return QCoreApplication::translate("ServerAddress", "The server address has no host name.");
         const QString rest = server.mid(close + 1);
         if (rest.isEmpty())
             return {};
         if (!rest.startsWith(QLatin1Char(':')))
-            return QStringLiteral("Only a port, after a colon, may follow the IPv6 address.");
+            return QCoreApplication::translate("ServerAddress",
+                                               "Only a port, after a colon, may follow the IPv6 address.");
         return portProblem(rest.mid(1));
     }
     // More than one colon without brackets is a bare IPv6 address.
@@ -41,6 +45,6 @@ QString serverAddressProblem(const QString &server)
         return {};
     const qsizetype colon = server.indexOf(QLatin1Char(':'));
     if (colon == 0)
-        return QStringLiteral("The server address has no host name.");
+        return QCoreApplication::translate("ServerAddress", "The server address has no host name.");
     return portProblem(server.mid(colon + 1));
 }

@@ -34,9 +34,8 @@ void SettingsDialog::accept()
 {
     const QString problem = serverAddressProblem(lineEdit_ServerName->text());
     if (!problem.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Veskphone"),
-                             QStringLiteral("The server \"") + lineEdit_ServerName->text()
-                                 + QStringLiteral("\" cannot be used.\n") + problem);
+        QMessageBox::warning(this, tr("Veskphone"),
+                             tr("The server \"%1\" cannot be used.\n%2").arg(lineEdit_ServerName->text(), problem));
         lineEdit_ServerName->setFocus();
         return;
     }

@@ -120,6 +120,14 @@ void fillSettingsDialog(SettingsDialog &dialog, const Account &account, Prefs &p
     dialog.checkBox_MuteOutgoingRing->setChecked(prefs.muteOutgoingRing());
     dialog.checkBox_ExecuteCommandOnRing->setChecked(prefs.executeCommandOnRing());
     dialog.lineEdit_CommandOnRing->setText(prefs.commandOnRing());
+
+    const DirectorySettings directory = prefs.directory();
+    dialog.lineEdit_DirectoryUrl->setText(directory.url);
+    dialog.lineEdit_DirectoryBaseDn->setText(directory.baseDn);
+    dialog.lineEdit_DirectoryBindDn->setText(directory.bindDn);
+    dialog.lineEdit_DirectoryPassword->setText(directory.password);
+    dialog.lineEdit_DirectoryNameAttributes->setText(directory.nameAttributes.join(QStringLiteral(", ")));
+    dialog.lineEdit_DirectoryNumberAttributes->setText(directory.numberAttributes.join(QStringLiteral(", ")));
 }
 
 void takeSettingsFromDialog(const SettingsDialog &dialog, Account &account, Prefs &prefs)
@@ -159,4 +167,16 @@ void takeSettingsFromDialog(const SettingsDialog &dialog, Account &account, Pref
     prefs.setMuteOutgoingRing(dialog.checkBox_MuteOutgoingRing->isChecked());
     prefs.setExecuteCommandOnRing(dialog.checkBox_ExecuteCommandOnRing->isChecked());
     prefs.setCommandOnRing(dialog.lineEdit_CommandOnRing->text());
+
+    DirectorySettings directory = prefs.directory();
+    directory.url = dialog.lineEdit_DirectoryUrl->text().trimmed();
+    directory.baseDn = dialog.lineEdit_DirectoryBaseDn->text().trimmed();
+    directory.bindDn = dialog.lineEdit_DirectoryBindDn->text().trimmed();
+    directory.password = dialog.lineEdit_DirectoryPassword->text();
+    // Emptied or unusable: back to inetOrgPerson's.
+    const QStringList names = attributeNames(dialog.lineEdit_DirectoryNameAttributes->text());
+    const QStringList numbers = attributeNames(dialog.lineEdit_DirectoryNumberAttributes->text());
+    directory.nameAttributes = names.isEmpty() ? DirectorySettings().nameAttributes : names;
+    directory.numberAttributes = numbers.isEmpty() ? DirectorySettings().numberAttributes : numbers;
+    prefs.setDirectory(directory);
 }

@@ -260,7 +260,7 @@ void AccessibilityTest::tabFollowsTheLayout_data()
     // The buttons are off until the fields hold something.
     QTest::newRow("contacts") << "contacts"
                               << QStringList{"lineEdit_ContactName", "lineEdit_ContactNumber", "tableWidget_Contacts",
-                                             "pushButton_Import", "pushButton_Export"};
+                                             "pushButton_Import", "pushButton_Export", "lineEdit_DirectorySearch"};
 }
 
 void AccessibilityTest::tabFollowsTheLayout()

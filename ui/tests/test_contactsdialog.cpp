@@ -2,8 +2,11 @@
 #include "contactimportdialog.h"
 #include "contactsdialog.h"
 #include "prefs.h"
+#include "slapdprocess.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QHeaderView>
@@ -42,6 +45,9 @@ private slots:
     void importAddsOnlyWhatThePreviewAccepts();
     void unreadableImportSaysWhyAndChangesNothing();
     void exportWritesEveryContact();
+    void directoryPersonFillsTheFields();
+    void directorySearchSaysWhyItFoundNothing_data();
+    void directorySearchSaysWhyItFoundNothing();
 
 private:
     static void store(const QString &name, const QString &number);
@@ -49,6 +55,7 @@ private:
     QString buttons() const;
     void type(const QString &name, const QString &number, bool numberLast);
     QTableWidgetItem *itemWithText(const QString &text) const;
+    QStringList directoryRows(const QString &typed) const;
 
     std::unique_ptr<ContactsDialog> dialog;
 };
@@ -346,6 +353,72 @@ void ContactsDialogTest::exportWritesEveryContact()
     const QByteArray written = file.readAll();
     QVERIFY2(written.contains("\"Alice\",\"\",\"100\"") && written.contains("\"Bob\",\"\",\"200\""),
              written.constData());
+}
+
+// Types into the directory field and waits until the search has answered:
+// the rows of the list under the field.
+QStringList ContactsDialogTest::directoryRows(const QString &typed) const
+{
+    dialog->show();
+    QLineEdit *field = dialog->lineEdit_DirectorySearch;
+    field->clear();
+    QTest::keyClicks(field, typed);
+    auto *completer = field->findChild<QCompleter *>();
+    QStringList rows;
+    const bool answered = QTest::qWaitFor([&] {
+        rows.clear();
+        for (int row = 0; completer && row < completer->completionModel()->rowCount(); ++row)
+            rows << completer->completionModel()->index(row, 0).data().toString();
+        return !rows.isEmpty() && !rows.first().startsWith(QStringLiteral("Searching"));
+    }, 5000);
+    return answered ? rows : QStringList{QStringLiteral("no answer")};
+}
+
+void ContactsDialogTest::directoryPersonFillsTheFields()
+{
+    SlapdProcess slapd;
+    if (!slapd.start())
+        QSKIP("no slapd to search");
+    DirectorySettings directory;
+    directory.url = slapd.url();
+    directory.baseDn = QStringLiteral("dc=example,dc=org");
+    directory.save();
+
+    const QStringList rows = directoryRows(QStringLiteral("anna smith"));
+    QCOMPARE(rows.size(), 2);
+    const int mobile = rows.indexOf(QStringLiteral("Anna Smith   +49 170 5550000 (mobile)"));
+    QVERIFY2(mobile >= 0, qPrintable(rows.join(QLatin1Char('|'))));
+    QAbstractItemView *popup = dialog->lineEdit_DirectorySearch->findChild<QCompleter *>()->popup();
+    QTRY_VERIFY(popup->isVisible());
+    popup->setCurrentIndex(popup->model()->index(mobile, 0));
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(dialog->lineEdit_ContactName->text(), QStringLiteral("Anna Smith"));
+    QCOMPARE(dialog->lineEdit_ContactNumber->text(), QStringLiteral("+49 170 5550000"));
+    QCOMPARE(buttons(), QStringLiteral("A--C"));
+}
+
+void ContactsDialogTest::directorySearchSaysWhyItFoundNothing_data()
+{
+    QTest::addColumn<bool>("closedPort");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("no directory set") << false << "No directory is set";
+    QTest::newRow("a closed port") << true << "cannot be reached";
+}
+
+void ContactsDialogTest::directorySearchSaysWhyItFoundNothing()
+{
+    QFETCH(bool, closedPort);
+    QFETCH(QString, note);
+    DirectorySettings directory;
+    if (closedPort) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        directory.url = QStringLiteral("ldap://127.0.0.1:%1").arg(probe.serverPort());
+    }
+    directory.save();
+    const QStringList rows = directoryRows(QStringLiteral("anna"));
+    QCOMPARE(rows.size(), 1);
+    QVERIFY2(rows.first().contains(note), qPrintable(rows.first()));
 }
 
 QTEST_MAIN(ContactsDialogTest)

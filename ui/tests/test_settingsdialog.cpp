@@ -81,10 +81,11 @@ void SettingsDialogTest::newDialogShowsTheFormDefaults()
     SettingsDialog dialog;
     QCOMPARE(dialog.objectName(), QStringLiteral("SettingsDialog"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings Dialog"));
-    QCOMPARE(dialog.tabAbout->count(), 7);
+    QCOMPARE(dialog.tabAbout->count(), 8);
     QCOMPARE(dialog.tabAbout->tabText(4), QStringLiteral("Phone"));
     QCOMPARE(dialog.tabAbout->tabText(5), QStringLiteral("Answer"));
-    QCOMPARE(dialog.tabAbout->tabText(6), QStringLiteral("About"));
+    QCOMPARE(dialog.tabAbout->tabText(6), QStringLiteral("Directory"));
+    QCOMPARE(dialog.tabAbout->tabText(7), QStringLiteral("About"));
     QCOMPARE(dialog.selectedCodec(), QStringLiteral("ulaw"));
     QVERIFY(dialog.checkBox_NoiseRecuction->isChecked());
     QVERIFY(dialog.checkBox_AutomaticGainControl->isChecked());
@@ -428,6 +429,16 @@ void SettingsDialogTest::acceptedValuesSurviveARestart()
     dialog.spinBox_AutoAnswerSeconds->setValue(15);
     dialog.lineEdit_VoicemailNumber->setText(QStringLiteral(" *97 "));
     dialog.lineEdit_CommandOnRing->setText(QStringLiteral("notify-send \"a call\""));
+    // No directory yet: inetOrgPerson's attributes are offered.
+    QVERIFY(dialog.lineEdit_DirectoryUrl->text().isEmpty());
+    QCOMPARE(dialog.lineEdit_DirectoryNameAttributes->text(), QStringLiteral("cn"));
+    QCOMPARE(dialog.lineEdit_DirectoryNumberAttributes->text(), QStringLiteral("telephoneNumber, mobile, homePhone"));
+    dialog.lineEdit_DirectoryUrl->setText(QStringLiteral(" ldap://ldap.example "));
+    dialog.lineEdit_DirectoryBaseDn->setText(QStringLiteral("dc=example"));
+    dialog.lineEdit_DirectoryBindDn->setText(QStringLiteral("cn=phone,dc=example"));
+    dialog.lineEdit_DirectoryPassword->setText(QStringLiteral("dir secret"));
+    dialog.lineEdit_DirectoryNameAttributes->setText(QStringLiteral("displayName, cn)(x=*"));
+    dialog.lineEdit_DirectoryNumberAttributes->setText(QString());
     takeSettingsFromDialog(dialog, *account, prefs);
     account->save();
     prefs.saveAll();
@@ -448,6 +459,14 @@ void SettingsDialogTest::acceptedValuesSurviveARestart()
     QVERIFY(restarted.docked() && restarted.hiddenOnStartup() && !restarted.connectedOnStartup());
     QVERIFY(restarted.muteIncomingRing() && restarted.muteOutgoingRing() && restarted.executeCommandOnRing());
     QCOMPARE(restarted.commandOnRing(), QStringLiteral("notify-send \"a call\""));
+    const DirectorySettings directory = restarted.directory();
+    QCOMPARE(directory.url, QStringLiteral("ldap://ldap.example"));
+    QCOMPARE(directory.baseDn, QStringLiteral("dc=example"));
+    QCOMPARE(directory.bindDn, QStringLiteral("cn=phone,dc=example"));
+    QCOMPARE(directory.password, QStringLiteral("dir secret"));
+    QVERIFY(!QSettings().value(QStringLiteral("directory/password")).toString().contains(QStringLiteral("secret")));
+    QCOMPARE(directory.nameAttributes, QStringList{"displayName"});
+    QCOMPARE(directory.numberAttributes, DirectorySettings().numberAttributes);
 }
 
 QTEST_MAIN(SettingsDialogTest)
