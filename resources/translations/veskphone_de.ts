@@ -319,6 +319,11 @@
         <source>Recording failed [%1]</source>
         <translation>Aufnahme fehlgeschlagen [%1]</translation>
     </message>
+    <message>
+        <location filename="../../engine/iaxwrappersleep.cpp" line="+34"/>
+        <source>going to sleep</source>
+        <translation>Ruhezustand</translation>
+    </message>
 </context>
 <context>
     <name>IncomingCallNotifier</name>
@@ -801,7 +806,7 @@
         <translation>Anklopfen [%1]</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+69"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+71"/>
         <location filename="../../ui/mainwindow_callcontrol.cpp" line="+8"/>
         <source>Do Not Disturb [%1]</source>
         <translation>Nicht stören [%1]</translation>
@@ -818,7 +823,7 @@
         <translation>Weiterleiten an...</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-31"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-33"/>
         <location filename="../../ui/mainwindow_callcontrol.cpp" line="+10"/>
         <source>Connected...</source>
         <translation>Verbunden...</translation>
@@ -915,7 +920,8 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+8"/>
+        <location line="+11"/>
+        <location line="+1"/>
         <source>Dropped [%1]</source>
         <translation>Aufgelegt [%1]</translation>
     </message>
@@ -1118,12 +1124,12 @@ Das Programm wird beendet!
     </message>
     <message>
         <location line="+11"/>
-        <location line="+533"/>
+        <location line="+602"/>
         <source>Password:</source>
         <translation>Passwort:</translation>
     </message>
     <message>
-        <location line="-522"/>
+        <location line="-591"/>
         <source>Server Name:</source>
         <translation>Server:</translation>
     </message>
@@ -1376,6 +1382,56 @@ Das Programm wird beendet!
     </message>
     <message>
         <location line="+6"/>
+        <source>Answer</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Calls this account&apos;s server marks as intercom or paging calls are answered at once, after a short tone.</source>
+        <translation>Anrufe, die der Server dieses Kontos als Gegensprech- oder Durchsageanrufe kennzeichnet, werden nach einem kurzen Ton sofort angenommen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answer intercom calls at once</source>
+        <translation>Gegensprechanrufe sofort annehmen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The intercom call starts with your microphone muted; press MUTE to speak.</source>
+        <translation>Der Gegensprechanruf beginnt mit stummgeschaltetem Mikrofon; drücken Sie MUTE, um zu sprechen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>with the microphone muted</source>
+        <translation>mit stummgeschaltetem Mikrofon</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Every call from this account&apos;s server is answered after it has rung this long.</source>
+        <translation>Jeder Anruf vom Server dieses Kontos wird angenommen, nachdem er so lange geklingelt hat.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answer every call after</source>
+        <translation>Jeden Anruf annehmen nach</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Seconds of ringing before the answer</source>
+        <translation>Sekunden Klingeln bis zur Annahme</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Only calls from this account&apos;s server answer by themselves.</source>
+        <translation>Nur Anrufe vom Server dieses Kontos werden von selbst angenommen.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Directory</source>
         <translation>Verzeichnis</translation>
     </message>
@@ -1460,7 +1516,7 @@ Das Programm wird beendet!
         <translation>Version 0.1.0</translation>
     </message>
     <message>
-        <location filename="../../ui/settingsdialog.cpp" line="+32"/>
+        <location filename="../../ui/settingsdialog.cpp" line="+37"/>
         <source>Veskphone</source>
         <translation>Veskphone</translation>
     </message>

@@ -319,6 +319,11 @@
         <source>Recording failed [%1]</source>
         <translation>Error de grabación [%1]</translation>
     </message>
+    <message>
+        <location filename="../../engine/iaxwrappersleep.cpp" line="+34"/>
+        <source>going to sleep</source>
+        <translation>suspensión del equipo</translation>
+    </message>
 </context>
 <context>
     <name>IncomingCallNotifier</name>
@@ -801,7 +806,7 @@
         <translation>Llamada en espera [%1]</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+69"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+71"/>
         <location filename="../../ui/mainwindow_callcontrol.cpp" line="+8"/>
         <source>Do Not Disturb [%1]</source>
         <translation>No molestar [%1]</translation>
@@ -818,7 +823,7 @@
         <translation>Transferir a...</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-31"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-33"/>
         <location filename="../../ui/mainwindow_callcontrol.cpp" line="+10"/>
         <source>Connected...</source>
         <translation>Conectado...</translation>
@@ -915,7 +920,8 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+8"/>
+        <location line="+11"/>
+        <location line="+1"/>
         <source>Dropped [%1]</source>
         <translation>Colgada [%1]</translation>
     </message>
@@ -1118,12 +1124,12 @@ Application will exit!
     </message>
     <message>
         <location line="+11"/>
-        <location line="+533"/>
+        <location line="+602"/>
         <source>Password:</source>
         <translation>Contraseña:</translation>
     </message>
     <message>
-        <location line="-522"/>
+        <location line="-591"/>
         <source>Server Name:</source>
         <translation>Servidor:</translation>
     </message>
@@ -1376,6 +1382,56 @@ Application will exit!
     </message>
     <message>
         <location line="+6"/>
+        <source>Answer</source>
+        <translation>Respuesta</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Calls this account&apos;s server marks as intercom or paging calls are answered at once, after a short tone.</source>
+        <translation>Las llamadas que el servidor de esta cuenta marca como intercomunicador o aviso se contestan al momento, tras un tono breve.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answer intercom calls at once</source>
+        <translation>Contestar al momento las llamadas de intercomunicador</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The intercom call starts with your microphone muted; press MUTE to speak.</source>
+        <translation>La llamada de intercomunicador empieza con el micrófono silenciado; pulse MUTE para hablar.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>with the microphone muted</source>
+        <translation>con el micrófono silenciado</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Every call from this account&apos;s server is answered after it has rung this long.</source>
+        <translation>Toda llamada del servidor de esta cuenta se contesta tras sonar este tiempo.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answer every call after</source>
+        <translation>Contestar toda llamada tras</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Seconds of ringing before the answer</source>
+        <translation>Segundos de timbre antes de contestar</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Only calls from this account&apos;s server answer by themselves.</source>
+        <translation>Solo las llamadas del servidor de esta cuenta se contestan solas.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Directory</source>
         <translation>Directorio</translation>
     </message>
@@ -1460,7 +1516,7 @@ Application will exit!
         <translation>Versión 0.1.0</translation>
     </message>
     <message>
-        <location filename="../../ui/settingsdialog.cpp" line="+32"/>
+        <location filename="../../ui/settingsdialog.cpp" line="+37"/>
         <source>Veskphone</source>
         <translation>Veskphone</translation>
     </message>

@@ -319,6 +319,11 @@
         <source>Recording failed [%1]</source>
         <translation>Échec de l&apos;enregistrement [%1]</translation>
     </message>
+    <message>
+        <location filename="../../engine/iaxwrappersleep.cpp" line="+34"/>
+        <source>going to sleep</source>
+        <translation>mise en veille</translation>
+    </message>
 </context>
 <context>
     <name>IncomingCallNotifier</name>
@@ -801,7 +806,7 @@
         <translation>Appel en attente [%1]</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+69"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+71"/>
         <location filename="../../ui/mainwindow_callcontrol.cpp" line="+8"/>
         <source>Do Not Disturb [%1]</source>
         <translation>Ne pas déranger [%1]</translation>
@@ -818,7 +823,7 @@
         <translation>Transférer vers...</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-31"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-33"/>
         <location filename="../../ui/mainwindow_callcontrol.cpp" line="+10"/>
         <source>Connected...</source>
         <translation>Connecté...</translation>
@@ -915,7 +920,8 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+8"/>
+        <location line="+11"/>
+        <location line="+1"/>
         <source>Dropped [%1]</source>
         <translation>Raccroché [%1]</translation>
     </message>
@@ -1118,12 +1124,12 @@ L&apos;application va se fermer !
     </message>
     <message>
         <location line="+11"/>
-        <location line="+533"/>
+        <location line="+602"/>
         <source>Password:</source>
         <translation>Mot de passe :</translation>
     </message>
     <message>
-        <location line="-522"/>
+        <location line="-591"/>
         <source>Server Name:</source>
         <translation>Serveur :</translation>
     </message>
@@ -1376,6 +1382,56 @@ L&apos;application va se fermer !
     </message>
     <message>
         <location line="+6"/>
+        <source>Answer</source>
+        <translation>Réponse</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Calls this account&apos;s server marks as intercom or paging calls are answered at once, after a short tone.</source>
+        <translation>Les appels que le serveur de ce compte marque comme interphone ou annonce sont pris aussitôt, après une courte tonalité.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answer intercom calls at once</source>
+        <translation>Répondre aussitôt aux appels d&apos;interphone</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The intercom call starts with your microphone muted; press MUTE to speak.</source>
+        <translation>L&apos;appel d&apos;interphone commence avec le micro coupé ; appuyez sur MUTE pour parler.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>with the microphone muted</source>
+        <translation>avec le micro coupé</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Every call from this account&apos;s server is answered after it has rung this long.</source>
+        <translation>Tout appel du serveur de ce compte est pris après avoir sonné aussi longtemps.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answer every call after</source>
+        <translation>Répondre à tout appel après</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Seconds of ringing before the answer</source>
+        <translation>Secondes de sonnerie avant la réponse</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Only calls from this account&apos;s server answer by themselves.</source>
+        <translation>Seuls les appels du serveur de ce compte sont pris automatiquement.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Directory</source>
         <translation>Annuaire</translation>
     </message>
@@ -1460,7 +1516,7 @@ L&apos;application va se fermer !
         <translation>Version 0.1.0</translation>
     </message>
     <message>
-        <location filename="../../ui/settingsdialog.cpp" line="+32"/>
+        <location filename="../../ui/settingsdialog.cpp" line="+37"/>
         <source>Veskphone</source>
         <translation>Veskphone</translation>
     </message>
