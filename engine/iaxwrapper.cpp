@@ -1,5 +1,6 @@
 #include "iaxwrapper.h"
 
+#include "callernames.h"
 #include "callrecordfactory.h"
 #include "prefs.h"
 
@@ -24,6 +25,8 @@ IaxWrapper::IaxWrapper(QObject *parent, const char *name)
     iaxWrapperInstance = this;
     m_prefs = new Prefs(this);
     m_prefs->loadAll();
+    m_directoryNames = new DirectoryCallerNames(this);
+    connect(m_directoryNames, &DirectoryCallerNames::named, this, &IaxWrapper::takeDirectoryName);
     connect(m_ringTimer.get(), &QTimer::timeout, this, &IaxWrapper::ring);
     connect(m_callDurationTimer.get(), &QTimer::timeout, this, &IaxWrapper::callDuration);
     connect(m_callWaitingTimer.get(), &QTimer::timeout, this, &IaxWrapper::playCallWaitingTone);
@@ -158,6 +161,22 @@ bool IaxWrapper::isWideband(const QString &codec)
             return entry.wideband;
     }
     return false;
+}
+
+void IaxWrapper::nameFromDirectory(int callNo)
+{
+    const CallRecord &record = m_calls[callNo];
+    if (record.callerIdName().isEmpty() || record.callerIdName() == record.callerIdNumber())
+        m_directoryNames->lookUp(callNo, record.callerIdNumber(), m_prefs->directory());
+}
+
+// The answer may come after the call ended, or once its number went to another call.
+void IaxWrapper::takeDirectoryName(int callNo, const QString &number, const QString &name)
+{
+    if (!m_calls.contains(callNo) || m_calls[callNo].callerIdNumber() != number)
+        return;
+    m_calls[callNo].setCallerIdName(name);
+    emit signalCallerNamed(callNo);
 }
 
 // The phone book names the party before the network does, so the display,

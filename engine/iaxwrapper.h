@@ -18,6 +18,7 @@
 
 class Account;
 class IaxWrapperEvent;
+class DirectoryCallerNames;
 class Prefs;
 class QTimer;
 
@@ -129,6 +130,8 @@ signals:
     // Ready for the machine to sleep: the calls ended and the servers were
     // told (or did not answer in time).
     void signalReadyToSleep();
+    // The directory named the party of a call after it began; the record holds the name.
+    void signalCallerNamed(int callNo);
     void signalTextMessage(int id, int status);
     void signalTextMessage(QString message);
     void signalDebug(const char *error);
@@ -206,6 +209,9 @@ private:
     void event_netstats(const iaxc_ev_netstats &stats);
 
     void placeCall(const CallRecord &record, const QString &target);
+    // A party neither the phone book nor the network named is asked of the directory.
+    void nameFromDirectory(int callNo);
+    void takeDirectoryName(int callNo, const QString &number, const QString &name);
 
     // Sleep (iaxwrappersleep.cpp).
     void endCallsBecause(const QString &reason);
@@ -242,6 +248,7 @@ private:
     void releaseRegistration(int registrationId);
 
     Prefs *m_prefs = nullptr;
+    DirectoryCallerNames *m_directoryNames = nullptr;
     iaxc_sound *m_userTone = nullptr;
     iaxc_sound *m_ringSound = nullptr;
     iaxc_sound *m_buzzerSound = nullptr; // the ring's copy on the speaker

@@ -226,6 +226,7 @@ void IaxWrapper::enterIncomingRinging(int callNo, const char *remote, const char
         return;
     }
     configureCall(accountIndexForId(record.accountId()));
+    nameFromDirectory(callNo);
     if (answerByItself(callNo, account, autoAnswer))
         return;
     if (!connectedCalls().isEmpty()) {

@@ -143,6 +143,7 @@ public slots:
     virtual void handleIaxWrapperEventRegistrationRequested(Account *account);
     virtual void handleIaxWrapperEventRegistrationNotSent(Account *account);
     virtual void handleIaxWrapperEventDialRefused(QString contactNumber);
+    void handleIaxWrapperEventCallerNamed(int callNo);
     virtual void handleIaxWrapperEventRegistrationAccepted(Account *account);
     virtual void handleIaxWrapperEventRegistrationRejected(Account *account);
     virtual void handleIaxWrapperEventRegistrationTimeout(Account *account);

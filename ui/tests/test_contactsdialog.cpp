@@ -3,6 +3,7 @@
 #include "contactsdialog.h"
 #include "prefs.h"
 #include "slapdprocess.h"
+#include "support/textsfit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,6 +49,8 @@ private slots:
     void directoryPersonFillsTheFields();
     void directorySearchSaysWhyItFoundNothing_data();
     void directorySearchSaysWhyItFoundNothing();
+    void everyTextShowsWhole_data();
+    void everyTextShowsWhole();
 
 private:
     static void store(const QString &name, const QString &number);
@@ -422,4 +425,20 @@ void ContactsDialogTest::directorySearchSaysWhyItFoundNothing()
 }
 
 QTEST_MAIN(ContactsDialogTest)
+void ContactsDialogTest::everyTextShowsWhole_data()
+{
+    addLanguageRows();
+}
+
+// Longer words in other languages grow the phone book rather than cut a
+// label or a key short.
+void ContactsDialogTest::everyTextShowsWhole()
+{
+    QFETCH(QString, language);
+    ShownInLanguage<ContactsDialog> shown(language);
+    QVERIFY(shown.ready());
+    QVERIFY2(cutTexts(&shown.dialog).isEmpty(), qPrintable(cutTexts(&shown.dialog).join(u' ')));
+    QVERIFY(keepPicture(&shown.dialog, QStringLiteral("contacts"), language));
+}
+
 #include "test_contactsdialog.moc"

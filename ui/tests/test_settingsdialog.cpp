@@ -4,12 +4,15 @@
 #include "serveraddress.h"
 #include "settingsdialog.h"
 #include "settingsroundtrip.h"
+#include "support/textsfit.h"
 
 #include <iaxc.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -68,6 +71,8 @@ private slots:
     void devicesRoundTrip_data();
     void devicesRoundTrip();
     void acceptedValuesSurviveARestart();
+    void everyTextShowsWhole_data();
+    void everyTextShowsWhole();
 };
 
 void SettingsDialogTest::initTestCase()
@@ -467,6 +472,41 @@ void SettingsDialogTest::acceptedValuesSurviveARestart()
     QVERIFY(!QSettings().value(QStringLiteral("directory/password")).toString().contains(QStringLiteral("secret")));
     QCOMPARE(directory.nameAttributes, QStringList{"displayName"});
     QCOMPARE(directory.numberAttributes, DirectorySettings().numberAttributes);
+}
+
+void SettingsDialogTest::everyTextShowsWhole_data()
+{
+    addLanguageRows();
+}
+
+// Longer words in other languages grow the dialog rather than cut a tab
+// title, a label or the sign-up link short.
+void SettingsDialogTest::everyTextShowsWhole()
+{
+    QFETCH(QString, language);
+    ShownInLanguage<SettingsDialog> shown(language);
+    QVERIFY(shown.ready());
+    SettingsDialog &dialog = shown.dialog;
+
+    // The bar holds every tab at its full size: nothing elided, no scrolling.
+    const QTabBar *tabs = dialog.tabAbout->tabBar();
+    QVERIFY2(tabs->width() >= tabs->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(tabs->width()).arg(tabs->sizeHint().width())));
+    for (int i = 0; i < tabs->count(); ++i)
+        QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
+    for (int i = 0; i < dialog.tabAbout->count(); ++i) {
+        dialog.tabAbout->setCurrentIndex(i);
+        QWidget *page = dialog.tabAbout->currentWidget();
+        QTRY_VERIFY(page->isVisible());
+        QVERIFY2(cutTexts(page).isEmpty(), qPrintable(cutTexts(page).join(u' ')));
+        QVERIFY(keepPicture(&dialog, QStringLiteral("settings_") + page->objectName(), language));
+    }
+    QVERIFY2(cutTexts(&dialog).isEmpty(), qPrintable(cutTexts(&dialog).join(u' ')));
+    // The sign-up address, which cannot wrap, fits on one line.
+    const QLabel *signUp = dialog.label_GetAccount;
+    QVERIFY(signUp->text().contains(QLatin1String(">https://www.vesk-software.com/signup<")));
+    QVERIFY(signUp->width()
+            >= signUp->fontMetrics().horizontalAdvance(QStringLiteral("https://www.vesk-software.com/signup")));
 }
 
 QTEST_MAIN(SettingsDialogTest)
