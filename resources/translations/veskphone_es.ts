@@ -181,23 +181,23 @@
 <context>
     <name>ContactsDialog</name>
     <message>
-        <location filename="../../ui/forms/contactsdialog.ui" line="+9"/>
-        <location line="+65"/>
+        <location filename="../../ui/forms/contactsdialog.ui" line="+14"/>
+        <location line="+75"/>
         <source>Contacts</source>
         <translation>Contactos</translation>
     </message>
     <message>
-        <location line="-49"/>
+        <location line="-44"/>
         <source>Number/URL:</source>
         <translation>Número/URL:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-14"/>
         <source>Name:</source>
         <translation>Nombre:</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+31"/>
         <source>Add</source>
         <translation>Añadir</translation>
     </message>
@@ -212,12 +212,12 @@
         <translation>Eliminar</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+8"/>
         <source>Call</source>
         <translation>Llamar</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+60"/>
         <source>Add contacts from a vCard or CSV file</source>
         <translation>Añadir contactos desde un archivo vCard o CSV</translation>
     </message>
@@ -227,7 +227,7 @@
         <translation>Importar...</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Write every contact to a vCard or CSV file</source>
         <translation>Guardar todos los contactos en un archivo vCard o CSV</translation>
     </message>
@@ -237,8 +237,8 @@
         <translation>Exportar...</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location line="+6"/>
+        <location line="+9"/>
+        <location line="+3"/>
         <source>Search the directory</source>
         <translation>Buscar en el directorio</translation>
     </message>
@@ -1092,12 +1092,12 @@ Application will exit!
 <context>
     <name>SettingsDialog</name>
     <message>
-        <location filename="../../ui/forms/settingsdialog.ui" line="+9"/>
+        <location filename="../../ui/forms/settingsdialog.ui" line="+14"/>
         <source>Settings Dialog</source>
         <translation>Ajustes</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+833"/>
         <source>OK</source>
         <translation>Aceptar</translation>
     </message>
@@ -1107,33 +1107,33 @@ Application will exit!
         <translation>Cancelar</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="-822"/>
         <source>Register</source>
         <translation>Registro</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+9"/>
         <source>UserName:</source>
         <translation>Usuario:</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <location line="+533"/>
+        <location line="+14"/>
+        <location line="+619"/>
         <source>Password:</source>
         <translation>Contraseña:</translation>
     </message>
     <message>
-        <location line="-522"/>
+        <location line="-602"/>
         <source>Server Name:</source>
         <translation>Servidor:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+14"/>
         <source>&lt;html&gt;&lt;body&gt;No account yet? Get one at &lt;a href=&quot;https://www.vesk-software.com/signup&quot;&gt;https://www.vesk-software.com/signup&lt;/a&gt; !&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;body&gt;¿Aún sin cuenta? Consiga una en &lt;a href=&quot;https://www.vesk-software.com/signup&quot;&gt;https://www.vesk-software.com/signup&lt;/a&gt; !&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Off: only the servers of your accounts can ring this phone. On: also direct calls from anyone who proves its address.</source>
         <translation>Desactivado: solo los servidores de sus cuentas pueden llamar a este teléfono. Activado: también llamadas directas de quien demuestre su dirección.</translation>
     </message>
@@ -1143,17 +1143,17 @@ Application will exit!
         <translation>Aceptar llamadas directas de cualquiera</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+21"/>
         <source>Audio</source>
         <translation>Audio</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+58"/>
         <source>Ring with Buzzer</source>
         <translation>Sonar con el zumbador</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-10"/>
         <source>Ring as system sound</source>
         <translation>Sonar como sonido del sistema</translation>
     </message>
@@ -1163,79 +1163,79 @@ Application will exit!
         <translation>Desactivado: el timbre pausa la música como una llamada. Activado: suena al volumen de los sonidos del sistema.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="-42"/>
         <source>Output:</source>
         <translation>Salida:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Input:</source>
         <translation>Entrada:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Ring:</source>
         <translation>Timbre:</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+42"/>
         <source>Codec</source>
         <translation>Códec</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+8"/>
         <source>Codec order</source>
         <translation>Orden de códecs</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>The codecs calls may use, most wanted first; the checked one leads</source>
         <translation>Los códecs que pueden usar las llamadas, el preferido primero; el marcado va delante</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+31"/>
         <source>Sooner</source>
         <translation>Antes</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>Want the selected codec sooner</source>
         <translation>Preferir antes el códec seleccionado</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Later</source>
         <translation>Después</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>Want the selected codec later</source>
         <translation>Preferir después el códec seleccionado</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+72"/>
         <source>Not available: this phone has no iLBC codec</source>
         <translation>No disponible: este teléfono no tiene códec iLBC</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+20"/>
         <source>Not available: this phone has no G.723.1 codec</source>
         <translation>No disponible: este teléfono no tiene códec G.723.1</translation>
     </message>
     <message>
-        <location line="+22"/>
-        <location line="+11"/>
-        <location line="+11"/>
+        <location line="-53"/>
+        <location line="+10"/>
+        <location line="+10"/>
         <source>HD voice (wideband); the other codecs follow when the other side lacks it</source>
         <translation>Voz HD (banda ancha); los demás códecs siguen si el otro lado no la tiene</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+48"/>
         <source>Encryption:</source>
         <translation>Cifrado:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Encrypt calls (AES-128): never, when the server offers it, or always (calls the server will not encrypt end)</source>
         <translation>Cifrar las llamadas (AES-128): nunca, cuando el servidor lo ofrece, o siempre (las llamadas que el servidor no cifre terminan)</translation>
     </message>
@@ -1255,57 +1255,57 @@ Application will exit!
         <translation>Obligatorio</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+37"/>
         <source>Filter</source>
         <translation>Filtros</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+23"/>
         <source>Automatic Gain Control</source>
         <translation>Control automático de ganancia</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-17"/>
         <source>Noise Reduction</source>
         <translation>Reducción de ruido</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+37"/>
         <source>Analog Gain Control</source>
         <translation>Control analógico de ganancia</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-27"/>
         <source>Comfort Noise</source>
         <translation>Ruido de confort</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+34"/>
         <source>Silence Suppression</source>
         <translation>Supresión de silencios</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-14"/>
         <source>Echo Cancellation</source>
         <translation>Cancelación de eco</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+35"/>
         <source>Phone</source>
         <translation>Teléfono</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>Voicemail:</source>
         <translation>Buzón de voz:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>The number that reaches this account&apos;s mailbox; empty: no voicemail key on the display.</source>
         <translation>El número del buzón de voz de esta cuenta; vacío: sin tecla de buzón en la pantalla.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Closing the window hides it; the tray icon brings it back.</source>
         <translation>Cerrar la ventana la oculta; el icono de la bandeja la recupera.</translation>
     </message>
@@ -1315,7 +1315,7 @@ Application will exit!
         <translation>Mantener en la bandeja</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Start with the window hidden in the tray.</source>
         <translation>Iniciar con la ventana oculta en la bandeja.</translation>
     </message>
@@ -1325,7 +1325,7 @@ Application will exit!
         <translation>Iniciar oculto</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Off: the phone starts without registering; connect from its menu.</source>
         <translation>Desactivado: el teléfono se inicia sin registrarse; conéctese desde su menú.</translation>
     </message>
@@ -1335,7 +1335,7 @@ Application will exit!
         <translation>Conectar al iniciar</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>No ring sound for incoming calls; the display still shows them.</source>
         <translation>Sin timbre para las llamadas entrantes; la pantalla las sigue mostrando.</translation>
     </message>
@@ -1345,7 +1345,7 @@ Application will exit!
         <translation>Timbre silencioso</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>No ring-back tone while the other side rings.</source>
         <translation>Sin tono de llamada mientras suena en el otro lado.</translation>
     </message>
@@ -1355,7 +1355,7 @@ Application will exit!
         <translation>Tono de llamada silencioso</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Run this program when a call rings, with the caller&apos;s name and number as its last arguments.</source>
         <translation>Ejecutar este programa cuando suene una llamada, con el nombre y el número de quien llama como últimos argumentos.</translation>
     </message>
@@ -1365,97 +1365,97 @@ Application will exit!
         <translation>Ejecutar al sonar:</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Program to run on ring</source>
         <translation>Programa que se ejecuta al sonar</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>A program and its own arguments; the caller&apos;s name and number follow after --.</source>
         <translation>Un programa y sus propios argumentos; el nombre y el número de quien llama siguen tras --.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+23"/>
         <source>Directory</source>
         <translation>Directorio</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>URL:</source>
         <translation>URL:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>ldap://host or ldaps://host:636; empty: no directory search.</source>
         <translation>ldap://host o ldaps://host:636; vacío: sin búsqueda en el directorio.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Base DN:</source>
         <translation>DN base:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Where people are searched, e.g. ou=people,dc=example,dc=org.</source>
         <translation>Dónde se busca a las personas, p. ej. ou=people,dc=example,dc=org.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Bind DN:</source>
         <translation>DN de enlace:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Empty: an anonymous search.</source>
         <translation>Vacío: búsqueda anónima.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>Directory password:</source>
         <translation>Contraseña del directorio:</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>The bind DN&apos;s password, kept like the account&apos;s.</source>
         <translation>La contraseña del DN de enlace, guardada como la de la cuenta.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+13"/>
         <source>Names:</source>
         <translation>Nombres:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Attributes searched for a typed name, shown as the name (inetOrgPerson: cn).</source>
         <translation>Atributos donde se busca un nombre escrito, mostrados como nombre (inetOrgPerson: cn).</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Numbers:</source>
         <translation>Números:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Attributes holding numbers (inetOrgPerson: telephoneNumber, mobile, homePhone).</source>
         <translation>Atributos con números (inetOrgPerson: telephoneNumber, mobile, homePhone).</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+24"/>
         <source>About</source>
         <translation>Acerca de</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+19"/>
         <source>VeskPhone IAX2 softphone</source>
         <translation>VeskPhone, softphone IAX2</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="-13"/>
         <source>VeskPhone logo</source>
         <translation>Logotipo de VeskPhone</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+34"/>
         <source>Version 0.1.0</source>
         <translation>Versión 0.1.0</translation>
     </message>
