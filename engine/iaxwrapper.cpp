@@ -1,7 +1,9 @@
 #include "iaxwrapper.h"
 
+#include "callernames.h"
 #include "callrecordfactory.h"
 #include "prefs.h"
+#include "common/codec_table.h"
 
 #include <QCoreApplication>
 #include <vector>
@@ -24,6 +26,8 @@ IaxWrapper::IaxWrapper(QObject *parent, const char *name)
     iaxWrapperInstance = this;
     m_prefs = new Prefs(this);
     m_prefs->loadAll();
+    m_directoryNames = new DirectoryCallerNames(this);
+    connect(m_directoryNames, &DirectoryCallerNames::named, this, &IaxWrapper::takeDirectoryName);
     connect(m_ringTimer.get(), &QTimer::timeout, this, &IaxWrapper::ring);
     connect(m_callDurationTimer.get(), &QTimer::timeout, this, &IaxWrapper::callDuration);
     connect(m_callWaitingTimer.get(), &QTimer::timeout, this, &IaxWrapper::playCallWaitingTone);
@@ -119,45 +123,38 @@ int IaxWrapper::encryptionMode(const QString &encryption)
     return IAXC_ENCRYPTION_OFFERED;
 }
 
-namespace {
-struct CodecEntry
-{
-    const char *name;
-    iaxc_format format;
-    bool wideband;
-};
-constexpr CodecEntry codecTable[] = {
-    {"ilbc", IAXC_FORMAT_ILBC, false},        {"gsm", IAXC_FORMAT_GSM, false},   {"alaw", IAXC_FORMAT_ALAW, false},
-    {"ulaw", IAXC_FORMAT_ULAW, false},        {"speex", IAXC_FORMAT_SPEEX, false}, {"g722", IAXC_FORMAT_G722, true},
-    {"speex16", IAXC_FORMAT_SPEEX16, true}, {"opus", IAXC_FORMAT_OPUS, true},
-};
-} // namespace
-
 iaxc_format IaxWrapper::codecFormat(const QString &codec)
 {
-    for (const CodecEntry &entry : codecTable) {
-        if (codec == QLatin1String(entry.name))
-            return entry.format;
-    }
-    return IAXC_FORMAT_ULAW;
+    const iax::CodecInfo *info = iax::codecNamed(codec.toStdString());
+    return info ? info->format : IAXC_FORMAT_ULAW;
 }
 
 QString IaxWrapper::codecName(iaxc_format format)
 {
-    for (const CodecEntry &entry : codecTable) {
-        if (format == entry.format)
-            return QLatin1String(entry.name);
-    }
-    return {};
+    const iax::CodecInfo *info = iax::codecInfo(format);
+    return info ? QString::fromLatin1(info->name.data(), qsizetype(info->name.size())) : QString();
 }
 
 bool IaxWrapper::isWideband(const QString &codec)
 {
-    for (const CodecEntry &entry : codecTable) {
-        if (codec == QLatin1String(entry.name))
-            return entry.wideband;
-    }
-    return false;
+    const iax::CodecInfo *info = iax::codecNamed(codec.toStdString());
+    return info && info->wideband();
+}
+
+void IaxWrapper::nameFromDirectory(int callNo)
+{
+    const CallRecord &record = m_calls[callNo];
+    if (record.callerIdName().isEmpty() || record.callerIdName() == record.callerIdNumber())
+        m_directoryNames->lookUp(callNo, record.callerIdNumber(), m_prefs->directory());
+}
+
+// The answer may come after the call ended, or once its number went to another call.
+void IaxWrapper::takeDirectoryName(int callNo, const QString &number, const QString &name)
+{
+    if (!m_calls.contains(callNo) || m_calls[callNo].callerIdNumber() != number)
+        return;
+    m_calls[callNo].setCallerIdName(name);
+    emit signalCallerNamed(callNo);
 }
 
 // The phone book names the party before the network does, so the display,

@@ -17,6 +17,7 @@
 
 class Account;
 class IaxWrapperEvent;
+class DirectoryCallerNames;
 class Prefs;
 class QTimer;
 
@@ -123,6 +124,8 @@ signals:
     void signalRegistrationNotSent(Account *account);
     // The library placed no call: no free call slot, or a target it cannot read.
     void signalDialRefused(QString contactNumber);
+    // The directory named the party of a call after it began; the record holds the name.
+    void signalCallerNamed(int callNo);
     void signalTextMessage(int id, int status);
     void signalTextMessage(QString message);
     void signalDebug(const char *error);
@@ -195,6 +198,9 @@ private:
     void event_netstats(const iaxc_ev_netstats &stats);
 
     void placeCall(const CallRecord &record, const QString &target);
+    // A party neither the phone book nor the network named is asked of the directory.
+    void nameFromDirectory(int callNo);
+    void takeDirectoryName(int callNo, const QString &number, const QString &name);
 
     void enterCallInactive(int callNo);
     void recordCallsCutByTheStop();
@@ -217,6 +223,7 @@ private:
     void releaseRegistration(int registrationId);
 
     Prefs *m_prefs = nullptr;
+    DirectoryCallerNames *m_directoryNames = nullptr;
     iaxc_sound *m_userTone = nullptr;
     iaxc_sound *m_ringSound = nullptr;
     iaxc_sound *m_buzzerSound = nullptr; // the ring's copy on the speaker

@@ -49,6 +49,7 @@ void IaxWrapper::placeCall(const CallRecord &record, const QString &target)
     const int callNo = iaxc_selected_call();
     m_calls[callNo] = record;
     emit signalCalling(callNo, QStringLiteral("Calling..."));
+    nameFromDirectory(callNo);
 }
 
 void IaxWrapper::answer_call(int callNo)

@@ -220,6 +220,7 @@ void IaxWrapper::enterIncomingRinging(int callNo, const char *remote, const char
         return;
     }
     configureCall(accountIndexForId(record.accountId()));
+    nameFromDirectory(callNo);
     if (!connectedCalls().isEmpty()) {
         // The library repeats a ringing state when the selection moves.
         if (!m_callWaitingTimer->isActive())

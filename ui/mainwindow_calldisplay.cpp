@@ -77,6 +77,14 @@ void MainWindow::handleIaxWrapperEventUnregistered()
     showCallState(tr("Unregistered"), Idle, Dial, Hold);
 }
 
+// The directory answered after the display showed the call: the name joins
+// the number, unless another call is shown or the phone book named it.
+void MainWindow::handleIaxWrapperEventCallerNamed(int callNo)
+{
+    if (callNo == selectedCallNumber() && label_ContactName->text().isEmpty())
+        label_ContactName->setText(engine->calls().value(callNo).callerIdName());
+}
+
 // However the call was placed (dial pad, phone book, register, a link, the
 // command line), the display shows whom it calls.
 void MainWindow::handleIaxWrapperEventCalling(int callNumber, QString /*status*/)
@@ -142,9 +150,9 @@ void MainWindow::handleIaxWrapperEventIncomingRinging(int /*callNo*/)
 {
     if (!prefs->muteIncomingRing())
         engine->startRing();
-    const QString number = selectedRecord().callerIdNumber();
-    label_StatusText->setText(tr("Ringing [IN - %1]").arg(number));
-    lineEdit_TelNumber->setText(number);
+    const CallRecord caller = selectedRecord();
+    label_StatusText->setText(tr("Ringing [IN - %1]").arg(caller.callerIdNumber()));
+    showCallParty(caller);
     setCallButtonsEnabled(Offered);
     setCallButtonIcons(Answer, Hold);
 }

@@ -55,6 +55,7 @@ void MainWindow::connectEngineEvents()
     connect(engine, &IaxWrapper::signalRegistrationNotSent, this,
             &MainWindow::handleIaxWrapperEventRegistrationNotSent);
     connect(engine, &IaxWrapper::signalDialRefused, this, &MainWindow::handleIaxWrapperEventDialRefused);
+    connect(engine, &IaxWrapper::signalCallerNamed, this, &MainWindow::handleIaxWrapperEventCallerNamed);
     connect(engine, &IaxWrapper::fatalError, this, &MainWindow::fatalError);
     connect(engine, &IaxWrapper::callTime, this, &MainWindow::updateCallDuration);
     connectCallControls();

@@ -1,4 +1,5 @@
 #include "enginetest.h"
+#include "slapdprocess.h"
 #include "storetestmain.h"
 
 #include <QDateTime>
@@ -128,6 +129,32 @@ private slots:
             QCOMPARE(engine->createCallRecord(QStringLiteral("x"), networkName, number, outgoing).callerIdName(), name);
     }
 
+    // Neither the phone book nor the network named the party: the directory
+    // does, however it writes the number, and the record keeps the name.
+    void theDirectoryNamesWhomNobodyElseDid()
+    {
+        SlapdProcess slapd;
+        if (!slapd.start())
+            QSKIP("no slapd to ask");
+        DirectorySettings directory;
+        directory.url = slapd.url();
+        directory.baseDn = QStringLiteral("dc=example,dc=org");
+        engine->prefs()->setDirectory(directory);
+        addAccount(engine->prefs(), "first", "alice", "pw", "::1");
+        registerEngine();
+        QSignalSpy named(engine.get(), &IaxWrapper::signalCallerNamed);
+        const QList<std::pair<int, const char *>> calls{{4, "030 1234567"}, {5, "0049 30 7654321"}, {6, "555"}};
+        for (const auto &[callNo, number] : calls) {
+            FakeIax::results().call = callNo;
+            FakeIax::results().selectedCall = callNo;
+            engine->dial(QStringLiteral("first"), QString(), QLatin1String(number));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(named.size(), 2, 5000);
+        QCOMPARE(engine->calls().value(4).callerIdName(), QStringLiteral("Anna Smith"));
+        QCOMPARE(engine->calls().value(5).callerIdName(), QStringLiteral("Bob Jones"));
+        QCOMPARE(engine->calls().value(6).callerIdName(), QString());
+    }
+
     // A link to a host the account does not belong to: the account's codec
     // and caller id, never its user name or password.
     void aDirectCallCarriesNoCredentials()
@@ -230,7 +257,7 @@ private slots:
         QVERIFY(withinOneSecond([&](qint64 now) {
             times.clear();
             connectCall(engine->calls()[3], now - 3725);
-            QMetaObject::invokeMethod(engine.get(), "callDuration");
+            QMetaObject::invokeMethod(const_cast<QTimer *>(engine->callDurationTimer()), "timeout");
         }));
         QCOMPARE(times.count(), 1);
         QCOMPARE(times.at(0), (QVariantList{3, 1, 2, 5}));
@@ -248,7 +275,7 @@ private slots:
             engine->calls()[1].setActive(false);
             engine->calls()[1].setLive(false);
             engine->calls()[2].setCallStartTime(QString::number(now - 9)); // never answered
-            QMetaObject::invokeMethod(engine.get(), "callDuration");
+            QMetaObject::invokeMethod(const_cast<QTimer *>(engine->callDurationTimer()), "timeout");
         }));
         QCOMPARE(times.count(), 2);
         QCOMPARE(times.at(0), (QVariantList{0, 0, 0, 7}));
@@ -264,7 +291,7 @@ private slots:
             reported.append(callNo);
             engine->calls().clear();
         });
-        QMetaObject::invokeMethod(engine.get(), "callDuration");
+        QMetaObject::invokeMethod(const_cast<QTimer *>(engine->callDurationTimer()), "timeout");
         QCOMPARE(reported, (QList<int>{0, 1}));
     }
 

@@ -179,6 +179,17 @@ void CallDisplayTest::incomingRingShowsTheCallerInTheEntry()
     QCOMPARE(phone.find<QLineEdit>("lineEdit_TelNumber")->text(), QStringLiteral("0301"));
     QCOMPARE(enabledButtons(), QStringLiteral("1110000"));
     QVERIFY(shows("pushButton_DialAnsDrop", QStringLiteral(":/controlPad/Answer_a.png")));
+    QCOMPARE(phone.find<QLabel>("label_ContactName")->text(), QStringLiteral("Carol"));
+
+    // A name the directory finds later joins a caller nobody had named.
+    selected() = createCallRecord(QStringLiteral("x"), QString(), QStringLiteral("0302"), false);
+    emit phone.engine->signalIncomingRinging(8);
+    QCOMPARE(phone.find<QLabel>("label_ContactName")->text(), QString());
+    selected().setCallerIdName(QStringLiteral("Dora"));
+    emit phone.engine->signalCallerNamed(8);
+    QCOMPARE(phone.find<QLabel>("label_ContactName")->text(), QString());
+    emit phone.engine->signalCallerNamed(-1); // the selected call
+    QCOMPARE(phone.find<QLabel>("label_ContactName")->text(), QStringLiteral("Dora"));
 }
 
 void CallDisplayTest::callEndClearsTheCallAndStartsANewNumber()
