@@ -1,20 +1,13 @@
 #include "calllauncher.h"
 #include "commandline.h"
-#include "desktopnotifications.h"
-#include "endsignals.h"
-#include "iaxwrapper.h"
-#include "incomingcallnotifier.h"
 #include "mainwindow.h"
+#include "phoneassembly.h"
 #include "phoneinstance.h"
-#include "phonetray.h"
-#include "ringcommand.h"
-#include "sleepinhibitor.h"
 #include "styleveskcall.h"
 #include "uilanguage.h"
 #include "windowsnapshot.h"
 
 #include <QApplication>
-#include <QSystemTrayIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,65 +101,38 @@ int main(int argc, char *argv[])
     const QString shotFile = commandLine.screenshotFile;
     QApplication::setStyle(new StyleVeskCall);
 
-    auto *window = new MainWindow;  // lives as long as the process
-
     if (!shotFile.isEmpty()) {
         // The face only: no engine, no registration, no dialog.
-        window->setVisible(true);
-        const bool saved = windowSnapshot(window).save(shotFile, "PNG");
-        delete window;
+        MainWindow window;
+        window.setVisible(true);
+        const bool saved = windowSnapshot(&window).save(shotFile, "PNG");
         if (!saved)
             qCritical("cannot write %s", qPrintable(shotFile));
         return saved ? 0 : 1;
     }
 
-    // Like the window, the engine lives as long as the process; the library
-    // is stopped on aboutToQuit, not by a destructor.
-    auto *engine = new IaxWrapper;
-
+    PhoneAssembly phone;
+    phone.build();
     // Later starts in this session hand their links and numbers to this
     // phone. The socket listens before start-up can wait for the user in the
     // first-start settings dialog: a hand-over then is answered at once and
     // dialled when start-up is over.
-    CallLauncher launcher(engine, window);
-    HandOverServer handOvers(instance.socketPath(), [&launcher](const QString &callText) {
-        return launcher.take(callText);
+    HandOverServer handOvers(instance.socketPath(), [&phone](const QString &callText) {
+        return phone.launcher->take(callText);
     });
     if (!handOvers.listen())
         qWarning("veskphone: a second start cannot reach this phone: %s", qPrintable(handOvers.errorString()));
     if (commandLine.call)
-        launcher.dial(*commandLine.call);
+        phone.launcher->dial(*commandLine.call);
 
-    // Log-out, shutdown, Ctrl+C and a closed terminal end the phone as its
-    // Close button does: calls hung up, registrations released, the calls in
-    // the register, the socket and lock removed.
-    EndSignals endSignals;
-    QObject::connect(&endSignals, &EndSignals::received, window, &MainWindow::endSession);
-
-    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
-    window->setVisible(!PhoneTray::startsHidden(*engine->prefs(), trayAvailable));
-    window->connectToEngine(engine);
-    if (window->endedByFatalError())
+    switch (phone.start()) {
+    case PhoneAssembly::Start::FatalError:
         return EXIT_FAILURE;
-    PhoneTray tray(engine, window, trayAvailable);
-    // Ended while start-up waited for the user: the event loop runs only to quit.
-    if (window->sessionEnding())
+    case PhoneAssembly::Start::EndedWhileStarting:
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
-    else
-        launcher.startDialling();
-
-    // Incoming calls reach a user who is not looking at the handset.
-    DesktopNotifications notifications;
-    IncomingCallNotifier incomingCalls(engine, window, &notifications);
-    RingCommand ringCommand(engine);
-
-    // Before the machine sleeps the calls end and the servers hear the phone
-    // leave; after it the phone registers again at once.
-    SleepInhibitor sleepInhibitor;
-    QObject::connect(&sleepInhibitor, &SleepInhibitor::goingToSleep, engine, &IaxWrapper::prepareForSleep);
-    QObject::connect(engine, &IaxWrapper::signalReadyToSleep, &sleepInhibitor, &SleepInhibitor::release);
-    QObject::connect(&sleepInhibitor, &SleepInhibitor::wokeUp, engine, &IaxWrapper::resumeAfterSleep);
-    sleepInhibitor.start();
-    QObject::connect(&ringCommand, &RingCommand::notStarted, window, &MainWindow::handleIaxWrapperEventStatusText);
+        break;
+    case PhoneAssembly::Start::Running:
+        break;
+    }
     return app.exec();
 }

@@ -43,17 +43,6 @@ std::optional<QString> numberError(const QString &number)
     return std::nullopt;
 }
 
-std::optional<std::uint16_t> parsePort(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
-    if (!matchesWhole(text, digits))
-        return std::nullopt;
-    const int port = text.toInt();
-    if (port < 1 || port > 65535)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(port);
-}
-
 ParsedCall parseLink(const QString &link)
 {
     QString rest = link.mid(4);  // after "iax:"
@@ -111,47 +100,22 @@ ParsedCall parsePhoneNumberLink(const QString &link)
 
 std::optional<IaxHost> parseIaxHost(const QString &text)
 {
-    IaxHost result;
-    QString host = text;
-    QString port;
-    if (text.startsWith(QLatin1Char('['))) {
-        const qsizetype close = text.indexOf(QLatin1Char(']'));
-        if (close < 0)
-            return std::nullopt;
-        host = text.mid(1, close - 1);
-        const QString after = text.mid(close + 1);
-        if (!after.isEmpty()) {
-            if (!after.startsWith(QLatin1Char(':')))
-                return std::nullopt;
-            port = after.mid(1);
-            if (port.isEmpty())
-                return std::nullopt;
-        }
-        const QHostAddress address(host);
-        if (address.protocol() != QAbstractSocket::IPv6Protocol)
+    const iax::ParsedServerAddress parsed = iax::parseServerAddress(text.toStdString());
+    if (parsed.problem != iax::ServerAddressProblem::None)
+        return std::nullopt;
+    const QString host = QString::fromStdString(parsed.address.host);
+    if (parsed.bracketed) {
+        if (QHostAddress(host).protocol() != QAbstractSocket::IPv6Protocol)
             return std::nullopt;
     } else {
-        const qsizetype colon = text.indexOf(QLatin1Char(':'));
-        if (colon >= 0) {
-            host = text.left(colon);
-            port = text.mid(colon + 1);
-            if (port.isEmpty())
-                return std::nullopt;
-        }
-        // Names made of DNS labels; dotted IPv4 addresses match as well.
+        // Names made of DNS labels; dotted IPv4 addresses match as well. A
+        // link writes an IPv6 address in brackets.
         static const QRegularExpression name(
             QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"));
         if (host.size() > maxHostLength || !matchesWhole(host, name))
             return std::nullopt;
     }
-    if (!port.isEmpty()) {
-        const auto number = parsePort(port);
-        if (!number)
-            return std::nullopt;
-        result.port = *number;
-    }
-    result.host = host.toLower();
-    return result;
+    return IaxHost{host.toLower(), parsed.address.port};
 }
 
 bool isCallLink(const QString &text)

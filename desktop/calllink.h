@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/server_address.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -16,11 +18,9 @@
 //   NUMBER                          (through the default account)
 // A number is letters, digits and + * # . _ - (percent-escapes decoded).
 
-inline constexpr std::uint16_t defaultIaxPort = 4569;
-
 struct IaxHost {
     QString host;  // lower case; an IPv6 address without its brackets
-    std::uint16_t port = defaultIaxPort;
+    std::uint16_t port = iax::defaultIaxPort;
     bool operator==(const IaxHost &) const = default;
 };
 

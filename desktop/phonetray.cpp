@@ -59,7 +59,7 @@ PhoneTray::PhoneTray(IaxWrapper *engine, MainWindow *window, bool trayAvailable)
     m_menu->addSeparator();
     m_menu->addAction(tr("Settings"), window, [window] {
         window->show();
-        QMetaObject::invokeMethod(window, "settings", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(window, &MainWindow::settings, Qt::QueuedConnection);
     });
     m_menu->addAction(tr("Quit"), qApp, &QCoreApplication::quit);
     connect(m_menu.get(), &QMenu::aboutToShow, window, &MainWindow::refreshPhoneActions);

@@ -1,5 +1,6 @@
 #include "account.h"
 
+#include "common/codec_table.h"
 #include "passwordvault.h"
 #include "serverdefaults.h"
 #include "settingspaths.h"
@@ -41,10 +42,12 @@ const QStringList &Account::encryptionValues()
 
 const QStringList &Account::defaultCodecs()
 {
-    static const QStringList names = {
-        QStringLiteral("opus"), QStringLiteral("g722"), QStringLiteral("speex16"), QStringLiteral("ulaw"),
-        QStringLiteral("alaw"), QStringLiteral("gsm"),  QStringLiteral("speex"),   QStringLiteral("ilbc"),
-    };
+    static const QStringList names = [] {
+        QStringList list;
+        for (const iax::CodecInfo &codec : iax::kCodecs)
+            list.append(QString::fromLatin1(codec.name.data(), qsizetype(codec.name.size())));
+        return list;
+    }();
     return names;
 }
 

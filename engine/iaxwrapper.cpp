@@ -3,6 +3,7 @@
 #include "callernames.h"
 #include "callrecordfactory.h"
 #include "prefs.h"
+#include "common/codec_table.h"
 
 #include <QCoreApplication>
 #include <vector>
@@ -122,45 +123,22 @@ int IaxWrapper::encryptionMode(const QString &encryption)
     return IAXC_ENCRYPTION_OFFERED;
 }
 
-namespace {
-struct CodecEntry
-{
-    const char *name;
-    iaxc_format format;
-    bool wideband;
-};
-constexpr CodecEntry codecTable[] = {
-    {"ilbc", IAXC_FORMAT_ILBC, false},        {"gsm", IAXC_FORMAT_GSM, false},   {"alaw", IAXC_FORMAT_ALAW, false},
-    {"ulaw", IAXC_FORMAT_ULAW, false},        {"speex", IAXC_FORMAT_SPEEX, false}, {"g722", IAXC_FORMAT_G722, true},
-    {"speex16", IAXC_FORMAT_SPEEX16, true}, {"opus", IAXC_FORMAT_OPUS, true},
-};
-} // namespace
-
 iaxc_format IaxWrapper::codecFormat(const QString &codec)
 {
-    for (const CodecEntry &entry : codecTable) {
-        if (codec == QLatin1String(entry.name))
-            return entry.format;
-    }
-    return IAXC_FORMAT_ULAW;
+    const iax::CodecInfo *info = iax::codecNamed(codec.toStdString());
+    return info ? info->format : IAXC_FORMAT_ULAW;
 }
 
 QString IaxWrapper::codecName(iaxc_format format)
 {
-    for (const CodecEntry &entry : codecTable) {
-        if (format == entry.format)
-            return QLatin1String(entry.name);
-    }
-    return {};
+    const iax::CodecInfo *info = iax::codecInfo(format);
+    return info ? QString::fromLatin1(info->name.data(), qsizetype(info->name.size())) : QString();
 }
 
 bool IaxWrapper::isWideband(const QString &codec)
 {
-    for (const CodecEntry &entry : codecTable) {
-        if (codec == QLatin1String(entry.name))
-            return entry.wideband;
-    }
-    return false;
+    const iax::CodecInfo *info = iax::codecNamed(codec.toStdString());
+    return info && info->wideband();
 }
 
 void IaxWrapper::nameFromDirectory(int callNo)

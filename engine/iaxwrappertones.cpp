@@ -18,15 +18,11 @@ constexpr int ringIntervalMs = 3000;
 constexpr int ringDevice = 1;
 constexpr int speaker = 0;
 
-// The name of the device at `position` among those with `capability`, the
-// way the library counts the positions it reports.
-const char *deviceName(const iaxc_audio_device *devices, int count, int position, int capability)
+// The name of the device at `position` among those with `capability`.
+const char *deviceName(const iaxc_audio_device *devices, int count, int position, long capability)
 {
-    for (int i = 0; i < count; ++i) {
-        if ((devices[i].capabilities & capability) && position-- == 0)
-            return devices[i].name;
-    }
-    return nullptr;
+    const int index = iaxc_audio_device_index(devices, count, position, capability);
+    return index < 0 ? nullptr : devices[index].name;
 }
 
 // Where the ring device is the speaker, a second ring there would only play

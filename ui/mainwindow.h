@@ -55,6 +55,12 @@ public:
     // ending the phone.
     void setClosesToTray(bool on) { closesToTray = on; }
 
+    // Opens the settings dialog, as the handset's gear does.
+    void settings();
+    // The phone's end as the application's end (aboutToQuit) brings it:
+    // registrations released.
+    void stopTheMusic();
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -94,12 +100,10 @@ private slots:
     void pushButton_BackspaceClear();
     void scrollCallRecord_Backward();
     void scrollCallRecord_Forward();
-    void settings();
     void settingsAccepted();
     void settingsRejected();
     void phoneBookCalled();
     void startTheMusic(bool initOK, bool changedSettings);
-    void stopTheMusic();
     void connectByHand();
     void disconnectByHand();
     void showMailbox();

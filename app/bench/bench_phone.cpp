@@ -3,14 +3,15 @@
 // idle and in-call cost, wake-ups, the delay from a key press to its beep,
 // and resident memory, each with how it was measured. Asserts nothing.
 //
-// Everything runs in this process exactly as app/main.cpp wires it; the
-// bench only adds a one-shot timer per measuring window, so the figures are
-// the phone's own. Run it on a quiet machine: CPU shares are inflated by
+// Everything runs in this process, assembled as the program assembles it;
+// the bench only adds a one-shot timer per measuring window, so the figures
+// are the phone's own. Run it on a quiet machine: CPU shares are inflated by
 // other load (the load average is printed beside them), wake-ups are not.
 #include "account.h"
 #include "iaxc.h"
 #include "iaxwrapper.h"
 #include "mainwindow.h"
+#include "phoneassembly.h"
 #include "prefs.h"
 #include "proc_status.h"
 #include "pulse_server.h"
@@ -480,16 +481,19 @@ int main(int argc, char *argv[])
         prefs.saveAll();
     }
 
-    auto *window = new MainWindow;
-    auto *engine = new IaxWrapper;
+    PhoneAssembly phone;
+    phone.build();
+    MainWindow *window = phone.window.get();
     bool registered = false;
     bool answered = false;
-    QObject::connect(engine, &IaxWrapper::signalRegistrationRequested, [&](Account *account) {
+    QObject::connect(phone.engine.get(), &IaxWrapper::signalRegistrationRequested, [&](Account *account) {
         QObject::connect(account, &Account::signalRegistrationAccepted, [&] { registered = true; });
     });
-    QObject::connect(engine, &IaxWrapper::signalComplete, [&] { answered = true; });
-    window->setVisible(true);
-    window->connectToEngine(engine);
+    QObject::connect(phone.engine.get(), &IaxWrapper::signalComplete, [&] { answered = true; });
+    if (phone.start() != PhoneAssembly::Start::Running) {
+        std::fprintf(stderr, "the phone did not start\n");
+        return 1;
+    }
 
     std::printf("VeskPhone, the whole phone in one process (window on Qt's %s platform, engine, library,\n"
                 "%s -> a private PulseAudio: the speaker is a null sink, the\n"
@@ -600,10 +604,8 @@ int main(int argc, char *argv[])
     print("idle again", measure(10s));
     std::printf("  %-34s %d recording stream(s), %d playback stream(s)\n", "sound server sees",
                 pulseStreams("source-outputs"), pulseStreams("sink-inputs"));
-    // As at the end of a session: the library stops on quit. The engine,
-    // like the application's, lives as long as the process.
+    // As at the end of a session: the library stops on quit.
     QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     app.exec();
-    delete window;
     return 0;
 }

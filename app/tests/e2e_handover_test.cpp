@@ -55,8 +55,8 @@ void E2eHandOverTest::aHandOverDuringTheFirstStartDialogIsDialledWhenItCloses()
     phone.storeAccount(QString(), QString(), phone.serverAddress());
     phone.build();
     // As start-up wires them: listening before the dialog can open.
-    CallLauncher launcher(phone.engine.get(), phone.window.get());
-    HandOverServer handOvers(instance.socketPath(), [&launcher](const QString &text) { return launcher.take(text); });
+    HandOverServer handOvers(instance.socketPath(),
+                             [&phone](const QString &text) { return phone.launcher->take(text); });
     QVERIFY(handOvers.listen());
 
     std::optional<HandOverReply> reply;
@@ -69,7 +69,6 @@ void E2eHandOverTest::aHandOverDuringTheFirstStartDialogIsDialledWhenItCloses()
         dialog->okButton->click();
     });
     phone.start();
-    launcher.startDialling();
 
     QCOMPARE(reply, HandOverReply({HandOverReply::Outcome::Queued, {}}));
     QCOMPARE(callsWhileOpen, 0);
@@ -84,9 +83,8 @@ void E2eHandOverTest::aHandOverWithNoFreeLineIsRefused()
     QVERIFY(instance.claim());
     RealPhone phone;
     QVERIFY2(phone.startLoggedIn(1), qPrintable(phone.status()));
-    CallLauncher launcher(phone.engine.get(), phone.window.get());
-    launcher.startDialling();
-    HandOverServer handOvers(instance.socketPath(), [&launcher](const QString &text) { return launcher.take(text); });
+    HandOverServer handOvers(instance.socketPath(),
+                             [&phone](const QString &text) { return phone.launcher->take(text); });
     QVERIFY(handOvers.listen());
 
     QCOMPARE(handOverFromAnotherThread(runtime.path(), QStringLiteral("600")), HandOverReply{});

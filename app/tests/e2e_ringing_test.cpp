@@ -2,7 +2,6 @@
 #include "mainwindow.h"
 #include "prefs.h"
 #include "realphone.h"
-#include "ringcommand.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -153,8 +152,6 @@ void E2eRingingTest::ringCommandGetsHostileCallerDataAsPlainArguments()
         prefs.setExecuteCommandOnRing(true);
         prefs.setCommandOnRing(QLatin1Char('"') + script + QStringLiteral("\" --mine \"two words\""));
     }), qPrintable(phone.status()));
-    RingCommand ringCommand(phone.engine.get());
-    connect(&ringCommand, &RingCommand::notStarted, phone.window.get(), &MainWindow::handleIaxWrapperEventStatusText);
 
     struct Case
     {
@@ -197,8 +194,6 @@ void E2eRingingTest::ringCommandThatCannotStartGivesAStatus()
         prefs.setExecuteCommandOnRing(true);
         prefs.setCommandOnRing(QStringLiteral("/nonexistent/ring-program --flag"));
     }), qPrintable(phone.status()));
-    RingCommand ringCommand(phone.engine.get());
-    connect(&ringCommand, &RingCommand::notStarted, phone.window.get(), &MainWindow::handleIaxWrapperEventStatusText);
 
     phone.server.send("call bob");
     QVERIFY2(phone.waitForStatus(QStringLiteral("Ring command failed [/nonexistent/ring-program]")),

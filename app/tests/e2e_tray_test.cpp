@@ -41,13 +41,16 @@ QStringList menuTexts(const QMenu *menu)
 void E2eTrayTest::dockedIconFollowsThePhone()
 {
     RealPhone phone;
+    phone.trayAvailable = true;
     QVERIFY2(phone.startLoggedIn(1, [](Prefs &prefs) {
         prefs.setDocked(true);
         prefs.setHiddenOnStartup(true);
     }), qPrintable(phone.status()));
-    QVERIFY(PhoneTray::startsHidden(*phone.engine->prefs(), true));
-    PhoneTray tray(phone.engine.get(), phone.window.get(), true);
+    QVERIFY(!phone.window->isVisible());
+    PhoneTray &tray = *phone.tray();
     QVERIFY(tray.docked());
+    tray.toggleWindow();
+    QVERIFY(phone.window->isVisible());
     QCOMPARE(tray.state(), PhoneTray::State::Registered);
     QCOMPARE(tray.toolTip(), QStringLiteral("VeskPhone: logged in"));
     emit tray.menu()->aboutToShow();
@@ -110,13 +113,13 @@ void E2eTrayTest::withoutTrayOrDockingTheWindowStays()
     QFETCH(bool, trayAvailable);
     QFETCH(bool, docked);
     RealPhone phone;
+    phone.trayAvailable = trayAvailable;
     QVERIFY2(phone.startLoggedIn(1, [&](Prefs &prefs) {
         prefs.setDocked(docked);
         prefs.setHiddenOnStartup(true);
     }), qPrintable(phone.status()));
-    QVERIFY(!PhoneTray::startsHidden(*phone.engine->prefs(), trayAvailable));
-    PhoneTray tray(phone.engine.get(), phone.window.get(), trayAvailable);
-    QVERIFY(!tray.docked());
+    QVERIFY(phone.window->isVisible());
+    QVERIFY(!phone.tray()->docked());
     QVERIFY(phone.window->close());
     QVERIFY(!phone.window->isVisible());
 }

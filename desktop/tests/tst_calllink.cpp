@@ -21,7 +21,7 @@ private slots:
 
 namespace {
 
-CallRequest request(const QString &number, const QString &host = {}, std::uint16_t port = defaultIaxPort,
+CallRequest request(const QString &number, const QString &host = {}, std::uint16_t port = iax::defaultIaxPort,
                     const QString &user = {})
 {
     CallRequest r;
@@ -46,7 +46,7 @@ void CallLinkTest::acceptedForms_data()
     QTest::newRow("scheme and host in capitals") << "IAX:PBX.Example.COM/600" << request("600", "pbx.example.com");
     QTest::newRow("two slashes") << "iax://pbx.example.com/600" << request("600", "pbx.example.com");
     QTest::newRow("port") << "iax:10.0.0.7:4570/600" << request("600", "10.0.0.7", 4570);
-    QTest::newRow("user") << "iax:bob@10.0.0.7/alice" << request("alice", "10.0.0.7", defaultIaxPort, "bob");
+    QTest::newRow("user") << "iax:bob@10.0.0.7/alice" << request("alice", "10.0.0.7", iax::defaultIaxPort, "bob");
     QTest::newRow("IPv6 with port") << "iax:alice@[2001:db8::1]:4570/7"
                                     << request("7", "2001:db8::1", 4570, "alice");
     QTest::newRow("IPv6 without port") << "iax:[::1]/600" << request("600", "::1");

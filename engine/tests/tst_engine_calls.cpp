@@ -257,7 +257,7 @@ private slots:
         QVERIFY(withinOneSecond([&](qint64 now) {
             times.clear();
             connectCall(engine->calls()[3], now - 3725);
-            QMetaObject::invokeMethod(engine.get(), "callDuration");
+            QMetaObject::invokeMethod(const_cast<QTimer *>(engine->callDurationTimer()), "timeout");
         }));
         QCOMPARE(times.count(), 1);
         QCOMPARE(times.at(0), (QVariantList{3, 1, 2, 5}));
@@ -275,7 +275,7 @@ private slots:
             engine->calls()[1].setActive(false);
             engine->calls()[1].setLive(false);
             engine->calls()[2].setCallStartTime(QString::number(now - 9)); // never answered
-            QMetaObject::invokeMethod(engine.get(), "callDuration");
+            QMetaObject::invokeMethod(const_cast<QTimer *>(engine->callDurationTimer()), "timeout");
         }));
         QCOMPARE(times.count(), 2);
         QCOMPARE(times.at(0), (QVariantList{0, 0, 0, 7}));
@@ -291,7 +291,7 @@ private slots:
             reported.append(callNo);
             engine->calls().clear();
         });
-        QMetaObject::invokeMethod(engine.get(), "callDuration");
+        QMetaObject::invokeMethod(const_cast<QTimer *>(engine->callDurationTimer()), "timeout");
         QCOMPARE(reported, (QList<int>{0, 1}));
     }
 

@@ -244,6 +244,12 @@ void iaxc_set_ring_role(const char *role);
 int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs,
                            int *input, int *output, int *ring);
 int iaxc_audio_devices_set(int input, int output, int ring);
+/* The device numbers above are positions among the devices with the role's
+ * capability (IAXC_AD_INPUT, _OUTPUT or _RING), not indices in `devs`.
+ * The position of devs[index], or -1 when it lacks the capability or is out
+ * of range; and the index of the device at `position`, or -1. */
+int iaxc_audio_device_position(const iaxc_audio_device *devs, int nDevs, int index, long capability);
+int iaxc_audio_device_index(const iaxc_audio_device *devs, int nDevs, int position, long capability);
 /* Changes whenever the sound server reports a device plugged in or out, or a
  * new desktop default, without scanning anything: a settings dialog polls it
  * cheaply and lists the devices again when it moves. Stays put with drivers

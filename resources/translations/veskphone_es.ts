@@ -296,7 +296,7 @@
 <context>
     <name>IaxWrapper</name>
     <message>
-        <location filename="../../engine/iaxwrapper.cpp" line="+49"/>
+        <location filename="../../engine/iaxwrapper.cpp" line="+50"/>
         <source>cannot initialize iaxclient!
 </source>
         <translation>¡no se puede iniciar el cliente IAX!
@@ -1069,12 +1069,12 @@ Application will exit!
 <context>
     <name>ServerAddress</name>
     <message>
-        <location filename="../../ui/serveraddress.cpp" line="+16"/>
+        <location filename="../../ui/serveraddress.cpp" line="+23"/>
         <source>The port after the colon must be a number from 1 to 65535.</source>
         <translation>El puerto tras los dos puntos debe ser un número de 1 a 65535.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-8"/>
         <source>The server address must not contain blanks.</source>
         <translation>La dirección del servidor no debe contener espacios.</translation>
     </message>
@@ -1084,13 +1084,12 @@ Application will exit!
         <translation>La dirección IPv6 debe terminar en «]».</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+14"/>
+        <location line="-2"/>
         <source>The server address has no host name.</source>
         <translation>La dirección del servidor no tiene nombre de host.</translation>
     </message>
     <message>
-        <location line="-9"/>
+        <location line="+4"/>
         <source>Only a port, after a colon, may follow the IPv6 address.</source>
         <translation>Tras la dirección IPv6 solo puede ir un puerto, después de dos puntos.</translation>
     </message>

@@ -296,7 +296,7 @@
 <context>
     <name>IaxWrapper</name>
     <message>
-        <location filename="../../engine/iaxwrapper.cpp" line="+49"/>
+        <location filename="../../engine/iaxwrapper.cpp" line="+50"/>
         <source>cannot initialize iaxclient!
 </source>
         <translation>impossible d&apos;initialiser le client IAX !
@@ -1069,12 +1069,12 @@ L&apos;application va se fermer !
 <context>
     <name>ServerAddress</name>
     <message>
-        <location filename="../../ui/serveraddress.cpp" line="+16"/>
+        <location filename="../../ui/serveraddress.cpp" line="+23"/>
         <source>The port after the colon must be a number from 1 to 65535.</source>
         <translation>Le port après les deux-points doit être un nombre de 1 à 65535.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-8"/>
         <source>The server address must not contain blanks.</source>
         <translation>L&apos;adresse du serveur ne doit pas contenir d&apos;espaces.</translation>
     </message>
@@ -1084,13 +1084,12 @@ L&apos;application va se fermer !
         <translation>L&apos;adresse IPv6 doit se terminer par « ] ».</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+14"/>
+        <location line="-2"/>
         <source>The server address has no host name.</source>
         <translation>L&apos;adresse du serveur n&apos;a pas de nom d&apos;hôte.</translation>
     </message>
     <message>
-        <location line="-9"/>
+        <location line="+4"/>
         <source>Only a port, after a colon, may follow the IPv6 address.</source>
         <translation>Seul un port, après deux-points, peut suivre l&apos;adresse IPv6.</translation>
     </message>

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "codec_names.h"
+#include "common/codec_table.h"
 
 namespace vesk::testserver {
 
@@ -39,7 +39,7 @@ std::optional<ServerConfig> parseConfig(const std::string &text, std::string &er
         if (keyword.empty() || keyword.front() == '#')
             continue;
         const bool twoArguments = !first.empty() && !second.empty() && extra.empty();
-        const auto codec = second.empty() ? vesk::tools::codecNamed(first) : std::nullopt;
+        const std::uint64_t codec = second.empty() ? iax::carriedFormatNamed(first) : 0;
         const bool encryption = extra == "encryption" || extra == "forceencryption";
         std::string more;
         words >> more;
@@ -47,8 +47,8 @@ std::optional<ServerConfig> parseConfig(const std::string &text, std::string &er
             error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
             return std::nullopt;
         }
-        if (keyword == "codec" && codec) {
-            config.formats |= *codec;
+        if (keyword == "codec" && codec != 0) {
+            config.formats |= codec;
         } else if (keyword == "user" && !first.empty() && !second.empty() && (extra.empty() || encryption)) {
             config.users[first] = second;
             if (encryption)

@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "codec_names.h"
+#include "common/codec_table.h"
 #include "iaxc.h"
 #include "media/codec.h"
 
@@ -267,7 +267,7 @@ void TestServer::handle(const iax::protocol::Event &event, TimeMs now)
                   {"remote", state->remote},
                   {"local", state->local},
                   {"user", state->username},
-                  {"codec", std::string(vesk::tools::codecName(state->format))},
+                  {"codec", std::string(iax::codecName(state->format))},
                   {"encrypted", state->encrypted}}
                  .dump());
         stateChanged(*state, now);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "codec_names.h"
+#include "common/codec_table.h"
 
 namespace vesk::iaxcall {
 
@@ -53,7 +53,7 @@ nlohmann::json qualityToJson(const iaxc_ev_netstats &q)
     return {{"event", "quality"},
             {"call", q.callNo},
             {"final", q.final != 0},
-            {"codec", std::string(vesk::tools::codecName(q.format))},
+            {"codec", std::string(iax::codecName(q.format))},
             {"encrypted", q.encrypted != 0},
             {"rtt_ms", q.rtt >= 0 ? nlohmann::json(q.rtt) : nlohmann::json(nullptr)},
             {"inbound", directionToJson(q.local)},
@@ -83,7 +83,7 @@ nlohmann::json eventToJson(const iaxc_event &e)
                 {"flags", stateFlags(e.ev.call.state)},
                 {"encrypted", (e.ev.call.state & IAXC_CALL_STATE_ENCRYPTED) != 0},
                 {"format", e.ev.call.format},
-                {"codec", std::string(vesk::tools::codecName(e.ev.call.format))},
+                {"codec", std::string(iax::codecName(e.ev.call.format))},
                 {"remote", safe(e.ev.call.remote)},
                 {"remote_name", safe(e.ev.call.remote_name)},
                 {"local", safe(e.ev.call.local)},

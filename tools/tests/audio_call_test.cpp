@@ -16,7 +16,7 @@
 
 #include "audio/wav_file.h"
 #include "child_process.h"
-#include "codec_names.h"
+#include "common/codec_table.h"
 #include "recorded_tone.h"
 #include "../../iax/tests/media/signals.h"
 #include "test_server_process.h"
@@ -104,7 +104,7 @@ TEST_P(AudioCall, EchoReturnsTheToneAndTheToneExtensionIsHeard)
     ASSERT_EQ(echoCall.wait(20s), 0);
     ASSERT_EQ(toneCall.wait(20s), 0);
 
-    const auto format = *vesk::tools::codecNamed(codec);
+    const auto format = iax::carriedFormatNamed(codec);
     EXPECT_EQ(answeredFormat(echoCall.lines()), format);
     EXPECT_EQ(answeredFormat(toneCall.lines()), format);
 
@@ -144,7 +144,7 @@ TEST_P(WidebandEcho, SixKilohertzSurvivesOnlyInWideband)
     ChildProcess echoCall(call(server, {"--codec", std::string(codec), "--play", mic, "--record", echoed, "--dial",
                                         "600", "--hangup-after", "2.5"}));
     ASSERT_EQ(echoCall.wait(20s), 0);
-    EXPECT_EQ(answeredFormat(echoCall.lines()), *vesk::tools::codecNamed(codec));
+    EXPECT_EQ(answeredFormat(echoCall.lines()), iax::carriedFormatNamed(codec));
 
     std::vector<std::int16_t> heard;
     ASSERT_TRUE(iax::audio::readWavAtRate(echoed, Rate, heard));
@@ -209,7 +209,7 @@ TEST_P(AudioCall, EncryptedEchoCarriesTheToneBothWaysThroughKeyRotation)
     ChildProcess echoCall(call(server, {"--codec", codec, "--encryption", "required", "--play", mic, "--record",
                                         echoed, "--dial", "600", "--hangup-after", "2.8"}));
     ASSERT_EQ(echoCall.wait(20s), 0);
-    EXPECT_EQ(answeredFormat(echoCall.lines()), *vesk::tools::codecNamed(codec));
+    EXPECT_EQ(answeredFormat(echoCall.lines()), iax::carriedFormatNamed(codec));
     for (const auto &state : states(echoCall.lines())) {
         if (state.value("state", 0) & IAXC_CALL_STATE_COMPLETE) {
             EXPECT_TRUE(state.value("encrypted", false)) << state.dump();

@@ -486,7 +486,7 @@ void SettingsDialogTest::everyTextShowsWhole()
     QFETCH(QString, language);
     ShownInLanguage<SettingsDialog> shown(language);
     QVERIFY(shown.ready());
-    SettingsDialog &dialog = shown.dialog;
+    SettingsDialog &dialog = shown.widget;
 
     // The bar holds every tab at its full size: nothing elided, no scrolling.
     const QTabBar *tabs = dialog.tabAbout->tabBar();

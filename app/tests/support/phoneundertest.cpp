@@ -58,16 +58,14 @@ void PhoneUnderTest::storeAccount(const QString &user, const QString &password, 
 void PhoneUnderTest::build()
 {
     iaxc_set_audio_files(microphone_.c_str(), speaker_.c_str(), ring_.c_str());
-    window = std::make_unique<MainWindow>();
-    engine = std::make_unique<IaxWrapper>();
+    PhoneAssembly::build();
 }
 
 void PhoneUnderTest::start()
 {
     if (!window)
         build();
-    window->show();
-    window->connectToEngine(engine.get());
+    PhoneAssembly::start();
 }
 
 bool PhoneUnderTest::startLoggedIn(const QString &user, const QString &password, const QString &server,
@@ -80,12 +78,10 @@ bool PhoneUnderTest::startLoggedIn(const QString &user, const QString &password,
 
 void PhoneUnderTest::quit()
 {
+    // What the application's end (aboutToQuit) does first.
     if (window)
-        QMetaObject::invokeMethod(window.get(), "stopTheMusic", Qt::DirectConnection);
-    // The window's dialogs and connections go before the engine, whose end
-    // shuts the library down.
-    window.reset();
-    engine.reset();
+        window->stopTheMusic();
+    end();
 }
 
 QString PhoneUnderTest::status() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "callrecord.h"
+#include "phoneassembly.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -11,19 +12,18 @@
 #include <string>
 #include <vector>
 
-class IaxWrapper;
-class MainWindow;
 class Prefs;
 class QAbstractButton;
 
-// The phone as a user runs it: the real window and engine over the real
-// library (with the file audio driver: the microphone plays a WAV, the
-// speaker is recorded to one), pointed at whatever server the test names.
+// The phone as a user runs it, assembled as the program assembles it: the
+// real window and engine over the real library (with the file audio driver:
+// the microphone plays a WAV, the speaker is recorded to one), pointed at
+// whatever server the test names.
 // The library is one per process, so a test has one phone at a time.
 //
 // Every wait is on an event (a status text, a server line) with a generous
 // limit; nothing sleeps for a fixed time, so a loaded machine is only slower.
-class PhoneUnderTest
+class PhoneUnderTest : public PhoneAssembly
 {
 public:
     static constexpr int PatienceMs = 30000;
@@ -39,17 +39,14 @@ public:
     // audio driver, the key file for passwords.
     static void prepareProcess();
 
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<IaxWrapper> engine;
-
     // Stored settings a test changes before the phone starts.
     using Settings = std::function<void(Prefs &)>;
     // A fresh settings store holding one account, the one the phone starts with.
     void storeAccount(const QString &user, const QString &password, const QString &server, int maxCalls = 1,
                       const Settings &settings = {});
-    // Makes the window and the engine, not yet wired.
+    // Makes the phone's pieces, not yet wired, with the audio files as devices.
     void build();
-    // Builds (unless built) and wires the window and the engine as start-up does.
+    // Builds (unless built) and wires the phone as start-up does.
     void start();
     // The account stored, started and logged in ("Logged In [ user ]").
     [[nodiscard]] bool startLoggedIn(const QString &user, const QString &password, const QString &server,

@@ -1,5 +1,7 @@
 #include "fakeiaxc.h"
 
+#include "audio/device_choice.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -289,6 +291,17 @@ int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs, int *input, int
     *nDevs = 0;
     *input = *output = *ring = 0;
     return 0;
+}
+
+// Counted as the library counts them.
+int iaxc_audio_device_position(const iaxc_audio_device *devs, int nDevs, int index, long capability)
+{
+    return iax::audio::positionAmong(devs, nDevs, index, capability);
+}
+
+int iaxc_audio_device_index(const iaxc_audio_device *devs, int nDevs, int position, long capability)
+{
+    return iax::audio::indexAtPosition(devs, nDevs, position, capability);
 }
 
 unsigned iaxc_audio_devices_generation(void)

@@ -7,7 +7,9 @@
 #include <string>
 #include <thread>
 
+#include "audio/device_choice.h"
 #include "client/client.h"
+#include "event_translation.h"
 
 namespace {
 
@@ -70,7 +72,7 @@ int iaxc_initialize(int audType, int nCalls)
     auto created = Client::create(audType, nCalls, settings.files, settings.preferredPort, settings.application);
     if (!created)
         return -1;
-    created->setCallback(settings.callback);
+    created->setEventSink(iax::api::deliverTo(settings.callback));
     globalClient = std::move(created);
     return 0;
 }
@@ -97,7 +99,7 @@ void iaxc_set_event_callback(iaxc_event_callback_t func)
         std::lock_guard lock(globalMutex);
         settings.callback = func;
     }
-    with([func](Client &c) { c.setCallback(func); });
+    with([func](Client &c) { c.setEventSink(iax::api::deliverTo(func)); });
 }
 
 int iaxc_start_processing_thread(void)
@@ -239,6 +241,16 @@ int iaxc_audio_devices_get(iaxc_audio_device **devs, int *nDevs, int *input, int
 int iaxc_audio_devices_set(int input, int output, int ring)
 {
     return withResult([&](Client &c) { return c.media().setDevices(input, output, ring); });
+}
+
+int iaxc_audio_device_position(const iaxc_audio_device *devs, int nDevs, int index, long capability)
+{
+    return iax::audio::positionAmong(devs, nDevs, index, capability);
+}
+
+int iaxc_audio_device_index(const iaxc_audio_device *devs, int nDevs, int position, long capability)
+{
+    return iax::audio::indexAtPosition(devs, nDevs, position, capability);
 }
 
 int iaxc_register(const char *user, const char *pass, const char *host)

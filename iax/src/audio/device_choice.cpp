@@ -10,21 +10,15 @@ namespace {
 
 int deviceAtPosition(const std::vector<DeviceInfo> &devices, int position, long capability, long defaultBit)
 {
-    int seen = 0;
-    int firstCapable = -1;
-    int flaggedDefault = -1;
-    for (int i = 0; i < static_cast<int>(devices.size()); ++i) {
+    const int count = static_cast<int>(devices.size());
+    if (const int chosen = indexAtPosition(devices.data(), count, position, capability); chosen >= 0)
+        return chosen;
+    for (int i = 0; i < count; ++i) {
         const long caps = devices[static_cast<std::size_t>(i)].capabilities;
-        if ((caps & capability) == 0)
-            continue;
-        if (seen++ == position)
+        if ((caps & capability) != 0 && (caps & defaultBit) != 0)
             return i;
-        if (firstCapable < 0)
-            firstCapable = i;
-        if (flaggedDefault < 0 && (caps & defaultBit) != 0)
-            flaggedDefault = i;
     }
-    return flaggedDefault >= 0 ? flaggedDefault : firstCapable;
+    return indexAtPosition(devices.data(), count, 0, capability);
 }
 
 int indexByName(const std::vector<DeviceInfo> &before, int device, const std::vector<DeviceInfo> &after)
@@ -45,16 +39,6 @@ DeviceChoice chooseDevices(const std::vector<DeviceInfo> &devices, int input, in
     choice.output = deviceAtPosition(devices, output, IAXC_AD_OUTPUT, IAXC_AD_OUTPUT_DEFAULT);
     choice.ring = deviceAtPosition(devices, ring, IAXC_AD_RING, IAXC_AD_RING_DEFAULT);
     return choice;
-}
-
-int positionAmong(const std::vector<DeviceInfo> &devices, int device, long capability)
-{
-    if (device < 0 || device >= static_cast<int>(devices.size()))
-        return -1;
-    int position = 0;
-    for (int i = 0; i < device; ++i)
-        position += (devices[static_cast<std::size_t>(i)].capabilities & capability) != 0 ? 1 : 0;
-    return (devices[static_cast<std::size_t>(device)].capabilities & capability) != 0 ? position : -1;
 }
 
 DeviceChoice followByName(const std::vector<DeviceInfo> &before, const DeviceChoice &choice,

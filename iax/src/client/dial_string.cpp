@@ -1,46 +1,15 @@
 #include "dial_string.h"
 
-#include <charconv>
+#include <utility>
 
 namespace iax::client {
 
 std::optional<HostPort> parseHostPort(std::string_view text)
 {
-    HostPort result;
-    std::string_view portText;
-    if (!text.empty() && text.front() == '[') {
-        const auto close = text.find(']');
-        if (close == std::string_view::npos)
-            return std::nullopt;
-        result.host = std::string(text.substr(1, close - 1));
-        const auto rest = text.substr(close + 1);
-        if (!rest.empty()) {
-            if (rest.front() != ':')
-                return std::nullopt;
-            portText = rest.substr(1);
-        }
-    } else {
-        const auto colon = text.find(':');
-        // More than one colon without brackets: a bare IPv6 address.
-        if (colon != std::string_view::npos && text.find(':', colon + 1) == std::string_view::npos) {
-            result.host = std::string(text.substr(0, colon));
-            portText = text.substr(colon + 1);
-            if (portText.empty())
-                return std::nullopt;
-        } else {
-            result.host = std::string(text);
-        }
-    }
-    if (result.host.empty())
+    ParsedServerAddress parsed = parseServerAddress(text);
+    if (parsed.problem != ServerAddressProblem::None)
         return std::nullopt;
-    if (!portText.empty()) {
-        unsigned port = 0;
-        const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-        if (error != std::errc{} || end != portText.data() + portText.size() || port == 0 || port > 65535)
-            return std::nullopt;
-        result.port = static_cast<std::uint16_t>(port);
-    }
-    return result;
+    return std::move(parsed.address);
 }
 
 std::optional<DialString> parseDialString(std::string_view text)

@@ -1,19 +1,17 @@
 // "user:password@host:port/number", "host/number", "[v6]:port" or a bare number.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/server_address.h"
+
 namespace iax::client {
 
-struct HostPort {
-    std::string host;
-    std::uint16_t port = 4569;
-};
+using iax::HostPort;
 
-// Empty for an empty host, a bad port or an unclosed bracket.
+// Empty for an address that is not one (see parseServerAddress).
 [[nodiscard]] std::optional<HostPort> parseHostPort(std::string_view text);
 
 struct DialString {

@@ -7,18 +7,13 @@ namespace iax::media {
 
 std::uint64_t codecFormats()
 {
-    return IAXC_FORMAT_GSM | IAXC_FORMAT_ULAW | IAXC_FORMAT_ALAW | IAXC_FORMAT_SPEEX | IAXC_FORMAT_G722 |
-           IAXC_FORMAT_SPEEX16 | IAXC_FORMAT_OPUS;
+    return carriedFormats();
 }
 
 int formatRate(std::uint64_t format)
 {
-    switch (format) {
-    case IAXC_FORMAT_G722:
-    case IAXC_FORMAT_SPEEX16:
-    case IAXC_FORMAT_OPUS: return kWidebandRate;
-    default: return kNarrowbandRate;
-    }
+    const CodecInfo *codec = codecInfo(format);
+    return codec && codec->carried ? codec->rate : kNarrowbandRate;
 }
 
 std::uint32_t payloadMs(std::uint64_t format, std::size_t bytes)
@@ -32,34 +27,16 @@ std::uint32_t payloadMs(std::uint64_t format, std::size_t bytes)
     }
 }
 
-// G.711, GSM and G.722 as ITU-T G.113 lists them, G.711 with concealment.
-// G.113 has no figures for Speex and Opus: theirs are set from published
-// listening tests at the bitrates we use (Speex about G.729's, Opus better
-// than G.722 and sturdier under loss, for its forward error correction).
 CodecImpairment codecImpairment(std::uint64_t format)
 {
-    switch (format) {
-    case IAXC_FORMAT_GSM: return {20, 10, false};
-    case IAXC_FORMAT_SPEEX: return {11, 15, false};
-    case IAXC_FORMAT_G722: return {13, 21, true};
-    case IAXC_FORMAT_SPEEX16: return {20, 15, true};
-    case IAXC_FORMAT_OPUS: return {11, 30, true};
-    default: return {0, 25.1, false};
-    }
+    const CodecInfo *codec = codecInfo(format);
+    return codec ? codec->impairment() : CodecImpairment{};
 }
 
 int codecBitrate(std::uint64_t format)
 {
-    switch (format) {
-    case IAXC_FORMAT_ULAW:
-    case IAXC_FORMAT_ALAW:
-    case IAXC_FORMAT_G722: return 64000;
-    case IAXC_FORMAT_GSM: return 13200;
-    case IAXC_FORMAT_SPEEX: return 15000;   // quality 8, see speex_codec.cpp
-    case IAXC_FORMAT_SPEEX16: return 27800; // the same quality at 16 kHz
-    case IAXC_FORMAT_OPUS: return 32000;
-    default: return 0;
-    }
+    const CodecInfo *codec = codecInfo(format);
+    return codec ? codec->bitrate : 0;
 }
 
 std::unique_ptr<Codec> makeCodec(std::uint64_t format)

@@ -8,6 +8,8 @@
 #include <memory>
 #include <span>
 
+#include "codec_table.h"
+
 namespace iax::media {
 
 inline constexpr int kFrameMs = 20;
@@ -56,14 +58,8 @@ public:
 // Milliseconds a payload of `bytes` covers, judged from its length (0: the
 // length does not tell, as with Speex and Opus).
 [[nodiscard]] std::uint32_t payloadMs(std::uint64_t format, std::size_t bytes);
-// What a codec costs a call in the E-model of ITU-T G.107: its equipment
-// impairment Ie and its packet-loss robustness Bpl, for a wideband codec on
-// the wideband scale of G.107.1 (where the best call rates 129, not 93.2).
-struct CodecImpairment {
-    double ie = 0;
-    double bpl = 25.1;
-    bool wideband = false;
-};
+// What a codec costs a call in the E-model (G.711's for formats the table lacks).
+using iax::CodecImpairment;
 [[nodiscard]] CodecImpairment codecImpairment(std::uint64_t format);
 // The bits per second our encoder of a format sends (0 for formats this build lacks).
 [[nodiscard]] int codecBitrate(std::uint64_t format);

@@ -5,18 +5,12 @@
 #include <bit>
 #include <utility>
 
+#include "common/codec_table.h"
 #include "iaxc.h"
 
 namespace iax::protocol {
 
 namespace {
-
-// Wideband first: HD voice whenever the other side can; among the
-// narrowband codecs G.711 first, the one every peer speaks.
-constexpr std::array<std::uint64_t, 8> kDefaultOrder{
-    IAXC_FORMAT_OPUS, IAXC_FORMAT_G722, IAXC_FORMAT_SPEEX16, IAXC_FORMAT_ULAW,
-    IAXC_FORMAT_ALAW, IAXC_FORMAT_GSM,  IAXC_FORMAT_SPEEX,   IAXC_FORMAT_ILBC,
-};
 
 // The letters of the CODEC_PREFS element, a fixed table shared by IAX peers.
 constexpr std::array<std::pair<std::uint64_t, char>, 11> kPrefsLetters{{
@@ -38,9 +32,9 @@ constexpr std::array<std::pair<std::uint64_t, char>, 11> kPrefsLetters{{
 FormatOrder defaultFormatOrder(std::uint64_t supported)
 {
     FormatOrder order;
-    for (const std::uint64_t format : kDefaultOrder)
-        if ((format & supported) != 0)
-            order.push_back(format);
+    for (const CodecInfo &codec : kCodecs)
+        if ((codec.format & supported) != 0)
+            order.push_back(codec.format);
     return order;
 }
 
