@@ -8,6 +8,7 @@
 #include "mainwindow.h"
 #include "phonetray.h"
 #include "ringcommand.h"
+#include "sleepinhibitor.h"
 
 #include <QSystemTrayIcon>
 
@@ -20,6 +21,7 @@ PhoneAssembly::~PhoneAssembly()
 
 void PhoneAssembly::end()
 {
+    sleepInhibitor_.reset();
     ringCommand_.reset();
     incomingCalls_.reset();
     notifications_.reset();
@@ -57,6 +59,14 @@ PhoneAssembly::Start PhoneAssembly::start()
     ringCommand_ = std::make_unique<RingCommand>(engine.get());
     QObject::connect(ringCommand_.get(), &RingCommand::notStarted, window.get(),
                      &MainWindow::handleIaxWrapperEventStatusText);
+
+    // Before the machine sleeps the calls end and the servers hear the phone
+    // leave; after it the phone registers again at once.
+    sleepInhibitor_ = std::make_unique<SleepInhibitor>();
+    QObject::connect(sleepInhibitor_.get(), &SleepInhibitor::goingToSleep, engine.get(), &IaxWrapper::prepareForSleep);
+    QObject::connect(engine.get(), &IaxWrapper::signalReadyToSleep, sleepInhibitor_.get(), &SleepInhibitor::release);
+    QObject::connect(sleepInhibitor_.get(), &SleepInhibitor::wokeUp, engine.get(), &IaxWrapper::resumeAfterSleep);
+    sleepInhibitor_->start();
 
     if (window->sessionEnding())
         return Start::EndedWhileStarting;

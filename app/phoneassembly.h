@@ -10,11 +10,12 @@ class IncomingCallNotifier;
 class MainWindow;
 class PhoneTray;
 class RingCommand;
+class SleepInhibitor;
 
 // The phone's pieces as start-up puts them together: the window and the
 // engine, and around them what joins them to the desktop (calls asked for
 // from outside, the end signals, the tray, the notifications of incoming
-// calls, the ring command). The program, its bench and the end-to-end tests
+// calls, the ring command, the machine's sleep). The program, its bench and the end-to-end tests
 // all build the phone here, so none of them can miss a piece.
 //
 // The pieces go in the reverse order of their making: the desktop's first,
@@ -64,4 +65,5 @@ private:
     std::unique_ptr<DesktopNotifications> notifications_;
     std::unique_ptr<IncomingCallNotifier> incomingCalls_;
     std::unique_ptr<RingCommand> ringCommand_;
+    std::unique_ptr<SleepInhibitor> sleepInhibitor_;
 };

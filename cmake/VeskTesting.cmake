@@ -16,6 +16,8 @@ function(vesk_isolate_test name)
     "VESK_AUDIO_DRIVER=null"
     # The phone speaks the desktop's language; the tests read its English.
     "LANGUAGE=en"
+    # The machine's logind never hears of a phone under test.
+    "DBUS_SYSTEM_BUS_ADDRESS=unix:path=${home}/runtime/no-system-bus"
     "VESK_TEST_HOME_ISOLATED=1")
 endfunction()
 

@@ -130,6 +130,11 @@ void Account::setMessageCounts(int newMessages, int oldMessages)
     emit signalMessageCountsChanged(this);
 }
 
+void Account::setAutoAnswerSeconds(int seconds)
+{
+    m_autoAnswerSeconds = seconds >= 0 && seconds <= maxAutoAnswerSeconds ? seconds : 0;
+}
+
 bool Account::save()
 {
     QSettings settings;
@@ -150,6 +155,9 @@ bool Account::save()
     settings.setValue(key("encryption"), m_encryption);
     settings.setValue(key("registerAccount"), m_registerAccount);
     settings.setValue(key("voicemailNumber"), m_voicemailNumber);
+    settings.setValue(key("intercomAnswer"), m_intercomAnswer);
+    settings.setValue(key("intercomMuted"), m_intercomMuted);
+    settings.setValue(key("autoAnswerSeconds"), m_autoAnswerSeconds);
     return true;
 }
 
@@ -182,6 +190,9 @@ bool Account::load()
     setEncryption(read("encryption", QStringLiteral("offered")).toString());
     m_registerAccount = read("registerAccount", true).toBool();
     m_voicemailNumber = read("voicemailNumber", QString()).toString();
+    m_intercomAnswer = read("intercomAnswer", false).toBool();
+    m_intercomMuted = read("intercomMuted", true).toBool();
+    setAutoAnswerSeconds(read("autoAnswerSeconds", 0).toInt());
 
     PasswordVault::Revealed revealed = PasswordVault::reveal(m_id, storedPassword);
     m_password = revealed.password;

@@ -51,6 +51,19 @@ public:
     // The number that reaches this account's mailbox; empty (the default): none.
     QString voicemailNumber() const { return m_voicemailNumber; }
     void setVoicemailNumber(const QString &number) { m_voicemailNumber = number; }
+    // Answer at once, after a short tone, the calls this account's server
+    // marks for it (intercom, paging); off by default.
+    bool intercomAnswer() const { return m_intercomAnswer; }
+    void setIntercomAnswer(bool on) { m_intercomAnswer = on; }
+    // Whether such a call starts with the microphone muted (the default).
+    bool intercomMuted() const { return m_intercomMuted; }
+    void setIntercomMuted(bool muted) { m_intercomMuted = muted; }
+    // Answer every call from this account's server after this many seconds
+    // of ringing; 0 (the default): never.
+    int autoAnswerSeconds() const { return m_autoAnswerSeconds; }
+    // Values outside 0..maxAutoAnswerSeconds are taken as 0.
+    void setAutoAnswerSeconds(int seconds);
+    static constexpr int maxAutoAnswerSeconds = 600;
     bool registerAccount() const { return m_registerAccount; }
     void setRegisterAccount(bool enabled) { m_registerAccount = enabled; }
     int registrationId() const { return m_registrationId; }
@@ -93,6 +106,9 @@ private:
     QStringList m_codecs;
     QString m_encryption;
     QString m_voicemailNumber;
+    bool m_intercomAnswer = false;
+    bool m_intercomMuted = true;
+    int m_autoAnswerSeconds = 0;
     bool m_registerAccount = true;
     int m_registrationState = 0;
     int m_newMessages = 0;

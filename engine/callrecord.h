@@ -49,6 +49,10 @@ public:
     void setAverageEstimate(double estimate) { m_averageEstimate = estimate; }
     int lossPercent() const { return m_lossPercent; }
     void setLossPercent(int percent) { m_lossPercent = percent; }
+    // Why the phone ended the call itself ("going to sleep"), shown with
+    // "Dropped"; empty when the other side or the user ended it.
+    QString endReason() const { return m_endReason; }
+    void setEndReason(const QString &reason) { m_endReason = reason; }
     // The file the call was recorded to; empty when it was not.
     QString recording() const { return m_recording; }
     void setRecording(const QString &path) { m_recording = path; }
@@ -83,6 +87,7 @@ private:
     bool m_encrypted = false;
     QString m_codec;
     QString m_recording;
+    QString m_endReason;
     double m_averageEstimate = -1;
     int m_lossPercent = -1;
     bool m_live = false;

@@ -7,6 +7,7 @@
 #include <iaxc.h>
 
 #include <QMap>
+#include <QSet>
 #include <QMutex>
 #include <QObject>
 #include <QList>
@@ -63,6 +64,8 @@ public:
     // A call that rings here while another one is connected; -1 when none.
     int waitingCall() const;
     bool inConference() const { return m_conference; }
+    // The call rings (or plays the intercom tone) towards an answer of its own.
+    bool answerPlanned(int callNo) const { return m_scheduledAnswers.contains(callNo); }
 
     // Call recording (iaxwrapperrecording.cpp): the file a call is being
     // recorded to, empty while it is not.
@@ -124,6 +127,9 @@ signals:
     void signalRegistrationNotSent(Account *account);
     // The library placed no call: no free call slot, or a target it cannot read.
     void signalDialRefused(QString contactNumber);
+    // Ready for the machine to sleep: the calls ended and the servers were
+    // told (or did not answer in time).
+    void signalReadyToSleep();
     // The directory named the party of a call after it began; the record holds the name.
     void signalCallerNamed(int callNo);
     void signalTextMessage(int id, int status);
@@ -138,6 +144,11 @@ public slots:
     // Ends every registration by the user's choice; the library keeps running
     // and the accounts keep their receivers, so registerWithServer() connects again.
     virtual void disconnectFromServer();
+    // The machine is about to sleep: calls end ("going to sleep" as their
+    // end reason), registrations are released, then signalReadyToSleep.
+    virtual void prepareForSleep();
+    // Back from sleep: registers again if the phone was registered before.
+    virtual void resumeAfterSleep();
     virtual void dial(QString accountId, QString contactName, QString contactNumber);
     // Calls `peer` ("[user@]host:port") directly for a link to a host that is
     // not the account's server: the account's codec and caller id, none of its
@@ -191,7 +202,7 @@ private:
     void event_text(int type, const char *message);
     void event_levels(float input, float output);
     void event_state(int callNo, int state, iaxc_format format, const char *remote, const char *remoteName,
-                     int registrationId);
+                     int registrationId, bool autoAnswer);
     void noteCodec(int callNo, iaxc_format format);
     void event_registration(int id, int reply, int msgcount);
     void event_recording(int callNo, int outcome, const char *reason);
@@ -202,9 +213,15 @@ private:
     void nameFromDirectory(int callNo);
     void takeDirectoryName(int callNo, const QString &number, const QString &name);
 
+    // Sleep (iaxwrappersleep.cpp).
+    void endCallsBecause(const QString &reason);
+    void registrationReleased(int registrationId);
+    void sleepReleasesDone();
+
     void enterCallInactive(int callNo);
     void recordCallsCutByTheStop();
-    void enterIncomingRinging(int callNo, const char *remote, const char *remoteName, int registrationId);
+    void enterIncomingRinging(int callNo, const char *remote, const char *remoteName, int registrationId,
+                              bool autoAnswer);
     void enterCallComplete(int callNo);
     // After a call ended: mute, conference and the waiting tone follow it.
     void afterCallEnded(int callNo, bool wasAnswered);
@@ -213,6 +230,14 @@ private:
     void playCallWaitingTone();
     // A call that waited while the only connected call ended rings now.
     void ringCallLeftWaiting();
+
+    // Answering by itself (iaxwrapperautoanswer.cpp). True when the call is
+    // answered without ringing (an intercom call); a call answered after a
+    // time rings meanwhile.
+    bool answerByItself(int callNo, const Account *account, bool intercom);
+    void scheduleAnswer(int callNo, int delayMs, bool muted, bool withoutRinging);
+    void cancelScheduledAnswer(int callNo);
+    void answerWhenDue(int callNo, bool muted);
 
     // Hands a sound to the library for the ring device and keeps it alive
     // for as long as the library may read it.
@@ -233,7 +258,17 @@ private:
     bool m_microphoneMuted = false;
     bool m_conference = false;
     QMap<int, QString> m_recordings; // by call number, while they run
+    struct ScheduledAnswer
+    {
+        QTimer *timer = nullptr;
+        bool withoutRinging = false;
+    };
+    QMap<int, ScheduledAnswer> m_scheduledAnswers; // by call number, until the call answers by itself
     bool m_registered = false;
+    bool m_asleep = false;             // from prepareForSleep until resumeAfterSleep
+    bool m_preparingForSleep = false;  // waiting for the servers to take the releases
+    bool m_registeredBeforeSleep = false;
+    QSet<int> m_pendingReleases;
     // Whether the library's processing thread runs, so that registering again
     // while it runs does not start a second one.
     bool m_processing = false;

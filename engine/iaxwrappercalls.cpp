@@ -54,6 +54,7 @@ void IaxWrapper::placeCall(const CallRecord &record, const QString &target)
 
 void IaxWrapper::answer_call(int callNo)
 {
+    cancelScheduledAnswer(callNo);
     holdOtherCalls(callNo);
     iaxc_answer_call(callNo);
     emit signalAnsweredCall(callNo);

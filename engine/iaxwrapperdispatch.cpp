@@ -63,7 +63,7 @@ void IaxWrapper::dispatchEvent(iaxc_event e)
         terminate(e.ev.call.remote);
         terminate(e.ev.call.remote_name);
         event_state(e.ev.call.callNo, e.ev.call.state, e.ev.call.format, e.ev.call.remote, e.ev.call.remote_name,
-                    e.ev.call.registration_id);
+                    e.ev.call.registration_id, e.ev.call.auto_answer != 0);
         break;
     case IAXC_EVENT_REGISTRATION:
         event_registration(e.ev.reg.id, e.ev.reg.reply, e.ev.reg.msgcount);
@@ -116,6 +116,10 @@ void IaxWrapper::event_netstats(const iaxc_ev_netstats &stats)
 // old messages in the high byte, new ones in the low byte.
 void IaxWrapper::event_registration(int id, int reply, int msgcount)
 {
+    if (reply == IAXC_REGISTRATION_REPLY_RELEASED) {
+        registrationReleased(id);
+        return;
+    }
     Account *account = findAccountByRegistrationId(id);
     if (!account)
         return;
@@ -136,7 +140,7 @@ void IaxWrapper::event_registration(int id, int reply, int msgcount)
 }
 
 void IaxWrapper::event_state(int callNo, int state, iaxc_format format, const char *remote, const char *remoteName,
-                             int registrationId)
+                             int registrationId, bool autoAnswer)
 {
     if (!(state & IAXC_CALL_STATE_ACTIVE)) {
         enterCallInactive(callNo);
@@ -150,7 +154,7 @@ void IaxWrapper::event_state(int callNo, int state, iaxc_format format, const ch
             record.setActive(true);
             emit signalOutgoingRinging(callNo);
         } else if (ringing) {
-            enterIncomingRinging(callNo, remote, remoteName, registrationId);
+            enterIncomingRinging(callNo, remote, remoteName, registrationId, autoAnswer);
         }
         if (state & IAXC_CALL_STATE_COMPLETE)
             enterCallComplete(callNo);
@@ -183,6 +187,7 @@ void IaxWrapper::noteCodec(int callNo, iaxc_format format)
 void IaxWrapper::enterCallInactive(int callNo)
 {
     m_quality.remove(callNo);
+    cancelScheduledAnswer(callNo);
     const auto it = m_calls.find(callNo);
     bool wasAnswered = false;
     if (it != m_calls.end()) {
@@ -207,7 +212,8 @@ void IaxWrapper::enterCallInactive(int callNo)
 
 // A call belongs to the account registered with the server it came from; one
 // from elsewhere (a peer calling directly) to the account the window works with.
-void IaxWrapper::enterIncomingRinging(int callNo, const char *remote, const char *remoteName, int registrationId)
+void IaxWrapper::enterIncomingRinging(int callNo, const char *remote, const char *remoteName, int registrationId,
+                                      bool autoAnswer)
 {
     const Account *account = findAccountByRegistrationId(registrationId);
     CallRecord &record = m_calls[callNo];
@@ -221,6 +227,8 @@ void IaxWrapper::enterIncomingRinging(int callNo, const char *remote, const char
     }
     configureCall(accountIndexForId(record.accountId()));
     nameFromDirectory(callNo);
+    if (answerByItself(callNo, account, autoAnswer))
+        return;
     if (!connectedCalls().isEmpty()) {
         // The library repeats a ringing state when the selection moves.
         if (!m_callWaitingTimer->isActive())

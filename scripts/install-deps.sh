@@ -25,6 +25,8 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth imagemagick librsvg2-bin pulseaudio pulseaudio-utils
   iaxmodem tshark
+  # A stand-in logind for the sleep test.
+  python3-dbusmock
   # A real directory server for the directory search tests.
   slapd ldap-utils
   # The window as a screen reader sees it: a private accessibility bus and its

@@ -191,7 +191,11 @@ void MainWindow::handleIaxWrapperEventInactive(int callNo)
     label_Wideband->hide();
     // A call do not disturb refused was never shown: the display says so instead of "Dropped".
     const bool refused = ended.property(QStringLiteral("refusedBusy")) == QLatin1String("true");
-    showCallState(refused ? tr("Do Not Disturb [%1]").arg(ended.callerIdNumber()) : tr("Dropped [%1]").arg(callNo),
+    // A call the phone ended itself says why instead of its number.
+    const QString reason = ended.endReason();
+    showCallState(refused              ? tr("Do Not Disturb [%1]").arg(ended.callerIdNumber())
+                  : reason.isEmpty() ? tr("Dropped [%1]").arg(callNo)
+                                     : tr("Dropped [%1]").arg(reason),
                   Ready, Dial, Hold);
 }
 

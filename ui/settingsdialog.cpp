@@ -21,6 +21,11 @@ SettingsDialog::SettingsDialog(QWidget *parent)
                 putCodecFirst(codec);
         });
     selectCodecs(Account::newAccountCodecs());
+    // A choice that does not apply cannot be made.
+    connect(checkBox_IntercomAnswer, &QCheckBox::toggled, checkBox_IntercomMuted, &QWidget::setEnabled);
+    connect(checkBox_AutoAnswer, &QCheckBox::toggled, spinBox_AutoAnswerSeconds, &QWidget::setEnabled);
+    checkBox_IntercomMuted->setEnabled(false);
+    spinBox_AutoAnswerSeconds->setEnabled(false);
 }
 
 // A server the library cannot read would never register, and the phone

@@ -108,6 +108,11 @@ void fillSettingsDialog(SettingsDialog &dialog, const Account &account, Prefs &p
     dialog.checkBox_AcceptFromAnyone->setChecked(prefs.acceptCallsFromAnyone());
 
     dialog.lineEdit_VoicemailNumber->setText(account.voicemailNumber());
+    dialog.checkBox_IntercomAnswer->setChecked(account.intercomAnswer());
+    dialog.checkBox_IntercomMuted->setChecked(account.intercomMuted());
+    dialog.checkBox_AutoAnswer->setChecked(account.autoAnswerSeconds() > 0);
+    if (account.autoAnswerSeconds() > 0)
+        dialog.spinBox_AutoAnswerSeconds->setValue(account.autoAnswerSeconds());
     dialog.checkBox_Docked->setChecked(prefs.docked());
     dialog.checkBox_HiddenOnStartup->setChecked(prefs.hiddenOnStartup());
     dialog.checkBox_ConnectedOnStartup->setChecked(prefs.connectedOnStartup());
@@ -152,6 +157,9 @@ void takeSettingsFromDialog(const SettingsDialog &dialog, Account &account, Pref
     prefs.setAcceptCallsFromAnyone(dialog.checkBox_AcceptFromAnyone->isChecked());
 
     account.setVoicemailNumber(dialog.lineEdit_VoicemailNumber->text().trimmed());
+    account.setIntercomAnswer(dialog.checkBox_IntercomAnswer->isChecked());
+    account.setIntercomMuted(dialog.checkBox_IntercomMuted->isChecked());
+    account.setAutoAnswerSeconds(dialog.checkBox_AutoAnswer->isChecked() ? dialog.spinBox_AutoAnswerSeconds->value() : 0);
     prefs.setDocked(dialog.checkBox_Docked->isChecked());
     prefs.setHiddenOnStartup(dialog.checkBox_HiddenOnStartup->isChecked());
     prefs.setConnectedOnStartup(dialog.checkBox_ConnectedOnStartup->isChecked());

@@ -4,8 +4,11 @@
 #include "phoneundertest.h"
 #include "recorded_tone.h"
 
+#include "account.h"
 #include "callrecord.h"
+#include "iaxwrapper.h"
 #include "mainwindow.h"
+#include "prefs.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -21,9 +24,10 @@
 
 // The real window against a real Asterisk (../shared/asterisk), offscreen with
 // the file audio driver: registering, dialling, answering, hold, a second call
-// while talking, and what the display shows when one of two calls ends. What
-// the phone hears is read from the speaker's recording as it grows; what it
-// sent, from the frames Asterisk logs with `iax2 set debug on`.
+// while talking, what the display shows when one of two calls ends, and an
+// intercom call that answers itself. What the phone hears is read from the
+// speaker's recording as it grows; what it sent, from the frames Asterisk
+// logs with `iax2 set debug on`.
 class E2eAsteriskTest : public QObject
 {
     Q_OBJECT
@@ -218,7 +222,10 @@ void E2eAsteriskTest::registersDialsAndAnswers()
     QVERIFY(pbx.start());
     PhoneUnderTest phone;
     const QString server = QString::fromStdString(pbx.address());
-    QVERIFY2(phone.startLoggedIn(QStringLiteral("alice"), QStringLiteral("alicepw"), server), qPrintable(phone.status()));
+    // Intercom calls answer themselves; every other call still rings.
+    const auto intercom = [](Prefs &prefs) { prefs.currentAccountOrBuiltIn()->setIntercomAnswer(true); };
+    QVERIFY2(phone.startLoggedIn(QStringLiteral("alice"), QStringLiteral("alicepw"), server, 1, intercom),
+             qPrintable(phone.status()));
     // `iax2 show peers` lists alice at the phone's address once her REGREQ (MD5, call token) is accepted.
     QVERIFY(cliShows(pbx, "iax2 show peers", {"alice", "127.0.0.1"}));
 
@@ -245,11 +252,22 @@ void E2eAsteriskTest::registersDialsAndAnswers()
     phone.button("pushButton_Drop")->click();
     QVERIFY2(phone.waitForStatusStart(QStringLiteral("Dropped [")), qPrintable(phone.status()));
 
+    // The `a` option of the dial string (as in Dial(IAX2/alice/s/a)) marks an intercom call: the phone
+    // answers it without a key, the microphone muted, and hears the tone.
+    pbx.cli("channel originate IAX2/alice/s/a application Milliwatt");
+    QVERIFY2(phone.waitForStatus(QStringLiteral("Connected...")), qPrintable(phone.status()));
+    QVERIFY(phone.engine->microphoneMuted());
+    QVERIFY(comesToHear(phone, MilliwattHz));
+    QVERIFY(cliShows(pbx, "core show channels", {"Milliwatt", "Up"}));
+    phone.button("pushButton_Drop")->click();
+    QVERIFY2(phone.waitForStatusStart(QStringLiteral("Dropped [")), qPrintable(phone.status()));
+
     const QList<CallRecord> calls = phone.callRegister(); // newest first
-    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls.size(), 4);
     QVERIFY(!calls[0].outgoing() && calls[0].answered());
-    QCOMPARE(calls[1].callerIdNumber(), QStringLiteral("600"));
-    QCOMPARE(calls[2].callerIdNumber(), QStringLiteral("601"));
+    QVERIFY(!calls[1].outgoing() && calls[1].answered());
+    QCOMPARE(calls[2].callerIdNumber(), QStringLiteral("600"));
+    QCOMPARE(calls[3].callerIdNumber(), QStringLiteral("601"));
     if (!logIsClean(pbx))
         printLog(pbx);
     QVERIFY(logIsClean(pbx));

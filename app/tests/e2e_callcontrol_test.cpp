@@ -1,6 +1,7 @@
 #include "realphone.h"
 #include "recorded_tone.h"
 
+#include "account.h"
 #include "iaxwrapper.h"
 #include "mainwindow.h"
 #include "prefs.h"
@@ -14,7 +15,8 @@
 
 // The desk-phone controls of the real phone (two lines) against the test
 // server: a call waiting, swap, hanging up one of two, conference audio,
-// transfers carried out or refused by the server, mute and do not disturb.
+// transfers carried out or refused by the server, mute, do not disturb and
+// intercom calls that answer themselves.
 class E2eCallControlTest : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ private slots:
     void consultativeTransfer();
     void muteSendsSilenceUntilTheCallEnds();
     void doNotDisturbRefusesBusy();
+    void intercomCallAnswersItselfMuted();
 };
 
 namespace {
@@ -296,6 +299,34 @@ void E2eCallControlTest::doNotDisturbRefusesBusy()
     const CallRecord missed = phone.callRegister().first();
     QCOMPARE(missed.callerIdNumber(), QStringLiteral("9000"));
     QVERIFY(!missed.outgoing() && !missed.answered());
+}
+
+// The server asks for an answer without ringing (as Asterisk's Dial option
+// `a` does): with the account's intercom setting on, the phone answers by
+// itself with the microphone muted until the user unmutes; a plain call
+// still rings.
+void E2eCallControlTest::intercomCallAnswersItselfMuted()
+{
+    RealPhone phone;
+    const auto intercom = [](Prefs &prefs) { prefs.currentAccountOrBuiltIn()->setIntercomAnswer(true); };
+    QVERIFY2(phone.startLoggedIn(1, intercom), qPrintable(phone.status()));
+
+    phone.server.send("intercom bob");
+    QVERIFY(phone.waitForServer({"\"originated\""}));
+    const int call = lastOriginated(phone);
+    QVERIFY2(phone.waitForStatus(QStringLiteral("Connected...")), qPrintable(phone.status()));
+    QVERIFY(!phone.engine->ringTimer()->isActive());
+    QVERIFY(phone.engine->microphoneMuted());
+    QVERIFY(phone.window->findChild<QLabel *>(QStringLiteral("label_Muted"))->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return serverHeard(phone, call, 1000, "rms") < SilenceRms; }, RealPhone::PatienceMs));
+    QTest::keyClick(phone.window.get(), Qt::Key_M);
+    QVERIFY(serverComesToHear(phone, call, RealPhone::MicrophoneHz));
+    phone.server.send("hangup " + std::to_string(call));
+    QVERIFY2(phone.waitForStatusStart(QStringLiteral("Dropped [")), qPrintable(phone.status()));
+
+    phone.server.send("call bob");
+    QVERIFY2(phone.waitForStatus(QStringLiteral("Ringing [IN - 9000]")), qPrintable(phone.status()));
+    QVERIFY(phone.engine->ringTimer()->isActive());
 }
 
 QTEST_MAIN(E2eCallControlTest)

@@ -7,6 +7,8 @@ cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 
 trap cleanup EXIT
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
 export QT_QPA_PLATFORM=offscreen VESK_AUDIO_DRIVER=null VESK_PASSWORD_STORE=file
+# The machine's logind never hears of a phone under test (sleep_test brings its own).
+export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-system-bus"
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Vesk Software"; chmod 700 "$XDG_RUNTIME_DIR"
 settings="$XDG_CONFIG_HOME/Vesk Software/VeskPhone.conf"
 

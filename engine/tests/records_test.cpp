@@ -93,6 +93,9 @@ private slots:
         written.setCodec(QStringLiteral("gsm"));
         written.setEncryption(QStringLiteral("required"));
         written.setRegisterAccount(false);
+        written.setIntercomAnswer(true);
+        written.setIntercomMuted(false);
+        written.setAutoAnswerSeconds(7);
         QVERIFY(written.save());
 
         Account read(QStringLiteral("RT"));
@@ -106,6 +109,35 @@ private slots:
         QCOMPARE(read.codec(), QStringLiteral("gsm"));
         QCOMPARE(read.encryption(), QStringLiteral("required"));
         QVERIFY(!read.registerAccount());
+        QVERIFY(read.intercomAnswer());
+        QVERIFY(!read.intercomMuted());
+        QCOMPARE(read.autoAnswerSeconds(), 7);
+    }
+
+    // Nothing answers by itself unless the user chose it, whatever a file holds.
+    void accountAutoAnswerFromTheStore_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("absent") << QVariant() << 0;
+        QTest::newRow("in range") << QVariant(12) << 12;
+        QTest::newRow("negative") << QVariant(-5) << 0;
+        QTest::newRow("too large") << QVariant(Account::maxAutoAnswerSeconds + 1) << 0;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("soon")) << 0;
+    }
+
+    void accountAutoAnswerFromTheStore()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, seconds);
+        QSettings().setValue(QStringLiteral("/accounts/Old/alias"), QStringLiteral("Old"));
+        if (stored.isValid())
+            QSettings().setValue(QStringLiteral("/accounts/Old/autoAnswerSeconds"), stored);
+        Account account(QStringLiteral("Old"));
+        QVERIFY(account.load());
+        QCOMPARE(account.autoAnswerSeconds(), seconds);
+        QVERIFY(!account.intercomAnswer());
+        QVERIFY(account.intercomMuted());
     }
 
     // An older file has no "encryption" key; a damaged one may hold anything.

@@ -50,6 +50,9 @@ extern "C" {
 #define IAXC_REGISTRATION_REPLY_ACK     18
 #define IAXC_REGISTRATION_REPLY_REJ     30
 #define IAXC_REGISTRATION_REPLY_TIMEOUT 6
+/* After iaxc_unregister: the registration is over (the server acknowledged
+ * the release, could not be reached, or had never accepted it). */
+#define IAXC_REGISTRATION_REPLY_RELEASED 17
 
 /* Audio formats (the IAX2 format bits) */
 #define IAXC_FORMAT_G723_1 (1 << 0)
@@ -109,6 +112,11 @@ struct iaxc_ev_call_state {
      * the one whose user is the called number, else the lowest id).
      * -1 for any other call and for outgoing calls. */
     int registration_id;
+    /* 1: the server asks for the call to be answered without ringing (an
+     * intercom or paging call; Asterisk's Dial option `a`). Only a call from a
+     * server the phone is registered with carries it: anyone else's request is
+     * dropped, so a stranger cannot open the microphone. */
+    int auto_answer;
 };
 
 struct iaxc_ev_registration {

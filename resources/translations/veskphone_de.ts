@@ -181,23 +181,23 @@
 <context>
     <name>ContactsDialog</name>
     <message>
-        <location filename="../../ui/forms/contactsdialog.ui" line="+9"/>
-        <location line="+65"/>
+        <location filename="../../ui/forms/contactsdialog.ui" line="+14"/>
+        <location line="+75"/>
         <source>Contacts</source>
         <translation>Kontakte</translation>
     </message>
     <message>
-        <location line="-49"/>
+        <location line="-44"/>
         <source>Number/URL:</source>
         <translation>Nummer/URL:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-14"/>
         <source>Name:</source>
         <translation>Name:</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+31"/>
         <source>Add</source>
         <translation>Hinzufügen</translation>
     </message>
@@ -212,12 +212,12 @@
         <translation>Löschen</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+8"/>
         <source>Call</source>
         <translation>Anrufen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+60"/>
         <source>Add contacts from a vCard or CSV file</source>
         <translation>Kontakte aus einer vCard- oder CSV-Datei hinzufügen</translation>
     </message>
@@ -227,7 +227,7 @@
         <translation>Importieren...</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Write every contact to a vCard or CSV file</source>
         <translation>Alle Kontakte in eine vCard- oder CSV-Datei schreiben</translation>
     </message>
@@ -237,8 +237,8 @@
         <translation>Exportieren...</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location line="+6"/>
+        <location line="+9"/>
+        <location line="+3"/>
         <source>Search the directory</source>
         <translation>Im Verzeichnis suchen</translation>
     </message>
@@ -296,7 +296,7 @@
 <context>
     <name>IaxWrapper</name>
     <message>
-        <location filename="../../engine/iaxwrapper.cpp" line="+46"/>
+        <location filename="../../engine/iaxwrapper.cpp" line="+50"/>
         <source>cannot initialize iaxclient!
 </source>
         <translation>IAX-Client kann nicht gestartet werden!
@@ -318,6 +318,11 @@
         <location filename="../../engine/iaxwrapperrecording.cpp" line="+12"/>
         <source>Recording failed [%1]</source>
         <translation>Aufnahme fehlgeschlagen [%1]</translation>
+    </message>
+    <message>
+        <location filename="../../engine/iaxwrappersleep.cpp" line="+34"/>
+        <source>going to sleep</source>
+        <translation>Ruhezustand</translation>
     </message>
 </context>
 <context>
@@ -483,7 +488,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+117"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+125"/>
         <source>Transfer</source>
         <translation>Weiterleiten</translation>
     </message>
@@ -801,7 +806,7 @@
         <translation>Anklopfen [%1]</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+69"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+71"/>
         <location filename="../../ui/mainwindow_callcontrol.cpp" line="+8"/>
         <source>Do Not Disturb [%1]</source>
         <translation>Nicht stören [%1]</translation>
@@ -818,7 +823,7 @@
         <translation>Weiterleiten an...</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-31"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-33"/>
         <location filename="../../ui/mainwindow_callcontrol.cpp" line="+10"/>
         <source>Connected...</source>
         <translation>Verbunden...</translation>
@@ -854,7 +859,7 @@
         <translation>Anrufqualität...</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-83"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-91"/>
         <source>Registered</source>
         <translation>Angemeldet</translation>
     </message>
@@ -864,7 +869,7 @@
         <translation>Abgemeldet</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+16"/>
         <source>Calling [%1]...</source>
         <translation>Rufe an [%1]...</translation>
     </message>
@@ -915,7 +920,8 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+8"/>
+        <location line="+11"/>
+        <location line="+1"/>
         <source>Dropped [%1]</source>
         <translation>Aufgelegt [%1]</translation>
     </message>
@@ -1000,7 +1006,7 @@
         <translation>%1 neue, %2 alte Nachrichten</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_wiring.cpp" line="+91"/>
+        <location filename="../../ui/mainwindow_wiring.cpp" line="+92"/>
         <source>Error message:%1
 Application will exit!
 </source>
@@ -1063,12 +1069,12 @@ Das Programm wird beendet!
 <context>
     <name>ServerAddress</name>
     <message>
-        <location filename="../../ui/serveraddress.cpp" line="+16"/>
+        <location filename="../../ui/serveraddress.cpp" line="+23"/>
         <source>The port after the colon must be a number from 1 to 65535.</source>
         <translation>Der Port nach dem Doppelpunkt muss eine Zahl von 1 bis 65535 sein.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-8"/>
         <source>The server address must not contain blanks.</source>
         <translation>Die Serveradresse darf keine Leerzeichen enthalten.</translation>
     </message>
@@ -1078,13 +1084,12 @@ Das Programm wird beendet!
         <translation>Die IPv6-Adresse muss mit „]“ enden.</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+14"/>
+        <location line="-2"/>
         <source>The server address has no host name.</source>
         <translation>Die Serveradresse hat keinen Hostnamen.</translation>
     </message>
     <message>
-        <location line="-9"/>
+        <location line="+4"/>
         <source>Only a port, after a colon, may follow the IPv6 address.</source>
         <translation>Nach der IPv6-Adresse darf nur ein Port nach einem Doppelpunkt folgen.</translation>
     </message>
@@ -1092,12 +1097,12 @@ Das Programm wird beendet!
 <context>
     <name>SettingsDialog</name>
     <message>
-        <location filename="../../ui/forms/settingsdialog.ui" line="+9"/>
+        <location filename="../../ui/forms/settingsdialog.ui" line="+14"/>
         <source>Settings Dialog</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+932"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -1107,33 +1112,33 @@ Das Programm wird beendet!
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="-921"/>
         <source>Register</source>
         <translation>Anmeldung</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+9"/>
         <source>UserName:</source>
         <translation>Benutzername:</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <location line="+533"/>
+        <location line="+14"/>
+        <location line="+718"/>
         <source>Password:</source>
         <translation>Passwort:</translation>
     </message>
     <message>
-        <location line="-522"/>
+        <location line="-701"/>
         <source>Server Name:</source>
         <translation>Server:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+14"/>
         <source>&lt;html&gt;&lt;body&gt;No account yet? Get one at &lt;a href=&quot;https://www.vesk-software.com/signup&quot;&gt;https://www.vesk-software.com/signup&lt;/a&gt; !&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;body&gt;Noch kein Konto? Eines gibt es unter &lt;a href=&quot;https://www.vesk-software.com/signup&quot;&gt;https://www.vesk-software.com/signup&lt;/a&gt; !&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Off: only the servers of your accounts can ring this phone. On: also direct calls from anyone who proves its address.</source>
         <translation>Aus: Nur die Server Ihrer Konten können dieses Telefon anrufen. An: auch Direktanrufe von jedem, der seine Adresse nachweist.</translation>
     </message>
@@ -1143,17 +1148,17 @@ Das Programm wird beendet!
         <translation>Direktanrufe von allen annehmen</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+21"/>
         <source>Audio</source>
         <translation>Audio</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+58"/>
         <source>Ring with Buzzer</source>
         <translation>Mit Summer klingeln</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-10"/>
         <source>Ring as system sound</source>
         <translation>Als Systemklang klingeln</translation>
     </message>
@@ -1163,79 +1168,79 @@ Das Programm wird beendet!
         <translation>Aus: Das Klingeln pausiert Musik wie ein Anruf. An: Es klingelt in der Lautstärke der Systemklänge.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="-42"/>
         <source>Output:</source>
         <translation>Ausgabe:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Input:</source>
         <translation>Eingabe:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Ring:</source>
         <translation>Klingeln:</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+42"/>
         <source>Codec</source>
         <translation>Codec</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+8"/>
         <source>Codec order</source>
         <translation>Codec-Reihenfolge</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>The codecs calls may use, most wanted first; the checked one leads</source>
         <translation>Die Codecs, die Anrufe nutzen dürfen, der liebste zuerst; der gewählte führt</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+31"/>
         <source>Sooner</source>
         <translation>Früher</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>Want the selected codec sooner</source>
         <translation>Gewählten Codec früher nehmen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Later</source>
         <translation>Später</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>Want the selected codec later</source>
         <translation>Gewählten Codec später nehmen</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+72"/>
         <source>Not available: this phone has no iLBC codec</source>
         <translation>Nicht verfügbar: Dieses Telefon hat keinen iLBC-Codec</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+20"/>
         <source>Not available: this phone has no G.723.1 codec</source>
         <translation>Nicht verfügbar: Dieses Telefon hat keinen G.723.1-Codec</translation>
     </message>
     <message>
-        <location line="+22"/>
-        <location line="+11"/>
-        <location line="+11"/>
+        <location line="-53"/>
+        <location line="+10"/>
+        <location line="+10"/>
         <source>HD voice (wideband); the other codecs follow when the other side lacks it</source>
         <translation>HD-Sprache (Breitband); die anderen Codecs folgen, wenn die Gegenseite sie nicht hat</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+48"/>
         <source>Encryption:</source>
         <translation>Verschlüsselung:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Encrypt calls (AES-128): never, when the server offers it, or always (calls the server will not encrypt end)</source>
         <translation>Anrufe verschlüsseln (AES-128): nie, wenn der Server es anbietet, oder immer (Anrufe, die der Server nicht verschlüsselt, enden)</translation>
     </message>
@@ -1255,57 +1260,57 @@ Das Programm wird beendet!
         <translation>Erforderlich</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+37"/>
         <source>Filter</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+23"/>
         <source>Automatic Gain Control</source>
         <translation>Automatische Verstärkung</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-17"/>
         <source>Noise Reduction</source>
         <translation>Rauschunterdrückung</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+37"/>
         <source>Analog Gain Control</source>
         <translation>Analoge Verstärkung</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-27"/>
         <source>Comfort Noise</source>
         <translation>Komfortrauschen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+34"/>
         <source>Silence Suppression</source>
         <translation>Stilleunterdrückung</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-14"/>
         <source>Echo Cancellation</source>
         <translation>Echounterdrückung</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+35"/>
         <source>Phone</source>
         <translation>Telefon</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>Voicemail:</source>
         <translation>Mailbox:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>The number that reaches this account&apos;s mailbox; empty: no voicemail key on the display.</source>
         <translation>Die Nummer der Mailbox dieses Kontos; leer: keine Mailbox-Taste im Display.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Closing the window hides it; the tray icon brings it back.</source>
         <translation>Schließen blendet das Fenster aus; das Symbol im Systembereich holt es zurück.</translation>
     </message>
@@ -1315,7 +1320,7 @@ Das Programm wird beendet!
         <translation>Im Systembereich halten</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Start with the window hidden in the tray.</source>
         <translation>Mit im Systembereich verstecktem Fenster starten.</translation>
     </message>
@@ -1325,7 +1330,7 @@ Das Programm wird beendet!
         <translation>Versteckt starten</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Off: the phone starts without registering; connect from its menu.</source>
         <translation>Aus: Das Telefon startet ohne Anmeldung; verbinden über sein Menü.</translation>
     </message>
@@ -1335,7 +1340,7 @@ Das Programm wird beendet!
         <translation>Beim Start verbinden</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>No ring sound for incoming calls; the display still shows them.</source>
         <translation>Kein Klingelton bei eingehenden Anrufen; das Display zeigt sie weiter an.</translation>
     </message>
@@ -1345,7 +1350,7 @@ Das Programm wird beendet!
         <translation>Lautlos klingeln</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>No ring-back tone while the other side rings.</source>
         <translation>Kein Freizeichen, während es bei der Gegenseite klingelt.</translation>
     </message>
@@ -1355,7 +1360,7 @@ Das Programm wird beendet!
         <translation>Lautloses Freizeichen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Run this program when a call rings, with the caller&apos;s name and number as its last arguments.</source>
         <translation>Dieses Programm starten, wenn ein Anruf klingelt, mit Name und Nummer des Anrufers als letzte Argumente.</translation>
     </message>
@@ -1365,102 +1370,152 @@ Das Programm wird beendet!
         <translation>Beim Klingeln starten:</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Program to run on ring</source>
         <translation>Programm, das beim Klingeln startet</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>A program and its own arguments; the caller&apos;s name and number follow after --.</source>
         <translation>Ein Programm und seine eigenen Argumente; Name und Nummer des Anrufers folgen nach --.</translation>
     </message>
     <message>
+        <location line="+23"/>
+        <source>Answer</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
         <location line="+6"/>
+        <source>Calls this account&apos;s server marks as intercom or paging calls are answered at once, after a short tone.</source>
+        <translation>Anrufe, die der Server dieses Kontos als Gegensprech- oder Durchsageanrufe kennzeichnet, werden nach einem kurzen Ton sofort angenommen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answer intercom calls at once</source>
+        <translation>Gegensprechanrufe sofort annehmen</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>The intercom call starts with your microphone muted; press MUTE to speak.</source>
+        <translation>Der Gegensprechanruf beginnt mit stummgeschaltetem Mikrofon; drücken Sie MUTE, um zu sprechen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>with the microphone muted</source>
+        <translation>mit stummgeschaltetem Mikrofon</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Every call from this account&apos;s server is answered after it has rung this long.</source>
+        <translation>Jeder Anruf vom Server dieses Kontos wird angenommen, nachdem er so lange geklingelt hat.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answer every call after</source>
+        <translation>Jeden Anruf annehmen nach</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Seconds of ringing before the answer</source>
+        <translation>Sekunden Klingeln bis zur Annahme</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Only calls from this account&apos;s server answer by themselves.</source>
+        <translation>Nur Anrufe vom Server dieses Kontos werden von selbst angenommen.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>Directory</source>
         <translation>Verzeichnis</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>URL:</source>
         <translation>URL:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>ldap://host or ldaps://host:636; empty: no directory search.</source>
         <translation>ldap://host oder ldaps://host:636; leer: keine Verzeichnissuche.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Base DN:</source>
         <translation>Basis-DN:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Where people are searched, e.g. ou=people,dc=example,dc=org.</source>
         <translation>Wo Personen gesucht werden, z. B. ou=people,dc=example,dc=org.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Bind DN:</source>
         <translation>Bind-DN:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Empty: an anonymous search.</source>
         <translation>Leer: anonyme Suche.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>Directory password:</source>
         <translation>Verzeichnispasswort:</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>The bind DN&apos;s password, kept like the account&apos;s.</source>
         <translation>Das Passwort des Bind-DN, so sicher verwahrt wie das des Kontos.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+13"/>
         <source>Names:</source>
         <translation>Namen:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Attributes searched for a typed name, shown as the name (inetOrgPerson: cn).</source>
         <translation>Attribute, in denen ein eingegebener Name gesucht und als Name gezeigt wird (inetOrgPerson: cn).</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Numbers:</source>
         <translation>Nummern:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Attributes holding numbers (inetOrgPerson: telephoneNumber, mobile, homePhone).</source>
         <translation>Attribute mit Nummern (inetOrgPerson: telephoneNumber, mobile, homePhone).</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+24"/>
         <source>About</source>
         <translation>Über</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+19"/>
         <source>VeskPhone IAX2 softphone</source>
         <translation>VeskPhone IAX2-Softphone</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="-13"/>
         <source>VeskPhone logo</source>
         <translation>VeskPhone-Logo</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+34"/>
         <source>Version 0.1.0</source>
         <translation>Version 0.1.0</translation>
     </message>
     <message>
-        <location filename="../../ui/settingsdialog.cpp" line="+32"/>
+        <location filename="../../ui/settingsdialog.cpp" line="+37"/>
         <source>Veskphone</source>
         <translation>Veskphone</translation>
     </message>

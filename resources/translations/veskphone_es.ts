@@ -181,23 +181,23 @@
 <context>
     <name>ContactsDialog</name>
     <message>
-        <location filename="../../ui/forms/contactsdialog.ui" line="+9"/>
-        <location line="+65"/>
+        <location filename="../../ui/forms/contactsdialog.ui" line="+14"/>
+        <location line="+75"/>
         <source>Contacts</source>
         <translation>Contactos</translation>
     </message>
     <message>
-        <location line="-49"/>
+        <location line="-44"/>
         <source>Number/URL:</source>
         <translation>Número/URL:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-14"/>
         <source>Name:</source>
         <translation>Nombre:</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+31"/>
         <source>Add</source>
         <translation>Añadir</translation>
     </message>
@@ -212,12 +212,12 @@
         <translation>Eliminar</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+8"/>
         <source>Call</source>
         <translation>Llamar</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+60"/>
         <source>Add contacts from a vCard or CSV file</source>
         <translation>Añadir contactos desde un archivo vCard o CSV</translation>
     </message>
@@ -227,7 +227,7 @@
         <translation>Importar...</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Write every contact to a vCard or CSV file</source>
         <translation>Guardar todos los contactos en un archivo vCard o CSV</translation>
     </message>
@@ -237,8 +237,8 @@
         <translation>Exportar...</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location line="+6"/>
+        <location line="+9"/>
+        <location line="+3"/>
         <source>Search the directory</source>
         <translation>Buscar en el directorio</translation>
     </message>
@@ -296,7 +296,7 @@
 <context>
     <name>IaxWrapper</name>
     <message>
-        <location filename="../../engine/iaxwrapper.cpp" line="+46"/>
+        <location filename="../../engine/iaxwrapper.cpp" line="+50"/>
         <source>cannot initialize iaxclient!
 </source>
         <translation>¡no se puede iniciar el cliente IAX!
@@ -318,6 +318,11 @@
         <location filename="../../engine/iaxwrapperrecording.cpp" line="+12"/>
         <source>Recording failed [%1]</source>
         <translation>Error de grabación [%1]</translation>
+    </message>
+    <message>
+        <location filename="../../engine/iaxwrappersleep.cpp" line="+34"/>
+        <source>going to sleep</source>
+        <translation>suspensión del equipo</translation>
     </message>
 </context>
 <context>
@@ -483,7 +488,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+117"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+125"/>
         <source>Transfer</source>
         <translation>Transferir</translation>
     </message>
@@ -801,7 +806,7 @@
         <translation>Llamada en espera [%1]</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+69"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+71"/>
         <location filename="../../ui/mainwindow_callcontrol.cpp" line="+8"/>
         <source>Do Not Disturb [%1]</source>
         <translation>No molestar [%1]</translation>
@@ -818,7 +823,7 @@
         <translation>Transferir a...</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-31"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-33"/>
         <location filename="../../ui/mainwindow_callcontrol.cpp" line="+10"/>
         <source>Connected...</source>
         <translation>Conectado...</translation>
@@ -854,7 +859,7 @@
         <translation>Calidad de la llamada...</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-83"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-91"/>
         <source>Registered</source>
         <translation>Registrado</translation>
     </message>
@@ -864,7 +869,7 @@
         <translation>No registrado</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+16"/>
         <source>Calling [%1]...</source>
         <translation>Llamando [%1]...</translation>
     </message>
@@ -915,7 +920,8 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+8"/>
+        <location line="+11"/>
+        <location line="+1"/>
         <source>Dropped [%1]</source>
         <translation>Colgada [%1]</translation>
     </message>
@@ -1000,7 +1006,7 @@
         <translation>%1 mensajes nuevos, %2 antiguos</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_wiring.cpp" line="+91"/>
+        <location filename="../../ui/mainwindow_wiring.cpp" line="+92"/>
         <source>Error message:%1
 Application will exit!
 </source>
@@ -1063,12 +1069,12 @@ Application will exit!
 <context>
     <name>ServerAddress</name>
     <message>
-        <location filename="../../ui/serveraddress.cpp" line="+16"/>
+        <location filename="../../ui/serveraddress.cpp" line="+23"/>
         <source>The port after the colon must be a number from 1 to 65535.</source>
         <translation>El puerto tras los dos puntos debe ser un número de 1 a 65535.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-8"/>
         <source>The server address must not contain blanks.</source>
         <translation>La dirección del servidor no debe contener espacios.</translation>
     </message>
@@ -1078,13 +1084,12 @@ Application will exit!
         <translation>La dirección IPv6 debe terminar en «]».</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+14"/>
+        <location line="-2"/>
         <source>The server address has no host name.</source>
         <translation>La dirección del servidor no tiene nombre de host.</translation>
     </message>
     <message>
-        <location line="-9"/>
+        <location line="+4"/>
         <source>Only a port, after a colon, may follow the IPv6 address.</source>
         <translation>Tras la dirección IPv6 solo puede ir un puerto, después de dos puntos.</translation>
     </message>
@@ -1092,12 +1097,12 @@ Application will exit!
 <context>
     <name>SettingsDialog</name>
     <message>
-        <location filename="../../ui/forms/settingsdialog.ui" line="+9"/>
+        <location filename="../../ui/forms/settingsdialog.ui" line="+14"/>
         <source>Settings Dialog</source>
         <translation>Ajustes</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+932"/>
         <source>OK</source>
         <translation>Aceptar</translation>
     </message>
@@ -1107,33 +1112,33 @@ Application will exit!
         <translation>Cancelar</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="-921"/>
         <source>Register</source>
         <translation>Registro</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+9"/>
         <source>UserName:</source>
         <translation>Usuario:</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <location line="+533"/>
+        <location line="+14"/>
+        <location line="+718"/>
         <source>Password:</source>
         <translation>Contraseña:</translation>
     </message>
     <message>
-        <location line="-522"/>
+        <location line="-701"/>
         <source>Server Name:</source>
         <translation>Servidor:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+14"/>
         <source>&lt;html&gt;&lt;body&gt;No account yet? Get one at &lt;a href=&quot;https://www.vesk-software.com/signup&quot;&gt;https://www.vesk-software.com/signup&lt;/a&gt; !&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;body&gt;¿Aún sin cuenta? Consiga una en &lt;a href=&quot;https://www.vesk-software.com/signup&quot;&gt;https://www.vesk-software.com/signup&lt;/a&gt; !&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Off: only the servers of your accounts can ring this phone. On: also direct calls from anyone who proves its address.</source>
         <translation>Desactivado: solo los servidores de sus cuentas pueden llamar a este teléfono. Activado: también llamadas directas de quien demuestre su dirección.</translation>
     </message>
@@ -1143,17 +1148,17 @@ Application will exit!
         <translation>Aceptar llamadas directas de cualquiera</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+21"/>
         <source>Audio</source>
         <translation>Audio</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+58"/>
         <source>Ring with Buzzer</source>
         <translation>Sonar con el zumbador</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-10"/>
         <source>Ring as system sound</source>
         <translation>Sonar como sonido del sistema</translation>
     </message>
@@ -1163,79 +1168,79 @@ Application will exit!
         <translation>Desactivado: el timbre pausa la música como una llamada. Activado: suena al volumen de los sonidos del sistema.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="-42"/>
         <source>Output:</source>
         <translation>Salida:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Input:</source>
         <translation>Entrada:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Ring:</source>
         <translation>Timbre:</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+42"/>
         <source>Codec</source>
         <translation>Códec</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+8"/>
         <source>Codec order</source>
         <translation>Orden de códecs</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>The codecs calls may use, most wanted first; the checked one leads</source>
         <translation>Los códecs que pueden usar las llamadas, el preferido primero; el marcado va delante</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+31"/>
         <source>Sooner</source>
         <translation>Antes</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>Want the selected codec sooner</source>
         <translation>Preferir antes el códec seleccionado</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Later</source>
         <translation>Después</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>Want the selected codec later</source>
         <translation>Preferir después el códec seleccionado</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+72"/>
         <source>Not available: this phone has no iLBC codec</source>
         <translation>No disponible: este teléfono no tiene códec iLBC</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+20"/>
         <source>Not available: this phone has no G.723.1 codec</source>
         <translation>No disponible: este teléfono no tiene códec G.723.1</translation>
     </message>
     <message>
-        <location line="+22"/>
-        <location line="+11"/>
-        <location line="+11"/>
+        <location line="-53"/>
+        <location line="+10"/>
+        <location line="+10"/>
         <source>HD voice (wideband); the other codecs follow when the other side lacks it</source>
         <translation>Voz HD (banda ancha); los demás códecs siguen si el otro lado no la tiene</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+48"/>
         <source>Encryption:</source>
         <translation>Cifrado:</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Encrypt calls (AES-128): never, when the server offers it, or always (calls the server will not encrypt end)</source>
         <translation>Cifrar las llamadas (AES-128): nunca, cuando el servidor lo ofrece, o siempre (las llamadas que el servidor no cifre terminan)</translation>
     </message>
@@ -1255,57 +1260,57 @@ Application will exit!
         <translation>Obligatorio</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+37"/>
         <source>Filter</source>
         <translation>Filtros</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+23"/>
         <source>Automatic Gain Control</source>
         <translation>Control automático de ganancia</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-17"/>
         <source>Noise Reduction</source>
         <translation>Reducción de ruido</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+37"/>
         <source>Analog Gain Control</source>
         <translation>Control analógico de ganancia</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-27"/>
         <source>Comfort Noise</source>
         <translation>Ruido de confort</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+34"/>
         <source>Silence Suppression</source>
         <translation>Supresión de silencios</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-14"/>
         <source>Echo Cancellation</source>
         <translation>Cancelación de eco</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+35"/>
         <source>Phone</source>
         <translation>Teléfono</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>Voicemail:</source>
         <translation>Buzón de voz:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>The number that reaches this account&apos;s mailbox; empty: no voicemail key on the display.</source>
         <translation>El número del buzón de voz de esta cuenta; vacío: sin tecla de buzón en la pantalla.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Closing the window hides it; the tray icon brings it back.</source>
         <translation>Cerrar la ventana la oculta; el icono de la bandeja la recupera.</translation>
     </message>
@@ -1315,7 +1320,7 @@ Application will exit!
         <translation>Mantener en la bandeja</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Start with the window hidden in the tray.</source>
         <translation>Iniciar con la ventana oculta en la bandeja.</translation>
     </message>
@@ -1325,7 +1330,7 @@ Application will exit!
         <translation>Iniciar oculto</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Off: the phone starts without registering; connect from its menu.</source>
         <translation>Desactivado: el teléfono se inicia sin registrarse; conéctese desde su menú.</translation>
     </message>
@@ -1335,7 +1340,7 @@ Application will exit!
         <translation>Conectar al iniciar</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>No ring sound for incoming calls; the display still shows them.</source>
         <translation>Sin timbre para las llamadas entrantes; la pantalla las sigue mostrando.</translation>
     </message>
@@ -1345,7 +1350,7 @@ Application will exit!
         <translation>Timbre silencioso</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>No ring-back tone while the other side rings.</source>
         <translation>Sin tono de llamada mientras suena en el otro lado.</translation>
     </message>
@@ -1355,7 +1360,7 @@ Application will exit!
         <translation>Tono de llamada silencioso</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Run this program when a call rings, with the caller&apos;s name and number as its last arguments.</source>
         <translation>Ejecutar este programa cuando suene una llamada, con el nombre y el número de quien llama como últimos argumentos.</translation>
     </message>
@@ -1365,102 +1370,152 @@ Application will exit!
         <translation>Ejecutar al sonar:</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Program to run on ring</source>
         <translation>Programa que se ejecuta al sonar</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>A program and its own arguments; the caller&apos;s name and number follow after --.</source>
         <translation>Un programa y sus propios argumentos; el nombre y el número de quien llama siguen tras --.</translation>
     </message>
     <message>
+        <location line="+23"/>
+        <source>Answer</source>
+        <translation>Respuesta</translation>
+    </message>
+    <message>
         <location line="+6"/>
+        <source>Calls this account&apos;s server marks as intercom or paging calls are answered at once, after a short tone.</source>
+        <translation>Las llamadas que el servidor de esta cuenta marca como intercomunicador o aviso se contestan al momento, tras un tono breve.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answer intercom calls at once</source>
+        <translation>Contestar al momento las llamadas de intercomunicador</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>The intercom call starts with your microphone muted; press MUTE to speak.</source>
+        <translation>La llamada de intercomunicador empieza con el micrófono silenciado; pulse MUTE para hablar.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>with the microphone muted</source>
+        <translation>con el micrófono silenciado</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Every call from this account&apos;s server is answered after it has rung this long.</source>
+        <translation>Toda llamada del servidor de esta cuenta se contesta tras sonar este tiempo.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answer every call after</source>
+        <translation>Contestar toda llamada tras</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Seconds of ringing before the answer</source>
+        <translation>Segundos de timbre antes de contestar</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Only calls from this account&apos;s server answer by themselves.</source>
+        <translation>Solo las llamadas del servidor de esta cuenta se contestan solas.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>Directory</source>
         <translation>Directorio</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>URL:</source>
         <translation>URL:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>ldap://host or ldaps://host:636; empty: no directory search.</source>
         <translation>ldap://host o ldaps://host:636; vacío: sin búsqueda en el directorio.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Base DN:</source>
         <translation>DN base:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Where people are searched, e.g. ou=people,dc=example,dc=org.</source>
         <translation>Dónde se busca a las personas, p. ej. ou=people,dc=example,dc=org.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Bind DN:</source>
         <translation>DN de enlace:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Empty: an anonymous search.</source>
         <translation>Vacío: búsqueda anónima.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>Directory password:</source>
         <translation>Contraseña del directorio:</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>The bind DN&apos;s password, kept like the account&apos;s.</source>
         <translation>La contraseña del DN de enlace, guardada como la de la cuenta.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+13"/>
         <source>Names:</source>
         <translation>Nombres:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Attributes searched for a typed name, shown as the name (inetOrgPerson: cn).</source>
         <translation>Atributos donde se busca un nombre escrito, mostrados como nombre (inetOrgPerson: cn).</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Numbers:</source>
         <translation>Números:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Attributes holding numbers (inetOrgPerson: telephoneNumber, mobile, homePhone).</source>
         <translation>Atributos con números (inetOrgPerson: telephoneNumber, mobile, homePhone).</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+24"/>
         <source>About</source>
         <translation>Acerca de</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+19"/>
         <source>VeskPhone IAX2 softphone</source>
         <translation>VeskPhone, softphone IAX2</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="-13"/>
         <source>VeskPhone logo</source>
         <translation>Logotipo de VeskPhone</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+34"/>
         <source>Version 0.1.0</source>
         <translation>Versión 0.1.0</translation>
     </message>
     <message>
-        <location filename="../../ui/settingsdialog.cpp" line="+32"/>
+        <location filename="../../ui/settingsdialog.cpp" line="+37"/>
         <source>Veskphone</source>
         <translation>Veskphone</translation>
     </message>

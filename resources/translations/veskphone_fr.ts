@@ -181,23 +181,23 @@
 <context>
     <name>ContactsDialog</name>
     <message>
-        <location filename="../../ui/forms/contactsdialog.ui" line="+9"/>
-        <location line="+65"/>
+        <location filename="../../ui/forms/contactsdialog.ui" line="+14"/>
+        <location line="+75"/>
         <source>Contacts</source>
         <translation>Contacts</translation>
     </message>
     <message>
-        <location line="-49"/>
+        <location line="-44"/>
         <source>Number/URL:</source>
         <translation>Numéro/URL :</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-14"/>
         <source>Name:</source>
         <translation>Nom :</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+31"/>
         <source>Add</source>
         <translation>Ajouter</translation>
     </message>
@@ -212,12 +212,12 @@
         <translation>Supprimer</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+8"/>
         <source>Call</source>
         <translation>Appeler</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+60"/>
         <source>Add contacts from a vCard or CSV file</source>
         <translation>Ajouter des contacts depuis un fichier vCard ou CSV</translation>
     </message>
@@ -227,7 +227,7 @@
         <translation>Importer...</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Write every contact to a vCard or CSV file</source>
         <translation>Écrire tous les contacts dans un fichier vCard ou CSV</translation>
     </message>
@@ -237,8 +237,8 @@
         <translation>Exporter...</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location line="+6"/>
+        <location line="+9"/>
+        <location line="+3"/>
         <source>Search the directory</source>
         <translation>Rechercher dans l&apos;annuaire</translation>
     </message>
@@ -296,7 +296,7 @@
 <context>
     <name>IaxWrapper</name>
     <message>
-        <location filename="../../engine/iaxwrapper.cpp" line="+46"/>
+        <location filename="../../engine/iaxwrapper.cpp" line="+50"/>
         <source>cannot initialize iaxclient!
 </source>
         <translation>impossible d&apos;initialiser le client IAX !
@@ -318,6 +318,11 @@
         <location filename="../../engine/iaxwrapperrecording.cpp" line="+12"/>
         <source>Recording failed [%1]</source>
         <translation>Échec de l&apos;enregistrement [%1]</translation>
+    </message>
+    <message>
+        <location filename="../../engine/iaxwrappersleep.cpp" line="+34"/>
+        <source>going to sleep</source>
+        <translation>mise en veille</translation>
     </message>
 </context>
 <context>
@@ -483,7 +488,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+117"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+125"/>
         <source>Transfer</source>
         <translation>Transférer</translation>
     </message>
@@ -801,7 +806,7 @@
         <translation>Appel en attente [%1]</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+69"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="+71"/>
         <location filename="../../ui/mainwindow_callcontrol.cpp" line="+8"/>
         <source>Do Not Disturb [%1]</source>
         <translation>Ne pas déranger [%1]</translation>
@@ -818,7 +823,7 @@
         <translation>Transférer vers...</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-31"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-33"/>
         <location filename="../../ui/mainwindow_callcontrol.cpp" line="+10"/>
         <source>Connected...</source>
         <translation>Connecté...</translation>
@@ -854,7 +859,7 @@
         <translation>Qualité de l&apos;appel...</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-83"/>
+        <location filename="../../ui/mainwindow_calldisplay.cpp" line="-91"/>
         <source>Registered</source>
         <translation>Enregistré</translation>
     </message>
@@ -864,7 +869,7 @@
         <translation>Non enregistré</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+16"/>
         <source>Calling [%1]...</source>
         <translation>Appel [%1]...</translation>
     </message>
@@ -915,7 +920,8 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+8"/>
+        <location line="+11"/>
+        <location line="+1"/>
         <source>Dropped [%1]</source>
         <translation>Raccroché [%1]</translation>
     </message>
@@ -1000,7 +1006,7 @@
         <translation>%1 nouveaux, %2 anciens messages</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow_wiring.cpp" line="+91"/>
+        <location filename="../../ui/mainwindow_wiring.cpp" line="+92"/>
         <source>Error message:%1
 Application will exit!
 </source>
@@ -1063,12 +1069,12 @@ L&apos;application va se fermer !
 <context>
     <name>ServerAddress</name>
     <message>
-        <location filename="../../ui/serveraddress.cpp" line="+16"/>
+        <location filename="../../ui/serveraddress.cpp" line="+23"/>
         <source>The port after the colon must be a number from 1 to 65535.</source>
         <translation>Le port après les deux-points doit être un nombre de 1 à 65535.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-8"/>
         <source>The server address must not contain blanks.</source>
         <translation>L&apos;adresse du serveur ne doit pas contenir d&apos;espaces.</translation>
     </message>
@@ -1078,13 +1084,12 @@ L&apos;application va se fermer !
         <translation>L&apos;adresse IPv6 doit se terminer par « ] ».</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+14"/>
+        <location line="-2"/>
         <source>The server address has no host name.</source>
         <translation>L&apos;adresse du serveur n&apos;a pas de nom d&apos;hôte.</translation>
     </message>
     <message>
-        <location line="-9"/>
+        <location line="+4"/>
         <source>Only a port, after a colon, may follow the IPv6 address.</source>
         <translation>Seul un port, après deux-points, peut suivre l&apos;adresse IPv6.</translation>
     </message>
@@ -1092,12 +1097,12 @@ L&apos;application va se fermer !
 <context>
     <name>SettingsDialog</name>
     <message>
-        <location filename="../../ui/forms/settingsdialog.ui" line="+9"/>
+        <location filename="../../ui/forms/settingsdialog.ui" line="+14"/>
         <source>Settings Dialog</source>
         <translation>Paramètres</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+932"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -1107,33 +1112,33 @@ L&apos;application va se fermer !
         <translation>Annuler</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="-921"/>
         <source>Register</source>
         <translation>Compte</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+9"/>
         <source>UserName:</source>
         <translation>Utilisateur :</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <location line="+533"/>
+        <location line="+14"/>
+        <location line="+718"/>
         <source>Password:</source>
         <translation>Mot de passe :</translation>
     </message>
     <message>
-        <location line="-522"/>
+        <location line="-701"/>
         <source>Server Name:</source>
         <translation>Serveur :</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+14"/>
         <source>&lt;html&gt;&lt;body&gt;No account yet? Get one at &lt;a href=&quot;https://www.vesk-software.com/signup&quot;&gt;https://www.vesk-software.com/signup&lt;/a&gt; !&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;body&gt;Pas encore de compte ? Créez-en un sur &lt;a href=&quot;https://www.vesk-software.com/signup&quot;&gt;https://www.vesk-software.com/signup&lt;/a&gt; !&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Off: only the servers of your accounts can ring this phone. On: also direct calls from anyone who proves its address.</source>
         <translation>Désactivé : seuls les serveurs de vos comptes peuvent appeler ce téléphone. Activé : aussi les appels directs de quiconque prouve son adresse.</translation>
     </message>
@@ -1143,17 +1148,17 @@ L&apos;application va se fermer !
         <translation>Accepter les appels directs de tous</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+21"/>
         <source>Audio</source>
         <translation>Audio</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+58"/>
         <source>Ring with Buzzer</source>
         <translation>Sonner avec le buzzer</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-10"/>
         <source>Ring as system sound</source>
         <translation>Sonner comme son système</translation>
     </message>
@@ -1163,79 +1168,79 @@ L&apos;application va se fermer !
         <translation>Désactivé : la sonnerie met la musique en pause comme un appel. Activé : elle sonne au volume des sons système.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="-42"/>
         <source>Output:</source>
         <translation>Sortie :</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Input:</source>
         <translation>Entrée :</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Ring:</source>
         <translation>Sonnerie :</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+42"/>
         <source>Codec</source>
         <translation>Codec</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+8"/>
         <source>Codec order</source>
         <translation>Ordre des codecs</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>The codecs calls may use, most wanted first; the checked one leads</source>
         <translation>Les codecs utilisables par les appels, le préféré en premier ; celui coché passe devant</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+31"/>
         <source>Sooner</source>
         <translation>Avant</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>Want the selected codec sooner</source>
         <translation>Préférer plus tôt le codec choisi</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Later</source>
         <translation>Après</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>Want the selected codec later</source>
         <translation>Préférer plus tard le codec choisi</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+72"/>
         <source>Not available: this phone has no iLBC codec</source>
         <translation>Indisponible : ce téléphone n&apos;a pas de codec iLBC</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+20"/>
         <source>Not available: this phone has no G.723.1 codec</source>
         <translation>Indisponible : ce téléphone n&apos;a pas de codec G.723.1</translation>
     </message>
     <message>
-        <location line="+22"/>
-        <location line="+11"/>
-        <location line="+11"/>
+        <location line="-53"/>
+        <location line="+10"/>
+        <location line="+10"/>
         <source>HD voice (wideband); the other codecs follow when the other side lacks it</source>
         <translation>Voix HD (large bande) ; les autres codecs suivent si l&apos;autre côté ne l&apos;a pas</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+48"/>
         <source>Encryption:</source>
         <translation>Chiffrement :</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Encrypt calls (AES-128): never, when the server offers it, or always (calls the server will not encrypt end)</source>
         <translation>Chiffrer les appels (AES-128) : jamais, si le serveur le propose, ou toujours (les appels que le serveur ne chiffre pas sont coupés)</translation>
     </message>
@@ -1255,57 +1260,57 @@ L&apos;application va se fermer !
         <translation>Obligatoire</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+37"/>
         <source>Filter</source>
         <translation>Filtres</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+23"/>
         <source>Automatic Gain Control</source>
         <translation>Contrôle automatique du gain</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-17"/>
         <source>Noise Reduction</source>
         <translation>Réduction du bruit</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+37"/>
         <source>Analog Gain Control</source>
         <translation>Contrôle analogique du gain</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-27"/>
         <source>Comfort Noise</source>
         <translation>Bruit de confort</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+34"/>
         <source>Silence Suppression</source>
         <translation>Suppression des silences</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-14"/>
         <source>Echo Cancellation</source>
         <translation>Annulation d&apos;écho</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+35"/>
         <source>Phone</source>
         <translation>Téléphone</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>Voicemail:</source>
         <translation>Messagerie :</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>The number that reaches this account&apos;s mailbox; empty: no voicemail key on the display.</source>
         <translation>Le numéro de la messagerie de ce compte ; vide : pas de touche messagerie à l&apos;écran.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Closing the window hides it; the tray icon brings it back.</source>
         <translation>Fermer la fenêtre la masque ; l&apos;icône de la zone de notification la fait revenir.</translation>
     </message>
@@ -1315,7 +1320,7 @@ L&apos;application va se fermer !
         <translation>Garder dans la zone de notification</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Start with the window hidden in the tray.</source>
         <translation>Démarrer avec la fenêtre cachée dans la zone de notification.</translation>
     </message>
@@ -1325,7 +1330,7 @@ L&apos;application va se fermer !
         <translation>Démarrer masqué</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Off: the phone starts without registering; connect from its menu.</source>
         <translation>Désactivé : le téléphone démarre sans s&apos;enregistrer ; connectez-vous depuis son menu.</translation>
     </message>
@@ -1335,7 +1340,7 @@ L&apos;application va se fermer !
         <translation>Se connecter au démarrage</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>No ring sound for incoming calls; the display still shows them.</source>
         <translation>Pas de sonnerie pour les appels entrants ; l&apos;écran les affiche toujours.</translation>
     </message>
@@ -1345,7 +1350,7 @@ L&apos;application va se fermer !
         <translation>Sonnerie muette</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>No ring-back tone while the other side rings.</source>
         <translation>Pas de tonalité de retour d&apos;appel pendant que l&apos;autre côté sonne.</translation>
     </message>
@@ -1355,7 +1360,7 @@ L&apos;application va se fermer !
         <translation>Retour d&apos;appel muet</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Run this program when a call rings, with the caller&apos;s name and number as its last arguments.</source>
         <translation>Lancer ce programme quand un appel sonne, avec le nom et le numéro de l&apos;appelant comme derniers arguments.</translation>
     </message>
@@ -1365,102 +1370,152 @@ L&apos;application va se fermer !
         <translation>Lancer à la sonnerie :</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Program to run on ring</source>
         <translation>Programme à lancer à la sonnerie</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>A program and its own arguments; the caller&apos;s name and number follow after --.</source>
         <translation>Un programme et ses propres arguments ; le nom et le numéro de l&apos;appelant suivent après --.</translation>
     </message>
     <message>
+        <location line="+23"/>
+        <source>Answer</source>
+        <translation>Réponse</translation>
+    </message>
+    <message>
         <location line="+6"/>
+        <source>Calls this account&apos;s server marks as intercom or paging calls are answered at once, after a short tone.</source>
+        <translation>Les appels que le serveur de ce compte marque comme interphone ou annonce sont pris aussitôt, après une courte tonalité.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answer intercom calls at once</source>
+        <translation>Répondre aussitôt aux appels d&apos;interphone</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>The intercom call starts with your microphone muted; press MUTE to speak.</source>
+        <translation>L&apos;appel d&apos;interphone commence avec le micro coupé ; appuyez sur MUTE pour parler.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>with the microphone muted</source>
+        <translation>avec le micro coupé</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Every call from this account&apos;s server is answered after it has rung this long.</source>
+        <translation>Tout appel du serveur de ce compte est pris après avoir sonné aussi longtemps.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answer every call after</source>
+        <translation>Répondre à tout appel après</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Seconds of ringing before the answer</source>
+        <translation>Secondes de sonnerie avant la réponse</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Only calls from this account&apos;s server answer by themselves.</source>
+        <translation>Seuls les appels du serveur de ce compte sont pris automatiquement.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>Directory</source>
         <translation>Annuaire</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>URL:</source>
         <translation>URL :</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>ldap://host or ldaps://host:636; empty: no directory search.</source>
         <translation>ldap://hôte ou ldaps://hôte:636 ; vide : pas de recherche dans l&apos;annuaire.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Base DN:</source>
         <translation>DN de base :</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Where people are searched, e.g. ou=people,dc=example,dc=org.</source>
         <translation>Où chercher les personnes, p. ex. ou=people,dc=example,dc=org.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Bind DN:</source>
         <translation>DN de connexion :</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Empty: an anonymous search.</source>
         <translation>Vide : recherche anonyme.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>Directory password:</source>
         <translation>Mot de passe de l&apos;annuaire :</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>The bind DN&apos;s password, kept like the account&apos;s.</source>
         <translation>Le mot de passe du DN de connexion, conservé comme celui du compte.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+13"/>
         <source>Names:</source>
         <translation>Noms :</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Attributes searched for a typed name, shown as the name (inetOrgPerson: cn).</source>
         <translation>Attributs où chercher un nom saisi, affichés comme nom (inetOrgPerson : cn).</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Numbers:</source>
         <translation>Numéros :</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Attributes holding numbers (inetOrgPerson: telephoneNumber, mobile, homePhone).</source>
         <translation>Attributs contenant des numéros (inetOrgPerson : telephoneNumber, mobile, homePhone).</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+24"/>
         <source>About</source>
         <translation>À propos</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+19"/>
         <source>VeskPhone IAX2 softphone</source>
         <translation>VeskPhone, softphone IAX2</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="-13"/>
         <source>VeskPhone logo</source>
         <translation>Logo de VeskPhone</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+34"/>
         <source>Version 0.1.0</source>
         <translation>Version 0.1.0</translation>
     </message>
     <message>
-        <location filename="../../ui/settingsdialog.cpp" line="+32"/>
+        <location filename="../../ui/settingsdialog.cpp" line="+37"/>
         <source>Veskphone</source>
         <translation>Veskphone</translation>
     </message>

@@ -150,7 +150,8 @@ void TestServer::command(const std::string &line, TimeMs now)
             config_.mailboxes[user] = *count;
         return;
     }
-    const auto address = verb == "call" ? endpoint_.registeredAddress(user) : std::nullopt;
+    const bool intercom = verb == "intercom";
+    const auto address = verb == "call" || intercom ? endpoint_.registeredAddress(user) : std::nullopt;
     if (!address) {
         emit(json{{"event", "error"}, {"command", line}}.dump());
         return;
@@ -159,18 +160,20 @@ void TestServer::command(const std::string &line, TimeMs now)
     words >> callerNumber;
     std::getline(words >> std::ws, callerName);
     const int id = originate(*address, user, number, callerName.empty() ? "Test Server" : unescaped(callerName),
-                             callerNumber.empty() ? "9000" : unescaped(callerNumber), now);
+                             callerNumber.empty() ? "9000" : unescaped(callerNumber), now, intercom);
     emit(json{{"event", "originated"}, {"id", id}, {"user", user}}.dump());
 }
 
 int TestServer::originate(const iax::NetAddress &address, const std::string &user, const std::string &number,
-                          const std::string &callerName, const std::string &callerNumber, TimeMs now)
+                          const std::string &callerName, const std::string &callerNumber, TimeMs now,
+                          bool autoAnswer)
 {
     const int id = nextCallId_++;
     iax::protocol::CallParams params;
     params.calledNumber = number.empty() ? "s" : number;
     params.callerName = callerName;
     params.callerNumber = callerNumber;
+    params.autoAnswer = autoAnswer;
     encryptTowards(params, user);
     Leg leg{Role::Originated, Action::Tone};
     leg.listener = std::make_unique<ToneListener>();

@@ -59,9 +59,11 @@ private:
     // "hears ID HZ" and "tone ID HZ".
     void toneCommand(const std::string &line, const std::string &verb, const std::string &idText,
                      const std::string &hzText);
-    // "call USER": a call from us with a tone; returns its id.
+    // "call USER": a call from us with a tone; returns its id. "intercom USER"
+    // asks the phone to answer it without ringing, as Asterisk's Dial option `a` does.
     int originate(const iax::NetAddress &address, const std::string &user, const std::string &number,
-                  const std::string &callerName, const std::string &callerNumber, iax::protocol::TimeMs now);
+                  const std::string &callerName, const std::string &callerNumber, iax::protocol::TimeMs now,
+                  bool autoAnswer = false);
     // As Asterisk: the other side of the call goes to `number` and our leg
     // with the phone ends; a number that leads nowhere leaves the call as it
     // was (Asterisk only logs it).

@@ -32,6 +32,8 @@ const char *replyName(int reply)
         return "rejected";
     case IAXC_REGISTRATION_REPLY_TIMEOUT:
         return "timeout";
+    case IAXC_REGISTRATION_REPLY_RELEASED:
+        return "released";
     default:
         return "unknown";
     }
@@ -85,7 +87,8 @@ nlohmann::json eventToJson(const iaxc_event &e)
                 {"remote", safe(e.ev.call.remote)},
                 {"remote_name", safe(e.ev.call.remote_name)},
                 {"local", safe(e.ev.call.local)},
-                {"registration", e.ev.call.registration_id}};
+                {"registration", e.ev.call.registration_id},
+                {"auto_answer", e.ev.call.auto_answer != 0}};
     case IAXC_EVENT_TEXT:
         return {{"event", "text"}, {"call", e.ev.text.callNo}, {"type", e.ev.text.type},
                 {"message", safe(e.ev.text.message)}};

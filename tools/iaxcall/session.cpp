@@ -124,7 +124,8 @@ void Session::settle()
 void Session::handle(const iaxc_event &event)
 {
     print(event);
-    if (event.type == IAXC_EVENT_REGISTRATION && event.ev.reg.id == registrationId_ && !registered_) {
+    if (event.type == IAXC_EVENT_REGISTRATION && event.ev.reg.id == registrationId_ && !registered_ &&
+        event.ev.reg.reply != IAXC_REGISTRATION_REPLY_RELEASED) {
         if (event.ev.reg.reply == IAXC_REGISTRATION_REPLY_ACK) {
             registered_ = true;
             startCallPhase();

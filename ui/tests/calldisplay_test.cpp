@@ -214,6 +214,12 @@ void CallDisplayTest::callEndClearsTheCallAndStartsANewNumber()
     emit phone.engine->signalInactive(9);
     phone.find<QPushButton>("pushButton_Number_7")->click();
     QCOMPARE(phone.find<QLineEdit>("lineEdit_TelNumber")->text(), QStringLiteral("7"));
+
+    // A call the phone ended itself says why instead of its number.
+    ended.setEndReason(QStringLiteral("going to sleep"));
+    phone.engine->calls()[9] = ended;
+    emit phone.engine->signalInactive(9);
+    QCOMPARE(phone.find<QLabel>("label_StatusText")->text(), QStringLiteral("Dropped [going to sleep]"));
 }
 
 void CallDisplayTest::lockShowsWhileAnEncryptedCallLasts()

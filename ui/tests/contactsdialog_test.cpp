@@ -437,8 +437,8 @@ void ContactsDialogTest::everyTextShowsWhole()
     QFETCH(QString, language);
     ShownInLanguage<ContactsDialog> shown(language);
     QVERIFY(shown.ready());
-    QVERIFY2(cutTexts(&shown.dialog).isEmpty(), qPrintable(cutTexts(&shown.dialog).join(u' ')));
-    QVERIFY(keepPicture(&shown.dialog, QStringLiteral("contacts"), language));
+    QVERIFY2(cutTexts(&shown.widget).isEmpty(), qPrintable(cutTexts(&shown.widget).join(u' ')));
+    QVERIFY(keepPicture(&shown.widget, QStringLiteral("contacts"), language));
 }
 
 #include "contactsdialog_test.moc"

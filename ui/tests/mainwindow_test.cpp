@@ -1,6 +1,7 @@
 #include "dragzone.h"
 #include "mainwindow.h"
 #include "styleveskcall.h"
+#include "support/textsfit.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -26,6 +27,8 @@ private slots:
     void formKeepsItsFixedGeometry();
     void shapedByTheHandsetPicture();
     void combinedCallButtonIsHiddenBehindDialAndDrop();
+    void displayWordsShowWhole_data();
+    void displayWordsShowWhole();
     void keysClickTheirButton_data();
     void keysClickTheirButton();
     void arrowsBrowseAfterAMouseClick();
@@ -101,6 +104,26 @@ void MainWindowTest::combinedCallButtonIsHiddenBehindDialAndDrop()
     QVERIFY(!button("pushButton_DialAnsDrop")->isVisible());
     QVERIFY(button("pushButton_Dial")->isVisible());
     QVERIFY(button("pushButton_Drop")->isVisible());
+}
+
+void MainWindowTest::displayWordsShowWhole_data()
+{
+    addLanguageRows();
+}
+
+// The captions and marks of the display have room for the longer words of
+// other languages; the status line and the second call's line shrink and
+// elide on their own.
+void MainWindowTest::displayWordsShowWhole()
+{
+    QFETCH(QString, language);
+    ShownInLanguage<MainWindow> shown(language);
+    QVERIFY(shown.ready());
+    for (const char *name : {"label_TimerCaption", "label_StatusCaption", "label_Muted", "label_DoNotDisturb"}) {
+        const auto *label = shown.widget.findChild<QLabel *>(QLatin1String(name));
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+    }
+    QVERIFY(keepPicture(&shown.widget, QStringLiteral("handset"), language));
 }
 
 void MainWindowTest::keysClickTheirButton_data()

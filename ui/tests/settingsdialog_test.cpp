@@ -86,10 +86,11 @@ void SettingsDialogTest::newDialogShowsTheFormDefaults()
     SettingsDialog dialog;
     QCOMPARE(dialog.objectName(), QStringLiteral("SettingsDialog"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings Dialog"));
-    QCOMPARE(dialog.tabAbout->count(), 7);
+    QCOMPARE(dialog.tabAbout->count(), 8);
     QCOMPARE(dialog.tabAbout->tabText(4), QStringLiteral("Phone"));
-    QCOMPARE(dialog.tabAbout->tabText(5), QStringLiteral("Directory"));
-    QCOMPARE(dialog.tabAbout->tabText(6), QStringLiteral("About"));
+    QCOMPARE(dialog.tabAbout->tabText(5), QStringLiteral("Answer"));
+    QCOMPARE(dialog.tabAbout->tabText(6), QStringLiteral("Directory"));
+    QCOMPARE(dialog.tabAbout->tabText(7), QStringLiteral("About"));
     QCOMPARE(dialog.selectedCodec(), QStringLiteral("ulaw"));
     QVERIFY(dialog.checkBox_NoiseRecuction->isChecked());
     QVERIFY(dialog.checkBox_AutomaticGainControl->isChecked());
@@ -423,6 +424,14 @@ void SettingsDialogTest::acceptedValuesSurviveARestart()
         box->setChecked(true);
     }
     dialog.checkBox_ConnectedOnStartup->setChecked(false);
+    // Nothing answers by itself until the user says so.
+    QVERIFY(!dialog.checkBox_IntercomAnswer->isChecked() && !dialog.checkBox_IntercomMuted->isEnabled());
+    QVERIFY(!dialog.checkBox_AutoAnswer->isChecked() && !dialog.spinBox_AutoAnswerSeconds->isEnabled());
+    dialog.checkBox_IntercomAnswer->setChecked(true);
+    QVERIFY(dialog.checkBox_IntercomMuted->isChecked() && dialog.checkBox_IntercomMuted->isEnabled());
+    dialog.checkBox_IntercomMuted->setChecked(false);
+    dialog.checkBox_AutoAnswer->setChecked(true);
+    dialog.spinBox_AutoAnswerSeconds->setValue(15);
     dialog.lineEdit_VoicemailNumber->setText(QStringLiteral(" *97 "));
     dialog.lineEdit_CommandOnRing->setText(QStringLiteral("notify-send \"a call\""));
     // No directory yet: inetOrgPerson's attributes are offered.
@@ -450,6 +459,8 @@ void SettingsDialogTest::acceptedValuesSurviveARestart()
     QCOMPARE(restarted.filters(), prefs.filters());
     QVERIFY(restarted.filters() & IAXC_FILTER_CN);
     QCOMPARE(stored->voicemailNumber(), QStringLiteral("*97"));
+    QVERIFY(stored->intercomAnswer() && !stored->intercomMuted());
+    QCOMPARE(stored->autoAnswerSeconds(), 15);
     QVERIFY(restarted.docked() && restarted.hiddenOnStartup() && !restarted.connectedOnStartup());
     QVERIFY(restarted.muteIncomingRing() && restarted.muteOutgoingRing() && restarted.executeCommandOnRing());
     QCOMPARE(restarted.commandOnRing(), QStringLiteral("notify-send \"a call\""));
@@ -475,7 +486,7 @@ void SettingsDialogTest::everyTextShowsWhole()
     QFETCH(QString, language);
     ShownInLanguage<SettingsDialog> shown(language);
     QVERIFY(shown.ready());
-    SettingsDialog &dialog = shown.dialog;
+    SettingsDialog &dialog = shown.widget;
 
     // The bar holds every tab at its full size: nothing elided, no scrolling.
     const QTabBar *tabs = dialog.tabAbout->tabBar();

@@ -138,7 +138,8 @@ iaxc_event textEvent(int type, const char *message)
     return e;
 }
 
-iaxc_event stateEvent(int callNo, int state, const char *remote, const char *remoteName, int registrationId)
+iaxc_event stateEvent(int callNo, int state, const char *remote, const char *remoteName, int registrationId,
+                      bool autoAnswer)
 {
     iaxc_event e{};
     e.type = IAXC_EVENT_STATE;
@@ -147,6 +148,7 @@ iaxc_event stateEvent(int callNo, int state, const char *remote, const char *rem
     copyText(e.ev.call.remote, remote);
     copyText(e.ev.call.remote_name, remoteName);
     e.ev.call.registration_id = registrationId;
+    e.ev.call.auto_answer = autoAnswer ? 1 : 0;
     return e;
 }
 

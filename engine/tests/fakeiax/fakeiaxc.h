@@ -41,7 +41,7 @@ int fireFromLibraryThread(const iaxc_event &event);
 iaxc_event levelsEvent(float input, float output);
 iaxc_event textEvent(int type, const char *message);
 iaxc_event stateEvent(int callNo, int state, const char *remote = "", const char *remoteName = "",
-                      int registrationId = -1);
+                      int registrationId = -1, bool autoAnswer = false);
 iaxc_event registrationEvent(int id, int reply);
 // A call's quality report with this estimate and inbound loss; the other side's figures not yet known.
 iaxc_event netstatsEvent(int callNo, float estimate, int lossPercent, bool final = false);

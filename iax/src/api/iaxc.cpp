@@ -9,6 +9,7 @@
 
 #include "audio/device_choice.h"
 #include "client/client.h"
+#include "event_translation.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ int iaxc_initialize(int audType, int nCalls)
     auto created = Client::create(audType, nCalls, settings.files, settings.preferredPort, settings.application);
     if (!created)
         return -1;
-    created->setCallback(settings.callback);
+    created->setEventSink(iax::api::deliverTo(settings.callback));
     globalClient = std::move(created);
     return 0;
 }
@@ -98,7 +99,7 @@ void iaxc_set_event_callback(iaxc_event_callback_t func)
         std::lock_guard lock(globalMutex);
         settings.callback = func;
     }
-    with([func](Client &c) { c.setCallback(func); });
+    with([func](Client &c) { c.setEventSink(iax::api::deliverTo(func)); });
 }
 
 int iaxc_start_processing_thread(void)

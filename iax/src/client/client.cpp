@@ -8,12 +8,8 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
-#include <cstring>
 #include <limits>
 #include <random>
-
-#include "codec.h"
-#include "quality_estimate.h"
 
 namespace iax::client {
 
@@ -24,14 +20,6 @@ namespace {
 // Everything that needs the thread wakes it (commands, datagrams, the media
 // engine, protocol deadlines); the idle wait is only a backstop.
 constexpr int MaxFramesPerTick = 10;
-
-template <std::size_t N>
-void copyField(char (&target)[N], const std::string &source)
-{
-    const std::size_t length = std::min(source.size(), N - 1);
-    std::memcpy(target, source.data(), length);
-    target[length] = '\0';
-}
 
 protocol::EndpointOptions clientOptions()
 {
@@ -91,10 +79,10 @@ TimeMs Client::now() const
         .count();
 }
 
-void Client::setCallback(iaxc_event_callback_t callback)
+void Client::setEventSink(EventSink sink)
 {
     std::lock_guard lock(mutex_);
-    callback_ = callback;
+    sink_ = std::move(sink);
 }
 
 int Client::start()
@@ -271,15 +259,15 @@ void Client::flush()
     }
 }
 
-void Client::deliver(const iaxc_event &event)
+void Client::deliver(const ClientEvent &event)
 {
-    iaxc_event_callback_t callback = nullptr;
+    EventSink sink;
     {
         std::lock_guard lock(mutex_);
-        callback = callback_;
+        sink = sink_;
     }
-    if (callback)
-        callback(event);
+    if (sink)
+        sink(event);
 }
 
 void Client::freeSlot(int slot)
@@ -299,52 +287,7 @@ void Client::deliverCallState(const protocol::CallState &state)
         if (state.state & protocol::callstate::Complete)
             media_->callAnswered(state.callId);
     }
-    iaxc_event event{};
-    event.type = IAXC_EVENT_STATE;
-    event.ev.call.callNo = state.callId;
-    event.ev.call.state = state.state | (selected() == state.callId ? IAXC_CALL_STATE_SELECTED : 0) |
-                          (state.encrypted ? IAXC_CALL_STATE_ENCRYPTED : 0);
-    event.ev.call.format = state.format;
-    copyField(event.ev.call.remote, state.remote);
-    copyField(event.ev.call.remote_name, state.remoteName);
-    copyField(event.ev.call.local, state.local);
-    copyField(event.ev.call.local_context, state.localContext);
-    event.ev.call.registration_id = state.registration;
-    deliver(event);
-}
-
-namespace {
-
-iaxc_netstat netstat(const wire::ReceiverReport &report)
-{
-    const auto value = [](std::uint32_t figure) {
-        return static_cast<int>(std::min<std::uint32_t>(figure, std::numeric_limits<int>::max()));
-    };
-    return {value(report.jitterMs), value(report.lossPercent), value(report.lost),   value(report.received),
-            value(report.delayMs),  value(report.dropped),     value(report.outOfOrder)};
-}
-
-} // namespace
-
-void Client::deliverStatistics(const protocol::CallStatistics &statistics)
-{
-    iaxc_event event{};
-    event.type = IAXC_EVENT_NETSTAT;
-    iaxc_ev_netstats &out = event.ev.netstats;
-    out.callNo = statistics.callId;
-    out.rtt = statistics.rttMs ? static_cast<int>(std::min<protocol::TimeMs>(*statistics.rttMs, 100000)) : -1;
-    out.local = netstat(statistics.local);
-    out.remote = statistics.remote ? netstat(*statistics.remote) : iaxc_netstat{-1, -1, -1, -1, -1, -1, -1};
-    out.format = statistics.format;
-    out.bitrate = media::codecBitrate(statistics.format);
-    out.encrypted = statistics.encrypted ? 1 : 0;
-    out.recent_losspct = static_cast<float>(statistics.recentLossPercent);
-    out.estimate = static_cast<float>(media::estimateMos({statistics.format,
-                                                          static_cast<double>(statistics.rttMs.value_or(0)),
-                                                          static_cast<double>(statistics.local.delayMs),
-                                                          statistics.recentLossPercent}));
-    out.final = statistics.final ? 1 : 0;
-    deliver(event);
+    deliver(CallStateReport{state, selected() == state.callId});
 }
 
 // The failure reaches the application before the text that says why, so the
@@ -358,42 +301,26 @@ void Client::refuseRegistration(int id, const std::string &why)
 
 void Client::deliverStatusText(int callNo, const std::string &text)
 {
-    iaxc_event event{};
-    event.type = IAXC_EVENT_TEXT;
-    event.ev.text.type = IAXC_TEXT_TYPE_STATUS;
-    event.ev.text.callNo = callNo;
-    copyField(event.ev.text.message, text);
-    deliver(event);
+    deliver(StatusText{callNo, text});
 }
 
+// The media engine's part of the protocol's news stays here; the rest goes
+// to the application, as do the media engine's own reports.
 void Client::deliverEvents()
 {
     for (auto &item : endpoint_.takeEvents()) {
-        iaxc_event event{};
         if (const auto *reg = std::get_if<protocol::RegistrationReply>(&item)) {
-            event.type = IAXC_EVENT_REGISTRATION;
-            event.ev.reg = {reg->id, reg->reply, reg->msgcount};
-            deliver(event);
+            deliver(*reg);
         } else if (const auto *state = std::get_if<protocol::CallState>(&item)) {
             deliverCallState(*state);
-        } else if (const auto *ended = std::get_if<protocol::CallEnded>(&item)) {
-            event.type = IAXC_EVENT_TEXT;
-            event.ev.text.type = IAXC_TEXT_TYPE_NOTICE;
-            event.ev.text.callNo = ended->callId;
-            copyField(event.ev.text.message, std::string(ended->rejected ? "rejected" : "hung up") + ": cause " +
-                                                 std::to_string(ended->causeCode) +
-                                                 (ended->cause.empty() ? "" : " " + ended->cause));
-            deliver(event);
+        } else if (auto *ended = std::get_if<protocol::CallEnded>(&item)) {
+            deliver(std::move(*ended));
         } else if (const auto *refused = std::get_if<protocol::TransferRefused>(&item)) {
-            event.type = IAXC_EVENT_TEXT;
-            event.ev.text.type = IAXC_TEXT_TYPE_STATUS;
-            event.ev.text.callNo = refused->callId;
-            copyField(event.ev.text.message, "transfer refused");
-            deliver(event);
-        } else if (const auto *statistics = std::get_if<protocol::CallStatistics>(&item)) {
-            deliverStatistics(*statistics);
+            deliver(*refused);
+        } else if (auto *statistics = std::get_if<protocol::CallStatistics>(&item)) {
+            deliver(std::move(*statistics));
         } else if (const auto *lost = std::get_if<protocol::ConnectionLost>(&item)) {
-            deliverStatusText(lost->callId, "connection lost");
+            deliver(*lost);
         } else if (const auto *opened = std::get_if<protocol::MediaOpened>(&item)) {
             media_->openCall(opened->callId, opened->format);
             mediaCalls_.insert(opened->callId);
@@ -406,44 +333,20 @@ void Client::deliverEvents()
         } else if (const auto *noise = std::get_if<protocol::ComfortNoise>(&item)) {
             media_->receiveComfortNoise(noise->callId, noise->level);
         } else if (const auto *dtmf = std::get_if<protocol::Dtmf>(&item)) {
-            event.type = IAXC_EVENT_DTMF;
-            event.ev.text.callNo = dtmf->callId;
-            event.ev.text.message[0] = dtmf->digit;
-            deliver(event);
-        } else if (const auto *text = std::get_if<protocol::Text>(&item)) {
-            event.type = IAXC_EVENT_TEXT;
-            event.ev.text.type = IAXC_TEXT_TYPE_IAX;
-            event.ev.text.callNo = text->callId;
-            copyField(event.ev.text.message, text->text);
-            deliver(event);
+            deliver(*dtmf);
+        } else if (auto *text = std::get_if<protocol::Text>(&item)) {
+            deliver(std::move(*text));
         }
     }
-    float input = 0;
-    float output = 0;
-    if (media_->takeLevels(input, output)) {
-        iaxc_event event{};
-        event.type = IAXC_EVENT_LEVELS;
-        event.ev.levels = {input, output};
-        deliver(event);
-    }
+    AudioLevels levels;
+    if (media_->takeLevels(levels.inputDb, levels.outputDb))
+        deliver(levels);
     bool available = true;
-    if (media_->takeDevicesAvailability(available)) {
-        iaxc_event event{};
-        event.type = IAXC_EVENT_TEXT;
-        event.ev.text.type = IAXC_TEXT_TYPE_STATUS;
-        event.ev.text.callNo = selected();
-        copyField(event.ev.text.message, available ? "audio device available" : "audio device unavailable");
-        deliver(event);
-    }
+    if (media_->takeDevicesAvailability(available))
+        deliver(DevicesAvailability{available, selected()});
     RecordingEnd ended;
-    while (media_->takeRecordingEnd(ended)) {
-        iaxc_event event{};
-        event.type = IAXC_EVENT_RECORDING;
-        event.ev.text.type = ended.failed ? IAXC_RECORDING_FAILED : IAXC_RECORDING_ENDED;
-        event.ev.text.callNo = ended.callNo;
-        copyField(event.ev.text.message, ended.error);
-        deliver(event);
-    }
+    while (media_->takeRecordingEnd(ended))
+        deliver(ended);
 }
 
 int Client::allocateIncoming()

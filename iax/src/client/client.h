@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "client_events.h"
 #include "common/media_port.h"
 #include "iaxc.h"
 #include "protocol/endpoint.h"
@@ -35,7 +36,8 @@ public:
     [[nodiscard]] int boundPort() const { return socket_.port(); }
     [[nodiscard]] MediaPort &media() { return *media_; }
 
-    void setCallback(iaxc_event_callback_t callback);
+    // The application's reports go here (none until one is set).
+    void setEventSink(EventSink sink);
     int start();
     int stop();
     [[nodiscard]] bool onProcessingThread() const;
@@ -95,9 +97,8 @@ private:
     void deliverEvents();
     void refuseRegistration(int id, const std::string &why);
     void deliverStatusText(int callNo, const std::string &text);
-    void deliver(const iaxc_event &event);
+    void deliver(const ClientEvent &event);
     void deliverCallState(const protocol::CallState &state);
-    void deliverStatistics(const protocol::CallStatistics &statistics);
     void freeSlot(int slot);
     [[nodiscard]] bool slotValid(int slot) const { return slot >= 0 && slot < static_cast<int>(slots_.size()); }
     [[nodiscard]] int allocateIncoming();
@@ -118,7 +119,7 @@ private:
     protocol::FormatOrder formatOrder_;
     protocol::EncryptionPolicy encryption_ = protocol::EncryptionPolicy::Offered;
     std::optional<Server> lastServer_;
-    iaxc_event_callback_t callback_ = nullptr;
+    EventSink sink_;
     std::uint64_t nextTicket_ = 1;
 
     // Held by whoever runs a round of work: the processing thread, or a

@@ -9,8 +9,6 @@
 #include <pmmintrin.h>
 #endif
 
-#include "device_choice.h"
-
 namespace iax::media {
 
 namespace {
@@ -26,9 +24,6 @@ constexpr auto kLinger = std::chrono::milliseconds(1000);
 // How long the ring's own stream plays on after its last sound: longer than
 // the queue and the sound server's buffer, so the sound's end is heard.
 constexpr auto kRingTail = std::chrono::milliseconds(200);
-// A sound server that restarts is back well within this; one gone longer is
-// reported, so the user knows why the call went silent.
-constexpr auto kUnreachableGrace = std::chrono::milliseconds(3000);
 constexpr int kFramesPerLevel = 5; // a LEVELS report every 100 ms
 // Without a call only sounds play: a short queue, so a key beep on a speaker
 // that is still open does not wait behind the queued silence.
@@ -81,18 +76,6 @@ MediaEngine::~MediaEngine()
     recorders_.clear();
 }
 
-void MediaEngine::chooseDevicesLocked()
-{
-    useChoiceLocked(audio::chooseDevices(deviceList_, requestedInput_, requestedOutput_, requestedRing_));
-}
-
-void MediaEngine::useChoiceLocked(const audio::DeviceChoice &choice)
-{
-    choice_ = choice;
-    ringIsOutput_ = choice_.ringIsOutput() && !driver_->ringHasOwnStream();
-    playbackQueueMs_ = driver_->playbackQueueMs();
-}
-
 void MediaEngine::setWakeUp(std::function<void()> wakeUp)
 {
     wakeUp_ = std::move(wakeUp);
@@ -101,23 +84,6 @@ void MediaEngine::setWakeUp(std::function<void()> wakeUp)
 void MediaEngine::setFrameReady(std::function<void()> frameReady)
 {
     frameReady_ = std::move(frameReady);
-}
-
-void MediaEngine::adoptListingLocked(std::vector<audio::DeviceInfo> listed)
-{
-    const audio::DeviceChoice followed = audio::followByName(deviceList_, choice_, listed);
-    deviceList_ = std::move(listed);
-    // The application's positions meant these devices: keep meaning them, or
-    // the system default once they are gone.
-    requestedInput_ = audio::positionAmong(deviceList_, followed.input, IAXC_AD_INPUT);
-    requestedOutput_ = audio::positionAmong(deviceList_, followed.output, IAXC_AD_OUTPUT);
-    requestedRing_ = audio::positionAmong(deviceList_, followed.ring, IAXC_AD_RING);
-    // With devices open the driver has reopened exactly `followed`: a device
-    // that is gone stays silent until the application chooses again.
-    if (deviceUse_ != DeviceUse::None)
-        useChoiceLocked(followed);
-    else
-        chooseDevicesLocked();
 }
 
 bool MediaEngine::start()
@@ -182,26 +148,6 @@ int MediaEngine::wantedRate()
     return selected != calls_.end() ? selected->second->sampleRate() : rate_;
 }
 
-audio::DeviceChoice MediaEngine::choiceFor(DeviceUse use) const
-{
-    audio::DeviceChoice choice = choice_;
-    if (use != DeviceUse::Full)
-        choice.input = -1; // a sound needs no microphone
-    return choice;
-}
-
-// Only while the driver is stopped: then the media thread is the only side
-// of every ring.
-void MediaEngine::drainRings()
-{
-    streams_->capture.drain();
-    streams_->speaker.drain();
-    streams_->ring.drain();
-    streams_->played.drain();
-    streams_->speakerShortfall = 0;
-    streams_->ringShortfall = 0;
-}
-
 std::size_t MediaEngine::outputTarget() const
 {
     const int queueMs = deviceUse_ == DeviceUse::Full ? playbackQueueMs_.load()
@@ -238,311 +184,9 @@ bool MediaEngine::ringPlayingChanges(Clock::time_point now)
     return true;
 }
 
-void MediaEngine::openDevices(DeviceUse use, int rate)
-{
-    std::lock_guard lock(driverMutex_);
-    driver_->stop();
-    drainRings();
-    echoReference_ = EchoReference();
-    if (rate != rate_) {
-        rate_ = rate;
-        capture_ = std::make_unique<CapturePipeline>(rate);
-    }
-    deviceUse_ = use;
-    soundStarted_ = false; // what is queued now starts with it
-    std::array<std::int16_t, kMaxFrameSamples> buffer{};
-    const Frame frame = std::span(buffer).first(frameSamples(rate_));
-    const auto now = Clock::now();
-    lastSpeaker_ = lastRing_ = now;
-    feedOutputs(now, frame);
-    // A sound card that fails to open stays silent; the media thread keeps time.
-    (void)driver_->start(choiceFor(use), rate_, *streams_);
-}
-
-// Media thread: between the speaker alone and a full call, only the
-// microphone changes; drivers that can, leave the outputs playing (a
-// reopened speaker would click, and music paused for the call would
-// resume for a moment).
-bool MediaEngine::switchMicrophone(DeviceUse use)
-{
-    std::lock_guard lock(driverMutex_);
-    if (deviceUse_ == DeviceUse::None || use == DeviceUse::None)
-        return false;
-    // No microphone stream runs now: the media thread is the only side of the ring.
-    streams_->capture.drain();
-    if (!driver_->switchMicrophone(use == DeviceUse::Full ? choice_.input : -1))
-        return false;
-    deviceUse_ = use;
-    return true;
-}
-
-void MediaEngine::closeDevicesLocked()
-{
-    driver_->stop();
-    drainRings();
-    deviceUse_ = DeviceUse::None;
-}
-
-void MediaEngine::closeDevices()
-{
-    {
-        std::lock_guard lock(driverMutex_);
-        closeDevicesLocked();
-    }
-    // The meters fall back to silence with the devices, instead of showing
-    // the last sound for as long as the phone stays idle.
-    (void)inputMeter_.take();
-    (void)outputMeter_.take();
-    framesSinceLevels_ = 0;
-    inputDb_ = kSilenceDb;
-    outputDb_ = kSilenceDb;
-    levelsDue_ = true;
-    if (wakeUp_)
-        wakeUp_();
-}
-
 std::uint64_t MediaEngine::supportedFormats() const
 {
     return codecFormats();
-}
-
-void MediaEngine::openCall(int callNo, std::uint64_t format)
-{
-    auto call = std::make_unique<CallMedia>(format);
-    {
-        std::lock_guard lock(callsMutex_);
-        calls_[callNo] = std::move(call);
-    }
-    streams_->activity.signal(); // the devices open for it
-}
-
-void MediaEngine::setCallFormat(int callNo, std::uint64_t format)
-{
-    {
-        std::lock_guard lock(callsMutex_);
-        if (auto it = calls_.find(callNo); it != calls_.end())
-            it->second->setFormat(format);
-    }
-    streams_->activity.signal(); // the devices may change rate with it
-}
-
-void MediaEngine::closeCall(int callNo)
-{
-    {
-        std::unique_ptr<CallMedia> closing;
-        std::lock_guard lock(callsMutex_);
-        if (auto it = calls_.find(callNo); it != calls_.end()) {
-            closing = std::move(it->second);
-            calls_.erase(it);
-        }
-        if (inConferenceLocked(callNo))
-            conference_ = {-1, -1};
-    }
-    endRecording(callNo);
-}
-
-bool MediaEngine::startRecording(int callNo, const std::string &path)
-{
-    int rate = 0;
-    {
-        std::lock_guard lock(callsMutex_);
-        const auto it = calls_.find(callNo);
-        if (it == calls_.end()) {
-            reportRecordingEnd({callNo, true, "no such call"});
-            return false;
-        }
-        if (recorders_.contains(callNo))
-            return true;
-        rate = it->second->sampleRate();
-    }
-    // Created here, not on the media thread: opening a file may wait on the disk.
-    auto recorder = std::make_unique<CallRecorder>(path, rate, [this] {
-        recordingFailed_ = true;
-        if (wakeUp_)
-            wakeUp_();
-    });
-    if (!recorder->isOpen()) {
-        reportRecordingEnd({callNo, true, recorder->error()});
-        return false;
-    }
-    std::unique_ptr<CallRecorder> late;
-    {
-        std::lock_guard lock(callsMutex_);
-        if (calls_.contains(callNo) && !recorders_.contains(callNo)) {
-            recorders_[callNo] = std::move(recorder);
-            return true;
-        }
-        late = std::move(recorder);
-    }
-    reportRecordingEnd({callNo, true, "the call has ended"});
-    return false;
-}
-
-void MediaEngine::stopRecording(int callNo)
-{
-    endRecording(callNo);
-}
-
-void MediaEngine::endRecording(int callNo)
-{
-    std::unique_ptr<CallRecorder> ending;
-    {
-        std::lock_guard lock(callsMutex_);
-        const auto it = recorders_.find(callNo);
-        if (it == recorders_.end())
-            return;
-        ending = std::move(it->second);
-        recorders_.erase(it);
-    }
-    const bool failed = ending->failed();
-    std::string error = failed ? ending->error() : std::string();
-    ending.reset(); // the rest of the file is written outside the lock
-    reportRecordingEnd({callNo, failed, std::move(error)});
-}
-
-void MediaEngine::reportRecordingEnd(RecordingEnd end)
-{
-    {
-        std::lock_guard lock(endsMutex_);
-        recordingEnds_.push_back(std::move(end));
-    }
-    if (wakeUp_)
-        wakeUp_();
-}
-
-bool MediaEngine::takeRecordingEnd(RecordingEnd &out)
-{
-    if (recordingFailed_.exchange(false)) {
-        std::vector<int> failing;
-        {
-            std::lock_guard lock(callsMutex_);
-            for (const auto &[callNo, recorder] : recorders_)
-                if (recorder->failed())
-                    failing.push_back(callNo);
-        }
-        for (const int callNo : failing)
-            endRecording(callNo);
-    }
-    std::lock_guard lock(endsMutex_);
-    if (recordingEnds_.empty())
-        return false;
-    out = std::move(recordingEnds_.front());
-    recordingEnds_.erase(recordingEnds_.begin());
-    return true;
-}
-
-void MediaEngine::selectCall(int callNo)
-{
-    std::string peer;
-    {
-        std::lock_guard lock(callsMutex_);
-        selected_ = callNo;
-        if (auto it = peers_.find(callNo); it != peers_.end())
-            peer = it->second;
-    }
-    driver_->setCallPeer(peer);
-    streams_->activity.signal(); // the devices may change rate with it
-}
-
-void MediaEngine::callAnswered(int callNo)
-{
-    {
-        std::lock_guard lock(callsMutex_);
-        if (auto it = calls_.find(callNo); it != calls_.end())
-            it->second->answered = true;
-    }
-    streams_->activity.signal(); // the microphone opens for it
-    // Without driverMutex_: a device re-scan holds it for a second, and this
-    // runs on the processing thread. The driver object lives as long as we do.
-    driver_->conversationStarted();
-}
-
-void MediaEngine::setConference(int callA, int callB)
-{
-    std::lock_guard lock(callsMutex_);
-    conference_ = callA >= 0 && callB >= 0 && callA != callB ? std::array{callA, callB} : std::array{-1, -1};
-    conferenceVoices_.clear();
-}
-
-bool MediaEngine::inConferenceLocked(int callNo) const
-{
-    return callNo >= 0 && (conference_[0] == callNo || conference_[1] == callNo);
-}
-
-void MediaEngine::setCallQuelched(int callNo, bool quelched)
-{
-    {
-        std::lock_guard lock(callsMutex_);
-        if (auto it = calls_.find(callNo); it != calls_.end())
-            it->second->quelched = quelched;
-    }
-    streams_->activity.signal(); // the microphone closes or opens with it
-}
-
-void MediaEngine::setCallPeer(int callNo, const std::string &peer)
-{
-    bool selected = false;
-    {
-        std::lock_guard lock(callsMutex_);
-        if (peer.empty())
-            peers_.erase(callNo);
-        else
-            peers_[callNo] = peer;
-        selected = callNo == selected_;
-    }
-    if (selected)
-        driver_->setCallPeer(peer); // as callAnswered: without driverMutex_
-}
-
-void MediaEngine::receiveVoice(int callNo, std::uint64_t format, std::uint32_t timestampMs,
-                               std::span<const std::uint8_t> payload)
-{
-    std::lock_guard lock(callsMutex_);
-    if (auto it = calls_.find(callNo); it != calls_.end())
-        it->second->receiveVoice(format, timestampMs, payload);
-}
-
-void MediaEngine::receiveComfortNoise(int callNo, std::uint8_t noiseLevel)
-{
-    std::lock_guard lock(callsMutex_);
-    if (auto it = calls_.find(callNo); it != calls_.end())
-        it->second->receiveComfortNoise(noiseLevel);
-}
-
-PlayoutFigures MediaEngine::playoutFigures(int callNo)
-{
-    std::lock_guard lock(callsMutex_);
-    const auto it = calls_.find(callNo);
-    return it == calls_.end() ? PlayoutFigures{} : it->second->playoutFigures();
-}
-
-bool MediaEngine::takeOutgoing(int callNo, OutgoingMedia &out)
-{
-    std::lock_guard lock(callsMutex_);
-    auto it = calls_.find(callNo);
-    return it != calls_.end() && it->second->takeOutgoing(out);
-}
-
-void MediaEngine::noteReachable(Clock::time_point now)
-{
-    // Closed devices cannot be missed; they start the count afresh when they open.
-    if (deviceUse_ == DeviceUse::None || driver_->reachable())
-        lastReachable_ = now;
-    const bool available = now - lastReachable_ < kUnreachableGrace;
-    if (available == devicesAvailable_)
-        return;
-    devicesAvailable_ = available;
-    availabilityChanged_ = true;
-    if (wakeUp_)
-        wakeUp_();
-}
-
-bool MediaEngine::takeDevicesAvailability(bool &available)
-{
-    if (!availabilityChanged_.exchange(false))
-        return false;
-    available = devicesAvailable_;
-    return true;
 }
 
 bool MediaEngine::takeLevels(float &inputDb, float &outputDb)
@@ -577,57 +221,6 @@ void MediaEngine::setOutputMuted(bool muted)
 void MediaEngine::setMicrophoneMuted(bool muted)
 {
     microphoneMuted_ = muted;
-}
-
-void MediaEngine::setRingRole(const std::string &role)
-{
-    std::lock_guard lock(driverMutex_);
-    driver_->setRingRole(role);
-}
-
-int MediaEngine::devices(iaxc_audio_device **devs, int *count, int *input, int *output, int *ring)
-{
-    std::lock_guard lock(driverMutex_);
-    adoptListingLocked(driver_->devices());
-    deviceRecords_.clear();
-    for (std::size_t i = 0; i < deviceList_.size(); ++i)
-        deviceRecords_.push_back({deviceList_[i].name.c_str(), deviceList_[i].capabilities, static_cast<int>(i)});
-    if (devs != nullptr)
-        *devs = deviceRecords_.empty() ? nullptr : deviceRecords_.data();
-    if (count != nullptr)
-        *count = static_cast<int>(deviceRecords_.size());
-    if (input != nullptr)
-        *input = audio::positionAmong(deviceList_, choice_.input, IAXC_AD_INPUT);
-    if (output != nullptr)
-        *output = audio::positionAmong(deviceList_, choice_.output, IAXC_AD_OUTPUT);
-    if (ring != nullptr)
-        *ring = audio::positionAmong(deviceList_, choice_.ring, IAXC_AD_RING);
-    return 0;
-}
-
-int MediaEngine::setDevices(int input, int output, int ring)
-{
-    std::lock_guard lock(driverMutex_);
-    requestedInput_ = input;
-    requestedOutput_ = output;
-    requestedRing_ = ring;
-    const audio::DeviceChoice before = choice_;
-    chooseDevicesLocked();
-    const bool changed =
-        before.input != choice_.input || before.output != choice_.output || before.ring != choice_.ring;
-    if (deviceUse_ != DeviceUse::None && changed) {
-        driver_->stop();
-        // A file that worked a moment ago and fails now leaves that side silent.
-        (void)driver_->start(choiceFor(deviceUse_), rate_, *streams_);
-    }
-    return 0;
-}
-
-// Without driverMutex_: a PortAudio re-scan holds it for a second, and the
-// answer is one atomic read in the driver.
-unsigned MediaEngine::devicesGeneration() const
-{
-    return driver_->devicesGeneration();
 }
 
 int MediaEngine::playSound(iaxc_sound *sound, bool ring)
@@ -765,63 +358,6 @@ void MediaEngine::captureFrame(Frame frame)
         if (const auto &ready = frameReady_ ? frameReady_ : wakeUp_)
             ready();
     }
-}
-
-bool MediaEngine::selectedCallListens()
-{
-    std::lock_guard lock(callsMutex_);
-    return calls_.contains(selected_) || conference_[0] >= 0;
-}
-
-bool MediaEngine::sendToSelectedCall(Frame frame, ConstFrame speaker)
-{
-    // The filters run only for a call: nobody hears their work otherwise.
-    const int filters = filters_;
-    capture_->configure(filters, threshold_);
-    const CapturePipeline::Decision decision = capture_->process(frame, speaker);
-    std::lock_guard lock(callsMutex_);
-    if (conference_[0] >= 0) {
-        if (!decision.voice)
-            std::fill(frame.begin(), frame.end(), std::int16_t{0});
-        return sendToConference(frame);
-    }
-    auto it = calls_.find(selected_);
-    if (it == calls_.end())
-        return false;
-    if (decision.voice)
-        return it->second->sendVoice(frame);
-    if (decision.silenceStarted && (filters & IAXC_FILTER_CN) != 0)
-        return it->second->sendComfortNoise(decision.noiseLevel);
-    return false;
-}
-
-void MediaEngine::recordMicrophoneLocked(ConstFrame sent, bool listened)
-{
-    std::array<std::int16_t, kMaxFrameSamples> silence{};
-    for (auto &[callNo, recorder] : recorders_) {
-        const auto call = calls_.find(callNo);
-        const bool heardUs = listened && call != calls_.end() && !call->second->quelched &&
-                             (conference_[0] >= 0 ? inConferenceLocked(callNo) : callNo == selected_);
-        recorder->spoke(heardUs ? sent : ConstFrame(std::span(silence).first(sent.size())));
-    }
-}
-
-// Members of a conference always speak with each other, even when quiet:
-// silence suppression would cut the other member's voice with ours.
-bool MediaEngine::sendToConference(ConstFrame microphone)
-{
-    bool queued = false;
-    for (int member = 0; member < 2; ++member) {
-        const auto it = calls_.find(conference_[static_cast<std::size_t>(member)]);
-        if (it == calls_.end())
-            continue;
-        std::array<std::int16_t, kMaxFrameSamples> buffer{};
-        const Frame mix = std::span(buffer).first(microphone.size());
-        std::copy(microphone.begin(), microphone.end(), mix.begin());
-        conferenceVoices_.mixOldestInto(1 - member, mix);
-        queued = it->second->sendVoice(mix) || queued;
-    }
-    return queued;
 }
 
 void MediaEngine::speakerFrame(Frame frame)

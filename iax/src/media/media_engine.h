@@ -13,6 +13,10 @@
 // Locks: `driverMutex_` for devices (any thread), `callsMutex_` for the call
 // table (client thread and media thread, never held across I/O), the sound
 // mixer's own mutex. The device callbacks touch only the sample rings.
+//
+// Written in three files along those seams: the media thread and its clock
+// (media_engine.cpp), the devices (media_engine_devices.cpp), and the calls,
+// conference and recordings (media_engine_calls.cpp).
 #pragma once
 
 #include <array>

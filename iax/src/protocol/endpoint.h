@@ -75,6 +75,7 @@ struct CallParams {
     std::string callerNumber;
     FormatOrder formats; // empty: the endpoint's
     EncryptionPolicy encryption = EncryptionPolicy::Offered;
+    bool autoAnswer = false; // ask the callee to answer without ringing (intercom, paging)
 };
 
 struct EndpointStats {
@@ -256,6 +257,7 @@ private:
     void refuseClearCall(Call &call, TimeMs now);
     void sendNew(Call &call, std::span<const std::uint8_t> token, TimeMs now);
     void openMedia(Call &call, std::uint64_t format);
+    static CallState stateOf(const Call &call);
     void emitState(const Call &call);
     void refuseTransfer(Call &call);
     void endCall(int callId, TimeMs now, int finalState = callstate::Free);

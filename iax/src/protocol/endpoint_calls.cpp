@@ -70,15 +70,18 @@ std::optional<CallState> Endpoint::callState(int callId) const
     const auto it = calls_.find(callId);
     if (it == calls_.end())
         return std::nullopt;
-    const Call &c = *it->second;
-    return CallState{c.id,       c.state,    c.format,           c.remote,      c.remoteName, c.local,
-                     c.localContext, c.username, c.link->encrypted(), c.registration};
+    return stateOf(*it->second);
+}
+
+CallState Endpoint::stateOf(const Call &c)
+{
+    return CallState{c.id,           c.state,    c.format,           c.remote,       c.remoteName, c.local,
+                     c.localContext, c.username, c.link->encrypted(), c.registration, c.autoAnswer};
 }
 
 void Endpoint::emitState(const Call &call)
 {
-    events_.push_back(CallState{call.id, call.state, call.format, call.remote, call.remoteName, call.local,
-                                call.localContext, call.username, call.link->encrypted(), call.registration});
+    events_.push_back(stateOf(call));
 }
 
 void Endpoint::openMedia(Call &call, std::uint64_t format)
@@ -131,6 +134,8 @@ void Endpoint::placeCall(int callId, const NetAddress &peer, CallParams params, 
     // The key comes from the secret: without one there is nothing to offer.
     if (params.encryption != EncryptionPolicy::Off && !params.password.empty())
         ies.u16(Ie::Encryption, OurEncryption);
+    if (params.autoAnswer)
+        ies.empty(Ie::AutoAnswer);
     call->newIes = ies.take();
     sendNew(ref, {}, now);
     emitState(ref);
@@ -192,6 +197,7 @@ void Endpoint::openSetup(const NetAddress &from, const wire::FullFrame &frame, c
     call.local = calledNumber;
     call.localContext = ies.string(Ie::CalledContext).value_or("");
     call.username = ies.string(Ie::Username).value_or("");
+    call.autoAnswer = ies.has(Ie::AutoAnswer);
     call.encryption = encryption;
     call.peerRotatesKeys = (offeredEncryption & wire::encryption::KeyRotation) != 0;
     call.setupDeadline = now + SetupLifetime;

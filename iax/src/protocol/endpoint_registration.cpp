@@ -33,14 +33,17 @@ void Endpoint::stopRegistration(int id, TimeMs now)
 {
     registrationEncryption_.erase(id);
     const auto it = registrations_.find(id);
-    if (it == registrations_.end())
+    if (it == registrations_.end()) {
+        events_.push_back(RegistrationReply{id, regreply::Released, 0});
         return;
+    }
     Registration &reg = *it->second;
     const bool registered = reg.lastReply == regreply::Ack;
     reg.releasing = true;
     if (!registered) {
         linger(std::move(reg.link), now);
         registrations_.erase(it);
+        events_.push_back(RegistrationReply{id, regreply::Released, 0});
         return;
     }
     beginRegistrationAttempt(reg, now);
@@ -123,6 +126,7 @@ void Endpoint::registrationDone(Registration &reg, int reply, TimeMs now, int me
 {
     linger(std::move(reg.link), now);
     if (reg.releasing) {
+        events_.push_back(RegistrationReply{reg.id, regreply::Released, 0});
         registrations_.erase(reg.id);
         return;
     }

@@ -56,6 +56,7 @@ struct Endpoint::Call {
     bool peerRotatesKeys = false; // the peer offered RTKEY support
     std::optional<std::string> secret; // checks the AUTHREP of an incoming call we challenged
     int registration = -1;             // incoming: the registration whose server sent the call
+    bool autoAnswer = false;           // incoming: the caller asked to be answered without ringing
 
     bool mediaOpen = false;
     bool peerQuelched = false;

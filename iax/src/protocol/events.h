@@ -27,6 +27,9 @@ namespace regreply {
 inline constexpr int Ack = 18;
 inline constexpr int Rej = 30;
 inline constexpr int Timeout = 6;
+// A stopped registration is over: the server acknowledged its release, or
+// could not be reached, or it had never been accepted.
+inline constexpr int Released = 17;
 } // namespace regreply
 
 struct RegistrationReply {
@@ -47,6 +50,8 @@ struct CallState {
     bool encrypted = false;
     // An incoming call from a server we are registered with: that registration's id; -1 otherwise.
     int registration = -1;
+    // The caller asked to be answered without ringing (an intercom or paging call).
+    bool autoAnswer = false;
 };
 
 // Why the other side ended or refused a call.

@@ -405,3 +405,28 @@ TEST(IncomingRegistration, ACallFollowsTheEncryptionOfItsRegistration)
         }
     }
 }
+
+// An intercom call's AUTOANSWER reaches the call's state; a plain call has none.
+TEST(IncomingRegistration, TheCallerAsksForAnAnswerWithoutRinging)
+{
+    for (const bool intercom : {true, false}) {
+        auto options = serverOptions();
+        options.secretFor = [](const std::string &user) -> std::optional<std::string> { return user + "pw"; };
+        SimulatedNetwork net{EndpointOptions{}, options};
+        net.client.setFormats({Ulaw});
+        net.server.setFormats({Ulaw});
+        net.client.setIncomingCallAllocator([] { return 7; });
+        net.client.startRegistration(1, net.serverAddress, "alice", "alicepw", net.now);
+        net.pump();
+
+        CallParams p;
+        p.calledNumber = "alice";
+        p.autoAnswer = intercom;
+        net.server.placeCall(1, net.clientAddress, p, net.now);
+        net.pump();
+        const auto states = net.clientOf<CallState>();
+        ASSERT_FALSE(states.empty()) << intercom;
+        EXPECT_EQ(states.front().autoAnswer, intercom);
+        EXPECT_EQ(states.front().registration, 1);
+    }
+}

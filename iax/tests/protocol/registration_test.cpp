@@ -117,6 +117,8 @@ TEST(Registration, TimesOutAfterTheRetransmissionsAndRecoversWithLoss)
     EXPECT_EQ(replies(lossy), std::vector<int>{regreply::Ack});
 }
 
+// The release is reported once the server has let the peer go (a phone
+// going to sleep waits for it), or once there is nobody left to tell.
 TEST(Registration, ReleaseSendsRegrelAndServerForgetsThePeer)
 {
     SimulatedNetwork net({}, serverOptions());
@@ -129,7 +131,26 @@ TEST(Registration, ReleaseSendsRegrelAndServerForgetsThePeer)
     const auto peers = net.serverOf<PeerRegistration>();
     ASSERT_EQ(peers.size(), 2u);
     EXPECT_FALSE(peers.back().registered);
-    EXPECT_EQ(replies(net), std::vector<int>{regreply::Ack});
+    EXPECT_EQ(replies(net), (std::vector<int>{regreply::Ack, regreply::Released}));
+
+    // Never accepted, or unknown: over at once.
+    net.client.startRegistration(2, *NetAddress::fromNumeric("127.0.0.1", 4571), "bob", "bobpw", net.now);
+    net.client.stopRegistration(2, net.now);
+    net.client.stopRegistration(9, net.now);
+    net.pump();
+    EXPECT_EQ(replies(net).size(), 4u);
+
+    // A server gone silent: over when the release gives up.
+    net.client.startRegistration(3, net.serverAddress, "bob", "bobpw", net.now);
+    net.pump();
+    net.lose = [](const Datagram &, bool) { return true; };
+    net.client.stopRegistration(3, net.now);
+    net.advance(1000, 50);
+    EXPECT_EQ(replies(net).size(), 5u);
+    net.advance(60000, 500);
+    EXPECT_EQ(replies(net).back(), regreply::Released);
+    EXPECT_EQ(replies(net).size(), 6u);
+    EXPECT_TRUE(net.server.registeredAddress("bob"));
 }
 
 TEST(Registration, SendsThePasswordOnlyWhenTheServerOffersNothingButPlaintext)

@@ -1,6 +1,7 @@
 // What a call does besides sound, against a real Asterisk: busy and
 // congestion, DTMF both ways, AES-128 for a user that insists on it, a blind
-// transfer that Asterisk carries out, and hold and resume.
+// transfer that Asterisk carries out, hold and resume, and the intercom
+// request of a Dial with the `a` option.
 #include "asterisk_case.h"
 
 #include <algorithm>
@@ -148,4 +149,24 @@ TEST_F(AsteriskCase, HoldSilencesTheFarEndAndResumeBringsItBack)
     EXPECT_GE(held.silent, held.blocks - 1) << "on hold";
     EXPECT_GE(after.tone, after.blocks - 1) << "after the resume";
     EXPECT_GT(after.blocks, 0);
+}
+
+// 611 runs Dial(IAX2/alice/s/a): Asterisk's NEW to alice asks for an answer
+// without ringing (AUTOANSWER), and iaxcall's state says so; a plain
+// Dial(IAX2/alice) (101) does not.
+TEST_F(AsteriskCase, IntercomDialAsksForAnAnswerWithoutRinging)
+{
+    pbx.append("extensions.conf", "exten => 611,1,Dial(IAX2/alice/s/a,30)");
+    ASSERT_TRUE(pbx.start());
+    for (const auto &[number, intercom] : {std::pair{"611", true}, std::pair{"101", false}}) {
+        ChildProcess alice(iaxcall("alice", {"--register", "--answer", "--hangup-after", "0.5"}));
+        ASSERT_TRUE(registered(alice)) << number;
+        ChildProcess bob(iaxcall("bob", {"--dial", number, "--timeout", "20"}));
+        EXPECT_EQ(alice.wait(20s), 0) << number;
+        bob.wait(20s);
+        const auto states = eventsOf(alice.lines(), "state");
+        ASSERT_FALSE(states.empty()) << number;
+        EXPECT_EQ(states.front().value("auto_answer", !intercom), intercom) << number;
+        EXPECT_GE(states.front().value("registration", -1), 0) << number;
+    }
 }

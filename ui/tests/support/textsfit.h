@@ -11,9 +11,9 @@
 #include <QTranslator>
 #include <QWidget>
 
-// A dialog built and shown in the phone's translation for `language` ("de",
+// A window built and shown in the phone's translation for `language` ("de",
 // "fr", ...; empty: English), which stays installed while the object lives.
-template <typename Dialog>
+template <typename Widget>
 class ShownInLanguage
 {
 public:
@@ -23,7 +23,7 @@ public:
                     && QCoreApplication::installTranslator(&translator))
         , translated(language.isEmpty() || installed)
     {
-        dialog.show();
+        widget.show();
     }
     ~ShownInLanguage()
     {
@@ -33,7 +33,7 @@ public:
     ShownInLanguage(const ShownInLanguage &) = delete;
     ShownInLanguage &operator=(const ShownInLanguage &) = delete;
 
-    bool ready() { return translated && QTest::qWaitForWindowExposed(&dialog); }
+    bool ready() { return translated && QTest::qWaitForWindowExposed(&widget); }
 
 private:
     QTranslator translator;
@@ -41,7 +41,7 @@ private:
     const bool translated;
 
 public:
-    Dialog dialog;
+    Widget widget;
 };
 
 // With VESK_SCREENSHOT_DIR=DIR set, keeps a picture of `widget` as
@@ -54,7 +54,7 @@ inline bool keepPicture(QWidget *widget, const QString &name, const QString &lan
                                       .arg(folder, name, language.isEmpty() ? QStringLiteral("en") : language));
 }
 
-// The languages the dialogs are checked in: English and the translations.
+// The languages the windows are checked in: English and the translations.
 inline void addLanguageRows()
 {
     QTest::addColumn<QString>("language");
