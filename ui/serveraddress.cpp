@@ -4,11 +4,16 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 QString serverAddressProblem(const QString &server)
 {
     if (server.isEmpty())
         return {};
-    switch (iax::parseServerAddress(server.toStdString()).problem) {
+    // The library knows ASCII blanks; a pasted no-break or other Unicode
+    // space is just as wrong in a host name.
+    const bool unicodeBlank = std::any_of(server.cbegin(), server.cend(), [](QChar c) { return c.isSpace(); });
+    switch (unicodeBlank ? iax::ServerAddressProblem::Blank : iax::parseServerAddress(server.toStdString()).problem) {
     case iax::ServerAddressProblem::None:
         return {};
     case iax::ServerAddressProblem::Blank:

@@ -139,6 +139,7 @@ void SettingsDialogTest::serverAddressesTheLibraryCanRead_data()
     QTest::newRow("port zero") << "host:0" << port;
     QTest::newRow("port with a sign") << "host:+80" << port;
     QTest::newRow("trailing blank") << "host:4569 " << "The server address must not contain blanks.";
+    QTest::newRow("no-break space") << QStringLiteral("pbx\u00A0example") << "The server address must not contain blanks.";
     QTest::newRow("no host") << ":4569" << "The server address has no host name.";
     QTest::newRow("unclosed bracket") << "[::1:4569" << "The IPv6 address";
     QTest::newRow("junk after bracket") << "[::1]4569" << "Only a port";
